@@ -1,0 +1,16 @@
+#ifndef QUARROWIND_ASSERT_HPP
+#define QUARROWIND_ASSERT_HPP
+
+// The shipped game keeps its assertions: a broken data file must stop the
+// program with a readable line, not run on with garbage. The standard assert
+// disappears under NDEBUG (CMake's Release), so the game uses its own.
+
+namespace Assert
+{
+[[noreturn]] void fail(const char* expression, const char* file, int line);
+}
+
+#define GAME_ASSERT(expression) \
+    ((expression) ? static_cast<void>(0) : ::Assert::fail(#expression, __FILE__, __LINE__))
+
+#endif

@@ -1,0 +1,47 @@
+#ifndef QUARROWIND_GAMEDATA_HPP
+#define QUARROWIND_GAMEDATA_HPP
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Per-player run record: controls, score and lives.
+struct PlayerSettings
+{
+    // Control order of the keys array.
+    enum Control
+    {
+        Left,
+        Right,
+        Jump,
+        Drag,
+        PickUp,
+        Pause,
+        Torch,
+        ForceField,
+        ControlCount
+    };
+
+    PlayerSettings();
+
+    std::uint32_t score;
+    std::int16_t lives;
+    std::string name;
+    std::array<std::int32_t, ControlCount> keys; // sf::Keyboard codes, -1 = no key
+    std::array<std::uint8_t, 3> joystickButtons;
+    bool active;
+};
+
+// The run record that every state reaches through its context.
+struct GameData
+{
+    std::vector<std::string> roomFiles; // room file names of the current castle
+    std::uint16_t currentRoom = 0;
+    std::array<PlayerSettings, 2> players;
+};
+
+// The one instance, alive for the whole program.
+GameData& gameData();
+
+#endif

@@ -1,0 +1,7 @@
+#include <iostream>
+
+int main()
+{
+    std::cout << "Quarrowind" << std::endl;
+    return 0;
+}
