@@ -1,7 +1,35 @@
+#include "Game.hpp"
+
+#include <X11/Xlib.h>
+
+#include <exception>
 #include <iostream>
+#include <memory>
 
 int main()
 {
-    std::cout << "Quarrowind" << std::endl;
+    // The loading screen draws from a second thread.
+    XInitThreads();
+
+    // SFML aborts without a display; say why and leave cleanly instead.
+    if (Display* display = XOpenDisplay(nullptr))
+        XCloseDisplay(display);
+    else
+    {
+        std::cerr << "Quarrowind: cannot open the X display (is DISPLAY set?)" << std::endl;
+        return 1;
+    }
+
+    // There is no console window to hide on this platform.
+    try
+    {
+        std::unique_ptr<Game> game(new Game());
+        game->run();
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "Quarrowind: " << error.what() << std::endl;
+        return 1;
+    }
     return 0;
 }

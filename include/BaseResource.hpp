@@ -1,0 +1,40 @@
+#ifndef QUARROWIND_BASERESOURCE_HPP
+#define QUARROWIND_BASERESOURCE_HPP
+
+#include <map>
+#include <memory>
+#include <string>
+
+// Cache of loaded objects keyed by path. A path that fails to load is stored
+// with a default object and never tried again, so callers always get
+// something usable and each file is read at most once.
+template <typename T>
+class BaseResource
+{
+public:
+    BaseResource() = default;
+    BaseResource(const BaseResource&) = delete;
+    BaseResource& operator=(const BaseResource&) = delete;
+    virtual ~BaseResource() = default;
+
+    T& get(const std::string& path)
+    {
+        auto found = m_resources.find(path);
+        if (found != m_resources.end())
+            return *found->second;
+        std::unique_ptr<T> resource(new T());
+        if (path.empty() || !resource->loadFromFile(path))
+            resource = makeDefault();
+        T& result = *resource;
+        m_resources.emplace(path, std::move(resource));
+        return result;
+    }
+
+protected:
+    virtual std::unique_ptr<T> makeDefault() = 0;
+
+private:
+    std::map<std::string, std::unique_ptr<T>> m_resources;
+};
+
+#endif

@@ -1,0 +1,98 @@
+#ifndef QUARROWIND_CONSOLE_HPP
+#define QUARROWIND_CONSOLE_HPP
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/NonCopyable.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sf
+{
+class Event;
+class Font;
+}
+
+// The command interpreter. Every setting travels through it as a command
+// line: the start-up lines, key bindings, the settings script, the screens.
+// Settings lines that changed something are recorded and written back to the
+// settings script at exit.
+class Console : public sf::Drawable, private sf::NonCopyable
+{
+public:
+    enum Flags : std::uint32_t
+    {
+        Cheat = 1,
+        Config = 2,           // lines of this command may be recorded
+        NotWhileVisible = 4,
+        Changed = 8,          // set by a handler that changed a setting
+        ReplaceAll = 16,      // with Changed: keep only this command's last line
+    };
+
+    using Command = std::function<std::string(std::vector<std::string> arguments, std::uint32_t& flags)>;
+
+    struct Item
+    {
+        Command command;
+        std::string help;
+        std::uint32_t flags = 0;
+    };
+
+    explicit Console(const sf::Font& font);
+
+    void addItem(const std::string& name, Item item);
+    void removeItem(const std::string& name);
+    bool hasItem(const std::string& name) const;
+
+    // Runs the input line.
+    void execute();
+    // Puts the line into the input line and runs it.
+    void execute(const std::string& line);
+
+    void print(const std::string& line);
+    void handleEvent(const sf::Event& event);
+    void updateText();
+
+    void addConfigLine(const std::string& line, bool replaceAll);
+    void removeConfigLine(const std::string& line);
+    // The bound command name of a key code, or nullptr.
+    const std::string* findBinding(std::int32_t keyCode) const;
+
+    void setInput(const std::string& line);
+    const std::string& getInput() const;
+    const std::vector<std::string>& getHistory() const;
+    const std::list<std::string>& getOutput() const;
+    const std::vector<std::string>& getConfigLines() const;
+    void setVisible(bool visible);
+    bool isVisible() const;
+
+private:
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+    void registerBuiltInCommands();
+    std::string bind(const std::vector<std::string>& arguments);
+    std::string exec(const std::vector<std::string>& arguments);
+    std::string exportConfig(const std::vector<std::string>& arguments) const;
+    std::string listCommands();
+    std::string createCommandList() const;
+
+    std::string m_input;
+    std::vector<std::string> m_history;
+    std::uint8_t m_historyIndex;
+    std::list<std::string> m_output;
+    std::map<std::string, Item> m_items;
+    std::vector<std::string> m_configLines;
+    bool m_visible;
+    bool m_cheatsEnabled;
+    sf::RectangleShape m_background;
+    sf::Text m_outputText;
+    sf::Text m_inputText;
+    std::map<std::int32_t, std::string> m_bindings;
+};
+
+#endif

@@ -1,0 +1,80 @@
+#ifndef QUARROWIND_GAME_HPP
+#define QUARROWIND_GAME_HPP
+
+#include "Console.hpp"
+#include "FontResource.hpp"
+#include "Music.hpp"
+#include "ShaderResource.hpp"
+#include "StateStack.hpp"
+#include "StepAccumulator.hpp"
+#include "TextureResource.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/NonCopyable.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+#include <cstdint>
+#include <vector>
+
+extern const char* const windowTitle;
+
+// Owns everything that lives as long as the program and runs the fixed-step
+// main loop until the window closes.
+class Game : private sf::NonCopyable
+{
+public:
+    Game();
+
+    void run();
+    void pauseUpdates();
+    void resumeUpdates();
+
+    sf::RenderWindow& getWindow() { return m_window; }
+    FontResource& getFonts() { return m_fonts; }
+    TextureResource& getTextures() { return m_textures; }
+    ShaderResource& getShaders() { return m_shaders; }
+    Music& getMusic() { return m_music; }
+    Console& getConsole() { return m_console; }
+    StateStack& getStateStack() { return m_stateStack; }
+    bool isEnglish() const { return m_english; }
+    bool isVsync() const { return m_vsync; }
+    bool isShowingFps() const { return m_showFps; }
+    std::uint32_t getWindowStyle() const { return m_windowStyle; }
+    const sf::VideoMode& getVideoMode() const { return m_videoMode; }
+    const std::vector<sf::VideoMode>& getFullscreenModes() const { return m_fullscreenModes; }
+    bool updatesRunning() const { return m_update == &Game::update; }
+
+    // One step of the loop's inner part: the window's events, then the update.
+    void step(float dt);
+
+private:
+    void handleEvents();
+    void update(float dt);
+    void skipUpdate(float dt);
+    void registerConsoleCommands();
+    void recreateWindow();
+    std::string takeScreenshot();
+
+    std::uint32_t m_windowStyle;
+    sf::VideoMode m_videoMode;
+    bool m_vsync;
+    bool m_english;
+    std::vector<sf::VideoMode> m_fullscreenModes;
+    sf::RenderWindow m_window;
+    sf::Color m_clearColour;
+    FontResource m_fonts;
+    TextureResource m_textures;
+    ShaderResource m_shaders;
+    Music m_music;
+    Console m_console;
+    StateStack m_stateStack;
+    sf::Text m_fpsText;
+    bool m_showFps;
+    void (Game::*m_update)(float);
+    sf::Clock m_frameClock;
+    StepAccumulator m_accumulator;
+};
+
+#endif

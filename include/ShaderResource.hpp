@@ -1,0 +1,43 @@
+#ifndef QUARROWIND_SHADERRESOURCE_HPP
+#define QUARROWIND_SHADERRESOURCE_HPP
+
+#include <SFML/Graphics/Shader.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+// The lighting programs (types 0 to 5: one shared source with different
+// switches) and the blur program (type 6), each built on first request.
+class ShaderResource
+{
+public:
+    enum Type : std::int32_t
+    {
+        VertexColourSpecular = 0, // particles, plain map pieces
+        NormalMapped = 1,
+        NormalMappedTinted = 2,
+        Sky = 3,
+        SkyTinted = 4,
+        Reflect = 5,
+        Blur = 6,
+    };
+
+    ShaderResource() = default;
+    ShaderResource(const ShaderResource&) = delete;
+    ShaderResource& operator=(const ShaderResource&) = delete;
+
+    // A build failure is not reported here: the graphics library prints the
+    // compiler's log and the program is kept as it is.
+    sf::Shader* get(std::int32_t type);
+
+    // The full sources of a type, as compiled ("" = no such stage).
+    static std::string vertexSource(std::int32_t type);
+    static std::string fragmentSource(std::int32_t type);
+
+private:
+    std::map<std::int32_t, std::unique_ptr<sf::Shader>> m_programs;
+};
+
+#endif

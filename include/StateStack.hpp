@@ -1,0 +1,69 @@
+#ifndef QUARROWIND_STATESTACK_HPP
+#define QUARROWIND_STATESTACK_HPP
+
+#include "State.hpp"
+#include "StateId.hpp"
+
+#include <SFML/System/NonCopyable.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+// The live screens, bottom first. Push, pop and clear are only queued; they
+// are applied after each event and each update, never in the middle of a walk.
+class StateStack : private sf::NonCopyable
+{
+public:
+    enum class Action : std::int32_t
+    {
+        Push = 0,
+        Pop = 1,
+        Clear = 2,
+    };
+
+    struct PendingChange
+    {
+        Action action;
+        StateId stateId;
+    };
+
+    explicit StateStack(State::Context context);
+    ~StateStack();
+
+    template <typename T>
+    void registerState(StateId id);
+
+    void handleEvent(const sf::Event& event);
+    void update(float dt);
+    void draw();
+
+    void pushState(StateId id);
+    void popState();
+    void clearStates();
+    bool isEmpty() const;
+    std::size_t size() const;
+
+    void applyPendingChanges();
+    sf::View updateView();
+
+private:
+    State::Ptr createState(StateId id);
+
+    std::vector<State::Ptr> m_stack;
+    std::vector<PendingChange> m_pendingList;
+    State::Context m_context;
+    std::map<StateId, std::function<State::Ptr()>> m_factories;
+};
+
+template <typename T>
+void StateStack::registerState(StateId id)
+{
+    m_factories[id] = [this]() { return State::Ptr(new T(*this, m_context)); };
+}
+
+// The letterbox viewport of the 1920 x 1080 view in a window of this size.
+sf::FloatRect letterboxViewport(unsigned width, unsigned height);
+
+#endif

@@ -1,0 +1,410 @@
+#include "Console.hpp"
+
+#include "Assert.hpp"
+#include "InputMapping.hpp"
+#include "Util.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <fstream>
+
+namespace
+{
+const std::size_t maxHistory = 10;
+const std::size_t maxOutput = 24;
+const std::size_t maxInput = 100;
+const char* const defaultScript = "../Data/default.con";
+
+std::string firstWord(const std::string& line)
+{
+    return line.substr(0, line.find(' '));
+}
+
+std::string lastWord(const std::string& line)
+{
+    const std::size_t space = line.rfind(' ');
+    return space == std::string::npos ? line : line.substr(space);
+}
+
+std::string withConExtension(std::string path)
+{
+    if (Util::File::getExtension(path) != ".con")
+        path += ".con";
+    return path;
+}
+} // namespace
+
+Console::Console(const sf::Font& font)
+    : m_historyIndex(0)
+    , m_visible(false)
+    , m_cheatsEnabled(true)
+    , m_background({1920.f, 768.f})
+    , m_outputText("", font, 25)
+    , m_inputText("", font, 25)
+{
+    m_background.setFillColor(sf::Color(0, 0, 0, 100));
+    m_outputText.setPosition(10.f, 10.f);
+    m_inputText.setPosition(10.f, 768.f - 50.f);
+    updateText();
+    registerBuiltInCommands();
+}
+
+void Console::addItem(const std::string& name, Item item)
+{
+    GAME_ASSERT(m_items.find(name) == m_items.end());
+    m_items.emplace(name, std::move(item));
+}
+
+void Console::removeItem(const std::string& name)
+{
+    m_items.erase(name);
+}
+
+bool Console::hasItem(const std::string& name) const
+{
+    return m_items.count(name) != 0;
+}
+
+void Console::execute(const std::string& line)
+{
+    m_input = line;
+    execute();
+}
+
+void Console::execute()
+{
+    if (m_input.empty())
+        return;
+
+    std::string commandPart = m_input;
+    std::string quoted;
+    const std::size_t firstQuote = m_input.find('"');
+    if (firstQuote != std::string::npos)
+    {
+        commandPart = m_input.substr(0, firstQuote);
+        const std::size_t lastQuote = m_input.rfind('"');
+        if (lastQuote > firstQuote)
+            quoted = m_input.substr(firstQuote + 1, lastQuote - firstQuote - 1);
+    }
+
+    std::vector<std::string> words;
+    if (!commandPart.empty())
+        words = Util::String::split(commandPart);
+    if (!quoted.empty())
+        words.push_back(quoted);
+    if (words.empty())
+        return;
+
+    const std::string name = words.front();
+    auto found = m_items.find(name);
+    if (found == m_items.end())
+    {
+        print(name + ": unknown command.");
+    }
+    else
+    {
+        Item& item = found->second;
+        // A line only counts as a change when this very run changed something:
+        // a rejected line must never push out a good recorded one.
+        item.flags &= ~static_cast<std::uint32_t>(Changed | ReplaceAll);
+        std::string reply;
+        if ((item.flags & Cheat) && !m_cheatsEnabled)
+            reply = name + " cannot execute without cheats enabled";
+        else if ((item.flags & NotWhileVisible) && m_visible)
+            reply.clear();
+        else
+        {
+            words.erase(words.begin());
+            reply = item.command(words, item.flags);
+        }
+        if (!reply.empty())
+            print(reply);
+
+        const std::uint32_t record = Config | Changed;
+        if ((item.flags & record) == record)
+        {
+            removeConfigLine(commandPart);
+            addConfigLine(commandPart, (item.flags & ReplaceAll) != 0);
+        }
+    }
+
+    m_history.push_back(m_input);
+    if (m_history.size() > maxHistory)
+        m_history.erase(m_history.begin());
+    m_input.clear();
+    m_historyIndex = static_cast<std::uint8_t>(m_history.size());
+    updateText();
+}
+
+void Console::print(const std::string& line)
+{
+    m_output.push_back(line);
+    if (m_output.size() > maxOutput)
+        m_output.pop_front();
+    if (m_visible)
+        updateText();
+}
+
+void Console::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::KeyPressed)
+    {
+        switch (event.key.code)
+        {
+        case sf::Keyboard::Return:
+            execute();
+            break;
+        case sf::Keyboard::BackSpace:
+            if (!m_input.empty())
+                m_input.pop_back();
+            updateText();
+            break;
+        case sf::Keyboard::Up:
+            if (!m_history.empty() && m_historyIndex > 0)
+            {
+                --m_historyIndex;
+                m_input = m_history[m_historyIndex];
+                updateText();
+            }
+            break;
+        case sf::Keyboard::Down:
+            if (!m_history.empty() && m_historyIndex < m_history.size())
+            {
+                m_input = m_history[m_historyIndex];
+                ++m_historyIndex;
+                updateText();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    else if (event.type == sf::Event::TextEntered)
+    {
+        const sf::Uint32 c = event.text.unicode;
+        if (c >= 32 && c <= 126 && m_input.size() < maxInput)
+        {
+            m_input.push_back(static_cast<char>(c));
+            updateText();
+        }
+    }
+}
+
+void Console::updateText()
+{
+    m_inputText.setString(">" + m_input + "_");
+    std::string text;
+    for (const std::string& line : m_output)
+        text += line + "\n";
+    m_outputText.setString(Util::String::fromWindows1252(text));
+}
+
+void Console::draw(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    target.draw(m_background, states);
+    target.draw(m_outputText, states);
+    target.draw(m_inputText, states);
+}
+
+void Console::removeConfigLine(const std::string& line)
+{
+    if (line.find(' ') == std::string::npos)
+        return;
+    auto isPrefixed = [&line](const std::string& recorded) { return recorded.compare(0, line.size(), line) == 0; };
+    m_configLines.erase(std::remove_if(m_configLines.begin(), m_configLines.end(), isPrefixed), m_configLines.end());
+}
+
+void Console::addConfigLine(const std::string& line, bool replaceAll)
+{
+    if (line.empty() || line.find(' ') == std::string::npos)
+        return;
+    const std::string first = firstWord(line);
+    const std::string last = lastWord(line);
+    auto sameCommand = [&](const std::string& recorded) {
+        if (firstWord(recorded) != first)
+            return false;
+        return replaceAll || lastWord(recorded) == last;
+    };
+    m_configLines.erase(std::remove_if(m_configLines.begin(), m_configLines.end(), sameCommand), m_configLines.end());
+    m_configLines.push_back(line);
+}
+
+const std::string* Console::findBinding(std::int32_t keyCode) const
+{
+    auto found = m_bindings.find(keyCode);
+    return found == m_bindings.end() ? nullptr : &found->second;
+}
+
+void Console::setInput(const std::string& line)
+{
+    m_input = line;
+}
+
+const std::string& Console::getInput() const
+{
+    return m_input;
+}
+
+const std::vector<std::string>& Console::getHistory() const
+{
+    return m_history;
+}
+
+const std::list<std::string>& Console::getOutput() const
+{
+    return m_output;
+}
+
+const std::vector<std::string>& Console::getConfigLines() const
+{
+    return m_configLines;
+}
+
+void Console::setVisible(bool visible)
+{
+    m_visible = visible;
+}
+
+bool Console::isVisible() const
+{
+    return m_visible;
+}
+
+void Console::registerBuiltInCommands()
+{
+    auto add = [this](const char* name, const char* help, Command command) {
+        addItem(name, Item{std::move(command), help, 0});
+    };
+    add("list_commands", "lists all available commands",
+        [this](std::vector<std::string>, std::uint32_t&) { return listCommands(); });
+    add("help", "displays any available help information for given command",
+        [this](std::vector<std::string> arguments, std::uint32_t&) -> std::string {
+            if (arguments.empty())
+            {
+                execute("list_commands");
+                return "Help usage: type help <command> to display any available information for that command.";
+            }
+            auto found = m_items.find(arguments[0]);
+            if (found == m_items.end())
+                return arguments[0] + ": command not found.";
+            return arguments[0] + ": " + (found->second.help.empty() ? "No help available." : found->second.help);
+        });
+    add("bind", "params <input> <command> bind console command to input event such as key or mouse button presses",
+        [this](std::vector<std::string> arguments, std::uint32_t&) { return bind(arguments); });
+    add("create_cmd_list", "creates a text file containing all currently registered commands.",
+        [this](std::vector<std::string>, std::uint32_t&) { return createCommandList(); });
+    add("exec", "param <string> executes specified .con file",
+        [this](std::vector<std::string> arguments, std::uint32_t&) { return exec(arguments); });
+    add("echo", "param <string> prints a string to the console window",
+        [this](std::vector<std::string> arguments, std::uint32_t&) -> std::string {
+            if (arguments.empty())
+                return " echo Usage: <string> prints a string to the console";
+            print(arguments[0]);
+            return "";
+        });
+    add("export_config", "<path (optional)> saves the current configuration to configuration file",
+        [this](std::vector<std::string> arguments, std::uint32_t&) { return exportConfig(arguments); });
+    add("cheats_enable", "toggles enabling cheat commands", [this](std::vector<std::string>, std::uint32_t&) {
+        m_cheatsEnabled = !m_cheatsEnabled;
+        return std::string("set cheats enabled to ") + (m_cheatsEnabled ? "true" : "false");
+    });
+}
+
+std::string Console::listCommands()
+{
+    for (const auto& entry : m_items)
+        print(entry.first + ": " + entry.second.help + ((entry.second.flags & Cheat) ? " CHEAT" : ""));
+    return std::to_string(m_items.size()) + " commands found";
+}
+
+std::string Console::createCommandList() const
+{
+    std::ofstream file("commands.txt", std::ios::trunc);
+    for (const auto& entry : m_items)
+        file << entry.first << ": " << entry.second.help << ((entry.second.flags & Cheat) ? " CHEAT" : "") << "\n";
+    file << "\nInputs available for mapping:\n---------------------------\n";
+    for (const std::string& name : InputMapping::names)
+        file << name << "\n";
+    return "Wrote file commands.txt";
+}
+
+std::string Console::bind(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return "bind: parameters <input> <command>";
+    const std::string input = Util::String::toLower(arguments[0]);
+    if (arguments.size() == 1)
+    {
+        const std::int32_t code = InputMapping::getKey(input);
+        const std::string* bound = code == -1 ? nullptr : findBinding(code);
+        if (!bound)
+            return input + " not currently bound to any command.";
+        return input + " currently bound to: " + *bound;
+    }
+
+    const std::string& command = arguments[1];
+    if (m_items.find(command) == m_items.end())
+        return command + ": command not found.";
+    std::string line = "bind";
+    for (const std::string& argument : arguments)
+        line += " " + argument;
+    auto key = InputMapping::keyMap.find(input);
+    if (key == InputMapping::keyMap.end() || key->second == -1)
+        return input + ": invalid input (did you mean to use lower_case?)";
+
+    auto existing = m_bindings.find(key->second);
+    if (existing == m_bindings.end())
+        m_bindings.emplace(key->second, command);
+    else
+    {
+        existing->second = command;
+        removeConfigLine("bind " + input);
+    }
+    addConfigLine(line, false);
+    return "bound " + input + " to: '" + command + "'";
+}
+
+std::string Console::exec(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return "No file specified. Usage: <string> filename";
+    const std::string path = withConExtension(arguments[0]);
+    std::ifstream file(path);
+    if (!file.is_open())
+        return "Could not open " + path;
+
+    std::string line;
+    while (std::getline(file, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        execute(line);
+        // A settings line this machine rejects (a resolution it does not
+        // offer, say) is kept as written, so the script survives a start on
+        // another machine.
+        if (line.empty() || line.find('"') != std::string::npos)
+            continue;
+        const std::vector<std::string> words = Util::String::split(line);
+        if (words.empty())
+            continue;
+        auto item = m_items.find(words[0]);
+        const bool isSetting = item != m_items.end() && (item->second.flags & Config);
+        const bool recorded =
+            std::find(m_configLines.begin(), m_configLines.end(), line) != m_configLines.end();
+        if (isSetting && !recorded)
+            addConfigLine(line, false);
+    }
+    return "Finished executing " + path;
+}
+
+std::string Console::exportConfig(const std::vector<std::string>& arguments) const
+{
+    std::string path = arguments.empty() ? defaultScript : arguments[0];
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".con") != 0)
+        path += ".con";
+    std::ofstream file(path, std::ios::trunc);
+    for (const std::string& line : m_configLines)
+        file << line << "\n";
+    return "Wrote " + std::to_string(m_configLines.size()) + " lines to " + path;
+}

@@ -1,0 +1,148 @@
+#include "Game.hpp"
+
+#include "ConsoleState.hpp"
+#include "GameData.hpp"
+#include "TitleState.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+#include <stdexcept>
+#include <string>
+
+const char* const windowTitle = "Quarrowind";
+
+namespace
+{
+const char* const consoleFont = "../Data/fonts/VeraMono.ttf";
+
+State::Context makeContext(sf::RenderWindow& window, Game& game)
+{
+    State::Context context;
+    context.window = &window;
+    context.game = &game;
+    context.data = &gameData();
+    return context;
+}
+
+std::vector<sf::VideoMode> usableFullscreenModes()
+{
+    std::vector<sf::VideoMode> modes;
+    for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes())
+        if (mode.isValid() && mode.bitsPerPixel == 32)
+            modes.push_back(mode);
+    return modes;
+}
+} // namespace
+
+Game::Game()
+    : m_windowStyle(sf::Style::Close)
+    , m_videoMode(1024, 576, 32)
+    , m_vsync(true)
+    , m_english(true)
+    , m_window(m_videoMode, windowTitle, m_windowStyle, sf::ContextSettings())
+    , m_clearColour(0, 0, 0, 255)
+    , m_console(m_fonts.get(consoleFont))
+    , m_stateStack(makeContext(m_window, *this))
+    , m_fpsText("", m_fonts.get(consoleFont), 22)
+    , m_showFps(false)
+    , m_update(nullptr)
+{
+    if (!m_window.isOpen())
+        throw std::runtime_error("the game window could not be created");
+
+    m_stateStack.registerState<TitleState>(StateId::Title);
+    m_stateStack.registerState<ConsoleState>(StateId::Console);
+    m_stateStack.pushState(StateId::Title);
+
+    m_window.setVerticalSyncEnabled(m_vsync);
+    m_window.setFramerateLimit(60);
+    m_fullscreenModes = usableFullscreenModes();
+    registerConsoleCommands();
+    m_update = &Game::update;
+
+    m_fpsText.setFillColor(sf::Color::Yellow);
+    m_fpsText.setOutlineColor(sf::Color(0, 0, 0, 200));
+    m_fpsText.setOutlineThickness(4.f);
+    m_fpsText.setPosition(1790.f, 1040.f);
+}
+
+void Game::run()
+{
+    m_console.execute("bind tab show");
+    m_console.execute("bind escape quit");
+    m_console.execute("exec ../Data/default.con");
+
+    m_frameClock.restart();
+    while (m_window.isOpen())
+    {
+        const float dt = m_frameClock.restart().asSeconds();
+        m_accumulator.add(dt);
+        if (dt > 0.f)
+            m_fpsText.setString("FPS: " + std::to_string(static_cast<long long>(1.f / dt)));
+
+        // A step may restart the clock and zero the accumulator (resuming
+        // after a loading screen), so it is asked again after every step.
+        while (m_accumulator.takeStep())
+            step(StepAccumulator::Step);
+
+        if (!m_window.isOpen())
+            break;
+        m_window.clear(m_clearColour);
+        m_stateStack.draw();
+        if (m_showFps)
+            m_window.draw(m_fpsText);
+        m_window.display();
+    }
+
+    m_console.execute("export_config");
+    m_music.stream().stop();
+}
+
+void Game::step(float dt)
+{
+    handleEvents();
+    (this->*m_update)(dt);
+}
+
+void Game::pauseUpdates()
+{
+    m_update = &Game::skipUpdate;
+}
+
+void Game::resumeUpdates()
+{
+    m_update = &Game::update;
+    m_frameClock.restart();
+    m_accumulator.reset();
+}
+
+void Game::handleEvents()
+{
+    sf::Event event;
+    while (m_window.pollEvent(event))
+    {
+        if (event.type == sf::Event::LostFocus)
+            pauseUpdates();
+        else if (event.type == sf::Event::GainedFocus)
+            resumeUpdates();
+        else if (event.type == sf::Event::KeyPressed)
+        {
+            if (const std::string* command = m_console.findBinding(event.key.code))
+                m_console.execute(*command);
+        }
+
+        m_stateStack.handleEvent(event);
+
+        if (event.type == sf::Event::Closed)
+            m_window.close();
+    }
+}
+
+void Game::update(float dt)
+{
+    m_stateStack.update(dt);
+}
+
+void Game::skipUpdate(float)
+{
+}

@@ -1,0 +1,255 @@
+#include "ShaderResource.hpp"
+
+#include <vector>
+
+namespace
+{
+const char* const vertexShared = R"(
+#define LIGHT_COUNT 6
+
+uniform mat4 u_pointLightPositionsFirst;
+uniform mat4 u_pointLightPositionsSecond;
+uniform mat4 u_inverseWorldViewMatrix;
+uniform vec3 u_directionalLightDirection;
+
+varying vec3 v_pointLightDirections[LIGHT_COUNT];
+varying vec3 v_directionalLightDirection;
+
+// Three lights share one matrix: rows 0, 1 and 3, components in columns 0, 1, 3.
+vec3 unpackLight(mat4 m, int row)
+{
+    return vec3(m[0][row], m[1][row], m[3][row]);
+}
+
+void main()
+{
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
+
+    vec3 n = normalize(gl_NormalMatrix * vec3(0.0, 0.0, 1.0));
+    vec3 t = normalize(gl_NormalMatrix * vec3(1.0, 0.0, 0.0));
+    vec3 b = cross(n, t);
+    vec3 p = vec3(gl_ModelViewMatrix * gl_Vertex);
+
+#ifdef SKY_MAP
+    gl_TexCoord[1] = vec4(vec2(p.x, p.y - 2.0 * gl_Vertex.y) / vec2(1920.0, 1080.0), 0.0, 1.0);
+#endif
+#ifdef REFLECT_MAP
+    gl_TexCoord[2] = vec4(1.0 - p.x / 1920.0, p.y / 1080.0, 0.0, 1.0);
+#endif
+
+    mat4 toView = gl_ModelViewMatrix * u_inverseWorldViewMatrix;
+    vec3 s = vec3(toView * vec4(u_directionalLightDirection, 1.0));
+    v_directionalLightDirection = vec3(dot(s, t), dot(s, b), dot(s, n));
+
+    vec3 positions[LIGHT_COUNT];
+    positions[0] = unpackLight(u_pointLightPositionsFirst, 0);
+    positions[1] = unpackLight(u_pointLightPositionsFirst, 1);
+    positions[2] = unpackLight(u_pointLightPositionsFirst, 3);
+    positions[3] = unpackLight(u_pointLightPositionsSecond, 0);
+    positions[4] = unpackLight(u_pointLightPositionsSecond, 1);
+    positions[5] = unpackLight(u_pointLightPositionsSecond, 3);
+    for (int i = 0; i < LIGHT_COUNT; ++i)
+    {
+        // Not normalised: the fragment stage needs the length for the falloff.
+        vec3 d = vec3(toView * vec4(positions[i], 1.0)) - p;
+        v_pointLightDirections[i] = vec3(dot(d, t), dot(d, b), dot(d, n));
+    }
+
+#ifdef VERTEX_COLOUR
+    gl_FrontColor = gl_Color;
+#endif
+}
+)";
+
+const char* const fragmentShared = R"(
+#define LIGHT_COUNT 6
+#if defined(SKY_MAP) || defined(REFLECT_MAP)
+#define SPEC_AMOUNT 1.0
+#else
+#define SPEC_AMOUNT 0.5
+#endif
+
+uniform sampler2D u_diffuseMap;
+uniform sampler2D u_normalMap;
+uniform sampler2D u_reflectMap;
+uniform vec3 u_ambientColour;
+uniform vec3 u_directionalLightColour;
+uniform mat4 u_pointLightColoursFirst;
+uniform mat4 u_pointLightColoursSecond;
+uniform vec3 u_inverseRangesFirst;
+uniform vec3 u_inverseRangesSecond;
+uniform float u_textureOffset;
+uniform float u_xNormMultiplier = 1.0;
+
+varying vec3 v_pointLightDirections[LIGHT_COUNT];
+varying vec3 v_directionalLightDirection;
+
+vec3 unpackColour(mat4 m, int row)
+{
+    return vec3(m[0][row], m[1][row], m[3][row]);
+}
+
+vec3 lighting(vec3 normal, vec3 lightDirection, vec3 lightColour, float falloff, vec3 diffuseColour)
+{
+    // A black light adds nothing, not even its highlight.
+    if (dot(lightColour, lightColour) <= 0.0)
+        return vec3(0.0);
+    float diffuse = max(dot(normal, lightDirection), 0.0);
+    vec3 result = lightColour * diffuseColour * diffuse * falloff;
+#ifdef SPECULAR
+    // The half vector of L and L is L itself.
+    float specular = pow(clamp(dot(normal, lightDirection), 0.0, 1.0), 96.0) * falloff;
+    result += vec3(1.0) * specular * SPEC_AMOUNT;
+#endif
+    return result;
+}
+
+void main()
+{
+#ifdef BUMP_MAP
+    vec4 normalColour = texture2D(u_normalMap, gl_TexCoord[0].xy + vec2(u_textureOffset));
+#else
+    vec4 normalColour = vec4(0.5, 0.5, 1.0, 0.0);
+#endif
+
+#ifdef DIFFUSE_MAP
+    vec4 diffuse = texture2D(u_diffuseMap, gl_TexCoord[0].xy);
+#else
+    vec4 diffuse = gl_Color;
+#endif
+
+#ifdef SKY_MAP
+    vec2 skyCoord = gl_TexCoord[1].xy - 0.01 * normalColour.rg;
+    skyCoord.y += 0.002 * sin(300.0 * skyCoord.x + 120.0 * u_textureOffset);
+    diffuse.rgb *= texture2D(u_reflectMap, skyCoord).rgb;
+#endif
+#ifdef REFLECT_MAP
+    vec2 mirrorCoord = gl_TexCoord[2].xy - 0.5 * normalColour.rg;
+    diffuse.rgb = 0.6 * texture2D(u_reflectMap, mirrorCoord).rgb + 0.4 * diffuse.rgb;
+#endif
+
+    vec3 normal = normalColour.rgb * 2.0 - 1.0;
+    normal.x *= u_xNormMultiplier;
+
+    vec3 colour = diffuse.rgb * u_ambientColour;
+
+    vec3 lightColours[LIGHT_COUNT];
+    lightColours[0] = unpackColour(u_pointLightColoursFirst, 0);
+    lightColours[1] = unpackColour(u_pointLightColoursFirst, 1);
+    lightColours[2] = unpackColour(u_pointLightColoursFirst, 3);
+    lightColours[3] = unpackColour(u_pointLightColoursSecond, 0);
+    lightColours[4] = unpackColour(u_pointLightColoursSecond, 1);
+    lightColours[5] = unpackColour(u_pointLightColoursSecond, 3);
+    float inverseRanges[LIGHT_COUNT];
+    inverseRanges[0] = u_inverseRangesFirst.x;
+    inverseRanges[1] = u_inverseRangesFirst.y;
+    inverseRanges[2] = u_inverseRangesFirst.z;
+    inverseRanges[3] = u_inverseRangesSecond.x;
+    inverseRanges[4] = u_inverseRangesSecond.y;
+    inverseRanges[5] = u_inverseRangesSecond.z;
+
+    for (int i = 0; i < LIGHT_COUNT; ++i)
+    {
+        vec3 d = v_pointLightDirections[i] * inverseRanges[i];
+        float falloff = clamp(1.0 - dot(d, d), 0.0, 1.0);
+        colour += lighting(normal, normalize(v_pointLightDirections[i]), lightColours[i], falloff, diffuse.rgb);
+    }
+    colour += lighting(normal, normalize(v_directionalLightDirection), u_directionalLightColour, 1.0, diffuse.rgb);
+
+    gl_FragColor = vec4(colour, diffuse.a);
+#ifdef VERTEX_MULTIPLY
+    gl_FragColor *= gl_Color;
+#endif
+}
+)";
+
+const char* const blurSource = R"(
+uniform sampler2D u_diffuse;
+uniform vec2 u_offset;
+
+void main()
+{
+    vec2 coord = gl_TexCoord[0].xy;
+    vec4 sum = texture2D(u_diffuse, coord) * 0.2270270270;
+    sum += (texture2D(u_diffuse, coord + u_offset) + texture2D(u_diffuse, coord - u_offset)) * 0.1945945946;
+    sum += (texture2D(u_diffuse, coord + 2.0 * u_offset) + texture2D(u_diffuse, coord - 2.0 * u_offset)) * 0.1216216216;
+    sum += (texture2D(u_diffuse, coord + 3.0 * u_offset) + texture2D(u_diffuse, coord - 3.0 * u_offset)) * 0.0540540541;
+    sum += (texture2D(u_diffuse, coord + 4.0 * u_offset) + texture2D(u_diffuse, coord - 4.0 * u_offset)) * 0.0162162162;
+    gl_FragColor = sum;
+}
+)";
+
+struct Switches
+{
+    std::vector<const char*> vertex;
+    std::vector<const char*> fragment;
+};
+
+bool switchesOf(std::int32_t type, Switches& out)
+{
+    switch (type)
+    {
+    case 0:
+        out = {{"VERTEX_COLOUR"}, {"DIFFUSE_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
+        return true;
+    case 1:
+        out = {{}, {"DIFFUSE_MAP", "BUMP_MAP"}};
+        return true;
+    case 2:
+        out = {{"VERTEX_COLOUR"}, {"DIFFUSE_MAP", "BUMP_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
+        return true;
+    case 3:
+        out = {{"VERTEX_COLOUR", "SKY_MAP"}, {"SPECULAR", "BUMP_MAP", "SKY_MAP"}};
+        return true;
+    case 4:
+        out = {{"VERTEX_COLOUR", "SKY_MAP"}, {"DIFFUSE_MAP", "BUMP_MAP", "SKY_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
+        return true;
+    case 5:
+        out = {{"VERTEX_COLOUR", "REFLECT_MAP"}, {"DIFFUSE_MAP", "BUMP_MAP", "SPECULAR", "REFLECT_MAP"}};
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string compose(const std::vector<const char*>& switches, const char* body)
+{
+    std::string source = "#version 120\n";
+    for (const char* name : switches)
+        source += std::string("#define ") + name + "\n";
+    return source + body;
+}
+} // namespace
+
+std::string ShaderResource::vertexSource(std::int32_t type)
+{
+    Switches switches;
+    return switchesOf(type, switches) ? compose(switches.vertex, vertexShared) : std::string();
+}
+
+std::string ShaderResource::fragmentSource(std::int32_t type)
+{
+    if (type == Blur)
+        return compose({}, blurSource);
+    Switches switches;
+    return switchesOf(type, switches) ? compose(switches.fragment, fragmentShared) : std::string();
+}
+
+sf::Shader* ShaderResource::get(std::int32_t type)
+{
+    auto found = m_programs.find(type);
+    if (found != m_programs.end())
+        return found->second.get();
+
+    std::unique_ptr<sf::Shader> shader(new sf::Shader());
+    const std::string vertex = vertexSource(type);
+    const std::string fragment = fragmentSource(type);
+    if (!vertex.empty())
+        shader->loadFromMemory(vertex, fragment);
+    else if (!fragment.empty())
+        shader->loadFromMemory(fragment, sf::Shader::Fragment);
+    sf::Shader* result = shader.get();
+    m_programs.emplace(type, std::move(shader));
+    return result;
+}

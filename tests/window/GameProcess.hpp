@@ -1,0 +1,54 @@
+#ifndef QUARROWIND_TESTS_GAMEPROCESS_HPP
+#define QUARROWIND_TESTS_GAMEPROCESS_HPP
+
+// Runs the real program under the test X server and talks to its window the
+// way a window manager would.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <sys/types.h>
+
+// Kept free of the X headers: their macros (None, Status...) clash with
+// GoogleTest's names.
+struct _XDisplay;
+using Display = _XDisplay;
+using Window = unsigned long;
+
+namespace GameProcess
+{
+Display* openDisplay();
+void closeDisplay(Display* display);
+// Width and height of a window, or (0, 0).
+std::pair<int, int> windowSize(Display* display, Window window);
+
+// A throw-away project root: bin/ to run from and Data/ with the folders and
+// fonts the game needs; the repository's generated data is linked in
+// read-only where it exists.
+std::filesystem::path makeGameRoot(const std::string& name);
+
+// Starts the game with bin/ of the root as working directory.
+pid_t start(const std::filesystem::path& root);
+
+// Waits for the process; returns its exit code, or -1 on a timeout (the
+// process is then killed) or a signal.
+int waitForExit(pid_t pid, double seconds);
+
+// The top-level window with this title, or 0 when none appears in time.
+Window findWindow(Display* display, const std::string& title, double seconds);
+
+// Moves the window to the top-left corner, fully on screen (there is no
+// window manager to place it).
+void placeAtOrigin(Display* display, Window window);
+
+// What a window manager sends when the user clicks the close button.
+void requestClose(Display* display, Window window);
+
+// Presses and releases a key by its X keysym name (xdotool).
+void pressKey(Window window, const std::string& keyName);
+
+// The window's contents as a PNG file.
+bool screenshot(Display* display, Window window, const std::filesystem::path& png);
+} // namespace GameProcess
+
+#endif
