@@ -1,0 +1,112 @@
+#ifndef QUARROWIND_NODE_HPP
+#define QUARROWIND_NODE_HPP
+
+#include "CollisionWorld.hpp"
+#include "Command.hpp"
+#include "Observer.hpp"
+#include "PickUpFilter.hpp"
+#include "Subject.hpp"
+
+#include <SFML/Graphics/BlendMode.hpp>
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/Transformable.hpp>
+#include <SFML/System/NonCopyable.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Scene;
+struct Camera;
+
+// One element of a room's tree: it places and draws a drawable that it does
+// not own, carries the category bits, runs the commands addressed to them and
+// relays what its collision body reports, adding its own category and the
+// body's centre. A node owns its children and nothing else.
+class Node : public sf::Transformable,
+             public sf::Drawable,
+             public Subject,
+             public Observer,
+             private sf::NonCopyable
+{
+public:
+    using Ptr = std::unique_ptr<Node>;
+
+    explicit Node(const std::string& name = std::string());
+    ~Node() override;
+
+    void attachChild(Ptr child);
+    // Direct children only; null when the node is not one of them.
+    Ptr detachChild(const Node& node);
+    // Direct children first, then each child's subtree in order.
+    Node* findChild(const std::string& name) const;
+
+    sf::Vector2f getWorldPosition() const;
+    sf::Transform getWorldTransform() const;
+
+    // Marks the previous body deleted and cuts its link to this node, then
+    // links the new one, moves it to the node and observes it.
+    void setCollisionBody(CollisionWorld::Body* body);
+    CollisionWorld::Body* getCollisionBody() const { return m_collisionBody; }
+    // A body being destroyed tells its node; the link is cleared only when it
+    // is still this node's body.
+    void onBodyDestroyed(const CollisionWorld::Body& body);
+
+    // A change of a DraggedBy bit is reported as the start or end of a drag.
+    void setCategory(std::uint32_t category);
+    std::uint32_t getCategory() const { return m_category; }
+
+    const sf::Drawable* getDrawable() const { return m_drawable; }
+    void setDrawable(const sf::Drawable* drawable) { m_drawable = drawable; }
+    std::int32_t getSubType() const { return m_subType; }
+    void setSubType(std::int32_t subType) { m_subType = subType; }
+    void setBlendMode(const sf::BlendMode& blendMode) { m_blendMode = blendMode; }
+    const sf::BlendMode& getBlendMode() const { return m_blendMode; }
+
+    const std::string& getName() const { return m_name; }
+    Node* getParent() const { return m_parent; }
+    Scene* getScene() const { return m_scene; }
+    void setScene(Scene* scene) { m_scene = scene; }
+    Camera* getCamera() const { return m_camera; }
+    void setCamera(Camera* camera) { m_camera = camera; }
+    const std::vector<Ptr>& getChildren() const { return m_children; }
+    // Order of construction, for sorting nodes the same way in every run.
+    std::uint64_t getCreationIndex() const { return m_creationIndex; }
+
+    // Runs the command here when the categories meet, then in the children
+    // that exist when the pass reaches this node.
+    void onCommand(const Command& command, float dt);
+
+    // Sends through this node's own subject with the node as sender.
+    void notify(const Notification& notification);
+
+    void onNotify(const Subject* sender, const Notification& notification) override;
+
+    // Seeds this file's generator (the surprise power-up's draw).
+    static void seedRandom(std::uint32_t seed);
+
+protected:
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+private:
+    sf::Vector2f getBodyCentre() const;
+    void relayNodeEvent(Notification notification);
+    void relayPlayerEvent(Notification notification);
+    void relayPickUp(const Notification& contact);
+
+    std::vector<Ptr> m_children;
+    Node* m_parent = nullptr;
+    std::string m_name;
+    Scene* m_scene = nullptr;
+    Camera* m_camera = nullptr;
+    const sf::Drawable* m_drawable = nullptr;
+    CollisionWorld::Body* m_collisionBody = nullptr;
+    std::uint32_t m_category = 0;
+    std::int32_t m_subType = 0;
+    PickUpFilter m_pickUpFilter;
+    sf::BlendMode m_blendMode = sf::BlendAlpha;
+    std::uint64_t m_creationIndex;
+};
+
+#endif

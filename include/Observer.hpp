@@ -1,0 +1,16 @@
+#ifndef QUARROWIND_OBSERVER_HPP
+#define QUARROWIND_OBSERVER_HPP
+
+class Subject;
+struct Notification;
+
+// Receives what the subjects it was registered with report. It holds no link
+// to them; the sender tells it who the report is about.
+class Observer
+{
+public:
+    virtual ~Observer() = default;
+    virtual void onNotify(const Subject* sender, const Notification& notification) = 0;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "Camera.hpp"
+
+Camera defaultCamera;

@@ -1,0 +1,30 @@
+#include "CastleGrid.hpp"
+
+CastleGrid castleGrid;
+std::vector<HeaderDataRecord> headerData;
+std::vector<std::int32_t> pathKeys;
+
+namespace Direction
+{
+std::int32_t opposite(std::int32_t direction)
+{
+    switch (direction)
+    {
+    case Top: return Down;
+    case Down: return Top;
+    case Right: return Left;
+    case Left: return Right;
+    default: return None;
+    }
+}
+} // namespace Direction
+
+void resetGrid()
+{
+    for (std::size_t x = 0; x < CastleGrid::Width; ++x)
+        for (std::size_t y = 0; y < CastleGrid::Height; ++y)
+            castleGrid[x][y] = CastleCell();
+    for (std::size_t x = 2; x <= 30; ++x)
+        for (std::size_t y = 2; y <= 26; ++y)
+            castleGrid[x][y].typeCell = CellType::Outside;
+}
