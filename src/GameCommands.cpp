@@ -2,7 +2,9 @@
 
 #include "Game.hpp"
 
+#include "CastleGrid.hpp"
 #include "GameData.hpp"
+#include "GameProgress.hpp"
 #include "InputMapping.hpp"
 #include "Settings.hpp"
 #include "SettingsParsing.hpp"
@@ -135,6 +137,22 @@ void Game::registerConsoleCommands()
             recreateWindow();
         }
         return "resolution set to " + words[0] + " x " + words[1];
+    });
+
+    // A target for the next room change; only ever a line of its own, never
+    // a recorded setting.
+    add("set_room", "param <x_room> <y_room>", Console::Config, [](Arguments words, std::uint32_t&) {
+        if (words.size() < 2)
+            return std::string("ERROR: Not enough parameters. options: <x_room> <y_room>");
+        int x = 0;
+        int y = 0;
+        if (!SettingsParsing::parseInteger(words[0], x) || !SettingsParsing::parseInteger(words[1], y) || x < 3 ||
+            x > 29 || y < 3 || y > 25)
+            return std::string("ERROR: Unable to set room. Are x_room and y_room values valid ?");
+        if (castleGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].typeCell != CellType::Room)
+            return "ERROR: No room in " + words[0] + ":" + words[1];
+        GameProgress::pendingRoom = sf::Vector2u(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        return "Room set to " + words[0] + ":" + words[1];
     });
 
     add("set_english", "param <bool>", Console::Config, [this](Arguments words, std::uint32_t& flags) {

@@ -1,6 +1,8 @@
 // The Game object itself: its window, loop pieces and settings commands.
 
+#include "CastleGrid.hpp"
 #include "Game.hpp"
+#include "GameProgress.hpp"
 #include "GameData.hpp"
 #include "Settings.hpp"
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -149,6 +152,47 @@ TEST_F(GameTest, OnlyAcceptedSettingsAreRecorded)
     EXPECT_TRUE(game->isShowingFps());
     EXPECT_EQ(game->getConsole().getConfigLines(),
               (std::vector<std::string>{"set_music_volume 60", "set_key zz player_one_jump", "enable_vsync true"}));
+}
+
+TEST_F(GameTest, SetRoomTargetsOnlyRooms)
+{
+    resetGrid(); // inner cells become Outside
+    castleGrid[12][7].typeCell = CellType::Room;
+    GameProgress::pendingRoom = sf::Vector2u(0, 0);
+    struct Case
+    {
+        const char* line;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"set_room 5", "ERROR: Not enough parameters. options: <x_room> <y_room>"},
+        {"set_room 2 10", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
+        {"set_room 10 26", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
+        {"set_room x 10", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
+        {"set_room 10 10", "ERROR: No room in 10:10"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.line), c.reply) << c.line;
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u(0, 0));
+    EXPECT_EQ(run("set_room 12 7"), "Room set to 12:7");
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u(12, 7));
+    EXPECT_TRUE(game->getConsole().getConfigLines().empty());
+    GameProgress::pendingRoom = sf::Vector2u(0, 0);
+    resetGrid();
+}
+
+TEST_F(GameTest, ScriptSettingsAreAppliedAtStart)
+{
+    const fs::path script = fs::temp_directory_path() / ("qw_settings_" + std::to_string(::getpid()) + ".con");
+    std::ofstream(script) << "set_music_volume 40\nset_sfx_volume 12.5\nset_key up player_one_jump\n"
+                             "set_english false\n";
+    run("exec " + script.string());
+    EXPECT_EQ(game->getMusic().getVolume(), 40.f);
+    EXPECT_EQ(sfxVolume, 12.5f);
+    EXPECT_EQ(gameData().players[0].keys[PlayerSettings::Jump], sf::Keyboard::Up);
+    EXPECT_FALSE(englishLanguage);
+    EXPECT_EQ(game->getConsole().getConfigLines().size(), 4u);
+    fs::remove(script);
 }
 
 TEST_F(GameTest, QuitClosesTheWindow)
