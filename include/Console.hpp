@@ -93,6 +93,7 @@ private:
     sf::Text m_outputText;
     sf::Text m_inputText;
     std::map<std::int32_t, std::string> m_bindings;
+    int m_scriptDepth = 0;
 };
 
 #endif

@@ -15,6 +15,8 @@ const std::size_t maxHistory = 10;
 const std::size_t maxOutput = 24;
 const std::size_t maxInput = 100;
 const char* const defaultScript = "../Data/default.con";
+// Scripts may run scripts, but one that runs itself must not exhaust the stack.
+const int maxScriptDepth = 8;
 
 std::string firstWord(const std::string& line)
 {
@@ -326,6 +328,9 @@ std::string Console::createCommandList() const
     file << "\nInputs available for mapping:\n---------------------------\n";
     for (const std::string& name : InputMapping::names)
         file << name << "\n";
+    file.close();
+    if (!file)
+        return "Could not write file commands.txt";
     return "Wrote file commands.txt";
 }
 
@@ -370,9 +375,12 @@ std::string Console::exec(const std::vector<std::string>& arguments)
     if (arguments.empty())
         return "No file specified. Usage: <string> filename";
     const std::string path = withConExtension(arguments[0]);
+    if (m_scriptDepth >= maxScriptDepth)
+        return "Not executing " + path + ": scripts nested too deeply";
     std::ifstream file(path);
     if (!file.is_open())
         return "Could not open " + path;
+    ++m_scriptDepth;
 
     std::string line;
     while (std::getline(file, line))
@@ -393,8 +401,9 @@ std::string Console::exec(const std::vector<std::string>& arguments)
         const bool recorded =
             std::find(m_configLines.begin(), m_configLines.end(), line) != m_configLines.end();
         if (isSetting && !recorded)
-            addConfigLine(line, false);
+            m_configLines.push_back(line);
     }
+    --m_scriptDepth;
     return "Finished executing " + path;
 }
 
@@ -406,5 +415,8 @@ std::string Console::exportConfig(const std::vector<std::string>& arguments) con
     std::ofstream file(path, std::ios::trunc);
     for (const std::string& line : m_configLines)
         file << line << "\n";
+    file.close();
+    if (!file)
+        return "Could not write " + path;
     return "Wrote " + std::to_string(m_configLines.size()) + " lines to " + path;
 }

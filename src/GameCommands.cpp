@@ -1,174 +1,30 @@
-// The settings commands that Game registers with the console.
+// Game's side of the settings commands: its window and members.
 
 #include "Game.hpp"
 
-#include "CastleGrid.hpp"
-#include "GameData.hpp"
-#include "GameProgress.hpp"
-#include "InputMapping.hpp"
-#include "Settings.hpp"
-#include "SettingsParsing.hpp"
+#include "SettingsCommands.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-#include <array>
 #include <ctime>
-
-namespace
-{
-using Arguments = std::vector<std::string>;
-
-const std::array<const char*, PlayerSettings::ControlCount> controlNames = {
-    "player_one_left", "player_one_right", "player_one_jump", "player_one_drag",
-    "player_one_pickup", "pause_menu", "torch_switch", "force_field_activate"};
-
-const char* const boolUsage = "not enough parameters. options: true or false";
-const char* const volumeUsage = "not enough parameters - acceptable range 0.0 - 100.0";
-
-std::string invalidBool(const std::string& word)
-{
-    return word + " invalid parameter. options: true or false";
-}
-
-constexpr std::uint32_t changedAll = Console::Changed | Console::ReplaceAll;
-} // namespace
 
 void Game::registerConsoleCommands()
 {
-    auto add = [this](const char* name, const char* help, std::uint32_t flags, Console::Command command) {
-        m_console.addItem(name, Console::Item{std::move(command), help, flags});
-    };
-
-    add("quit", "quits the game", 0, [this](Arguments, std::uint32_t&) {
-        m_window.close();
-        return std::string("Quitting...");
-    });
-
-    add("show_fps", "toggle fps display", 0, [this](Arguments, std::uint32_t&) {
-        m_showFps = !m_showFps;
-        return std::string();
-    });
-
-    add("set_key", "params <key> <control>", Console::Config, [](Arguments words, std::uint32_t& flags) {
-        if (words.size() < 2)
-            return std::string("not enough parameters");
-        flags |= Console::Changed;
-        for (std::size_t control = 0; control < controlNames.size(); ++control)
-        {
-            if (words[1] != controlNames[control])
-                continue;
-            // A word that is no key name leaves the control without a key.
-            const std::int32_t code = InputMapping::getKey(words[0]);
-            gameData().players[0].keys[control] = code;
-            return "bound " + words[1] + " to " + (code == -1 ? std::string("unknown") : words[0]);
-        }
-        flags &= ~static_cast<std::uint32_t>(Console::Changed);
-        return std::string("unrecognised key bind");
-    });
-
-    add("set_music_volume", "param <float> volume in range 0.0 - 100.0", Console::Config,
-        [this](Arguments words, std::uint32_t& flags) {
-            if (words.empty())
-                return std::string(volumeUsage);
-            float volume = m_music.getVolume();
-            if (SettingsParsing::parseVolume(words[0], volume))
-                flags |= changedAll;
-            m_music.setVolume(volume);
-            return "set music volume to " + SettingsParsing::sixDecimals(volume);
-        });
-
-    add("set_sfx_volume", "param <float> volume in range 0.0 - 100.0", Console::Config,
-        [](Arguments words, std::uint32_t& flags) {
-            if (words.empty())
-                return std::string(volumeUsage);
-            if (SettingsParsing::parseVolume(words[0], sfxVolume))
-                flags |= changedAll;
-            return "set sfx volume to " + SettingsParsing::sixDecimals(sfxVolume);
-        });
-
-    add("set_fullscreen", "param <bool>", Console::Config, [this](Arguments words, std::uint32_t& flags) {
-        if (words.empty())
-            return std::string(boolUsage);
-        std::uint32_t style;
-        if (words[0] == "true")
-            style = sf::Style::Fullscreen;
-        else if (words[0] == "false")
-            style = sf::Style::Close;
-        else
-            return invalidBool(words[0]);
-        if (style != m_windowStyle)
-        {
-            flags |= changedAll;
-            m_windowStyle = style;
-            recreateWindow();
-        }
-        return std::string();
-    });
-
-    add("enable_vsync", "param <bool>", Console::Config, [this](Arguments words, std::uint32_t& flags) {
-        if (words.empty())
-            return std::string(boolUsage);
-        if (words[0] != "true" && words[0] != "false")
-            return invalidBool(words[0]);
-        m_vsync = words[0] == "true";
-        m_window.setVerticalSyncEnabled(m_vsync);
-        flags |= changedAll;
-        return "vertical sync set to " + words[0];
-    });
-
-    add("set_resolution", "param <width> <height>", Console::Config, [this](Arguments words, std::uint32_t& flags) {
-        if (words.size() < 2)
-            return std::string("not enough parameters. options: <width> <height>");
-        int width = 0;
-        int height = 0;
-        if (!SettingsParsing::parseInteger(words[0], width) || !SettingsParsing::parseInteger(words[1], height))
-            return std::string("Unable to establish dimensions. Are width and height values valid?");
-        const sf::VideoMode mode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32);
-        bool listed = false;
-        for (const sf::VideoMode& candidate : m_fullscreenModes)
-            listed = listed || (width > 0 && height > 0 && candidate == mode);
-        if (!listed)
-            return words[0] + " x " + words[1] + " not a valid video mode.";
-        if (mode != m_videoMode)
-        {
-            flags |= changedAll;
-            m_videoMode = mode;
-            recreateWindow();
-        }
-        return "resolution set to " + words[0] + " x " + words[1];
-    });
-
-    // A target for the next room change; only ever a line of its own, never
-    // a recorded setting.
-    add("set_room", "param <x_room> <y_room>", Console::Config, [](Arguments words, std::uint32_t&) {
-        if (words.size() < 2)
-            return std::string("ERROR: Not enough parameters. options: <x_room> <y_room>");
-        int x = 0;
-        int y = 0;
-        if (!SettingsParsing::parseInteger(words[0], x) || !SettingsParsing::parseInteger(words[1], y) || x < 3 ||
-            x > 29 || y < 3 || y > 25)
-            return std::string("ERROR: Unable to set room. Are x_room and y_room values valid ?");
-        if (castleGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].typeCell != CellType::Room)
-            return "ERROR: No room in " + words[0] + ":" + words[1];
-        GameProgress::pendingRoom = sf::Vector2u(static_cast<unsigned>(x), static_cast<unsigned>(y));
-        return "Room set to " + words[0] + ":" + words[1];
-    });
-
-    add("set_english", "param <bool>", Console::Config, [this](Arguments words, std::uint32_t& flags) {
-        if (words.empty())
-            return std::string(boolUsage);
-        if (words[0] != "true" && words[0] != "false")
-            return invalidBool(words[0]);
-        m_english = words[0] == "true";
-        englishLanguage = m_english;
-        flags |= changedAll;
-        return std::string("laguage set to ") + (m_english ? "english" : "espa\xF1ol");
-    });
-
-    add("save_screenshot", "saves a time stamped screenshot", 0, [this](Arguments, std::uint32_t&) {
-        return takeScreenshot();
-    });
+    SettingsHost host;
+    host.windowStyle = &m_windowStyle;
+    host.videoMode = &m_videoMode;
+    host.vsync = &m_vsync;
+    host.english = &m_english;
+    host.showFps = &m_showFps;
+    host.fullscreenModes = &m_fullscreenModes;
+    host.musicVolume = [this]() { return m_music.getVolume(); };
+    host.setMusicVolume = [this](float volume) { m_music.setVolume(volume); };
+    host.recreateWindow = [this]() { recreateWindow(); };
+    host.applyVsync = [this](bool on) { m_window.setVerticalSyncEnabled(on); };
+    host.closeWindow = [this]() { m_window.close(); };
+    host.saveScreenshot = [this]() { return takeScreenshot(); };
+    registerSettingsCommands(m_console, host);
 }
 
 void Game::recreateWindow()

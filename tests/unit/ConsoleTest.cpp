@@ -273,6 +273,32 @@ TEST_F(ConsoleTest, ScriptSettingRejectedHereIsKeptForExport)
     EXPECT_EQ(readFile(dir / "out.con"), "bind f2 echo\nset_level 5\n");
 }
 
+TEST_F(ConsoleTest, ScriptThatRunsItselfStops)
+{
+    const fs::path script = dir / "loop.con";
+    std::ofstream(script) << "echo again\nexec " << script.string() << "\n";
+    console.execute("exec " + script.string());
+    EXPECT_EQ(lastOutput(), "Finished executing " + script.string());
+    const std::list<std::string>& out = console.getOutput();
+    EXPECT_NE(std::find(out.begin(), out.end(), "Not executing " + script.string() + ": scripts nested too deeply"),
+              out.end());
+    // The console still works afterwards.
+    console.execute("exec " + script.string());
+    EXPECT_EQ(lastOutput(), "Finished executing " + script.string());
+}
+
+TEST_F(ConsoleTest, FailedWritesAreReported)
+{
+    console.execute("export_config " + (dir / "no/such/folder/out.con").string());
+    EXPECT_EQ(lastOutput(), "Could not write " + (dir / "no/such/folder/out.con").string());
+    const fs::path old = fs::current_path();
+    fs::create_directories(dir / "commands.txt"); // a folder in the way
+    fs::current_path(dir);
+    console.execute("create_cmd_list");
+    fs::current_path(old);
+    EXPECT_EQ(lastOutput(), "Could not write file commands.txt");
+}
+
 TEST_F(ConsoleTest, CreateCommandListWritesCommandsAndInputNames)
 {
     const fs::path old = fs::current_path();
@@ -310,6 +336,16 @@ TEST(InputMapping, NamesAndCodes)
     EXPECT_EQ(InputMapping::getKey("space"), sf::Keyboard::Space);
     EXPECT_EQ(InputMapping::getKey("f1"), sf::Keyboard::F1);
     EXPECT_EQ(InputMapping::getKey("tilde"), sf::Keyboard::Tilde);
+}
+
+TEST(InputMapping, EveryKeyCodeRoundTrips)
+{
+    for (std::int32_t code = -1; code <= 100; ++code)
+    {
+        if (code == 36) // the Escape key has no name of its own
+            continue;
+        EXPECT_EQ(InputMapping::getKey(InputMapping::getKeyName(code)), code) << code;
+    }
 }
 
 TEST(InputMapping, AllNamesListed)

@@ -1,8 +1,6 @@
 // The Game object itself: its window, loop pieces and settings commands.
 
-#include "CastleGrid.hpp"
 #include "Game.hpp"
-#include "GameProgress.hpp"
 #include "GameData.hpp"
 #include "Settings.hpp"
 
@@ -11,6 +9,7 @@
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -58,12 +57,13 @@ protected:
         resetSettings();
     }
 
+    // The reply a line printed, or "" when it printed nothing.
     std::string run(const std::string& line)
     {
         Console& console = game->getConsole();
-        const std::size_t before = console.getOutput().size();
+        console.print("<before>");
         console.execute(line);
-        return console.getOutput().size() == before && before < 24 ? std::string() : console.getOutput().back();
+        return console.getOutput().back() == "<before>" ? std::string() : console.getOutput().back();
     }
 
     std::unique_ptr<Game> game;
@@ -95,92 +95,6 @@ TEST_F(GameTest, PausedUpdatesSkipStatesUntilResumed)
     EXPECT_EQ(updates, 2);
 }
 
-TEST_F(GameTest, SettingsCommandReplies)
-{
-    struct Case
-    {
-        const char* line;
-        const char* reply;
-    };
-    const Case cases[] = {
-        {"set_music_volume", "not enough parameters - acceptable range 0.0 - 100.0"},
-        {"set_music_volume 150", "set music volume to 100.000000"},
-        {"set_music_volume -5", "set music volume to 0.000000"},
-        {"set_music_volume 40abc", "set music volume to 40.000000"},
-        {"set_music_volume abc", "set music volume to 40.000000"},
-        {"set_music_volume nan", "set music volume to 40.000000"},
-        {"set_music_volume 1e999", "set music volume to 40.000000"},
-        {"set_sfx_volume 25", "set sfx volume to 25.000000"},
-        {"set_sfx_volume inf", "set sfx volume to 25.000000"},
-        {"set_fullscreen", "not enough parameters. options: true or false"},
-        {"set_fullscreen maybe", "maybe invalid parameter. options: true or false"},
-        {"set_fullscreen false", ""},
-        {"enable_vsync yes", "yes invalid parameter. options: true or false"},
-        {"enable_vsync false", "vertical sync set to false"},
-        {"set_resolution 1024", "not enough parameters. options: <width> <height>"},
-        {"set_resolution abc 576", "Unable to establish dimensions. Are width and height values valid?"},
-        {"set_resolution 1024 577", "1024 x 577 not a valid video mode."},
-        {"set_key a", "not enough parameters"},
-        {"set_key a jump", "unrecognised key bind"},
-        {"set_key A player_one_left", "bound player_one_left to unknown"},
-        {"set_key q player_one_jump", "bound player_one_jump to q"},
-        {"set_english maybe", "maybe invalid parameter. options: true or false"},
-        {"set_english false", "laguage set to espa\xF1ol"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(run(c.line), c.reply) << c.line;
-
-    EXPECT_EQ(game->getMusic().getVolume(), 40.f);
-    EXPECT_EQ(sfxVolume, 25.f);
-    EXPECT_FALSE(game->isVsync());
-    EXPECT_FALSE(game->isEnglish());
-    EXPECT_FALSE(englishLanguage);
-    EXPECT_EQ(gameData().players[0].keys[PlayerSettings::Left], -1);
-    EXPECT_EQ(gameData().players[0].keys[PlayerSettings::Jump], sf::Keyboard::Q);
-}
-
-TEST_F(GameTest, OnlyAcceptedSettingsAreRecorded)
-{
-    run("set_music_volume 60");
-    run("set_music_volume abc");    // rejected after a success: the 60 stays
-    run("set_resolution 9999 9999"); // this machine has no such mode
-    run("set_fullscreen false");    // already windowed: nothing changed
-    run("set_key zz player_one_jump");
-    run("set_key z nothing");
-    run("enable_vsync true");
-    run("show_fps");
-    EXPECT_TRUE(game->isShowingFps());
-    EXPECT_EQ(game->getConsole().getConfigLines(),
-              (std::vector<std::string>{"set_music_volume 60", "set_key zz player_one_jump", "enable_vsync true"}));
-}
-
-TEST_F(GameTest, SetRoomTargetsOnlyRooms)
-{
-    resetGrid(); // inner cells become Outside
-    castleGrid[12][7].typeCell = CellType::Room;
-    GameProgress::pendingRoom = sf::Vector2u(0, 0);
-    struct Case
-    {
-        const char* line;
-        const char* reply;
-    };
-    const Case cases[] = {
-        {"set_room 5", "ERROR: Not enough parameters. options: <x_room> <y_room>"},
-        {"set_room 2 10", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
-        {"set_room 10 26", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
-        {"set_room x 10", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
-        {"set_room 10 10", "ERROR: No room in 10:10"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(run(c.line), c.reply) << c.line;
-    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u(0, 0));
-    EXPECT_EQ(run("set_room 12 7"), "Room set to 12:7");
-    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u(12, 7));
-    EXPECT_TRUE(game->getConsole().getConfigLines().empty());
-    GameProgress::pendingRoom = sf::Vector2u(0, 0);
-    resetGrid();
-}
-
 TEST_F(GameTest, ScriptSettingsAreAppliedAtStart)
 {
     const fs::path script = fs::temp_directory_path() / ("qw_settings_" + std::to_string(::getpid()) + ".con");
@@ -193,6 +107,22 @@ TEST_F(GameTest, ScriptSettingsAreAppliedAtStart)
     EXPECT_FALSE(englishLanguage);
     EXPECT_EQ(game->getConsole().getConfigLines().size(), 4u);
     fs::remove(script);
+}
+
+TEST_F(GameTest, ResolutionChangeRecreatesTheWindow)
+{
+    const std::vector<sf::VideoMode>& modes = game->getFullscreenModes();
+    auto other = std::find_if(modes.begin(), modes.end(),
+                              [](const sf::VideoMode& m) { return m.width != 1024 && m.width <= 1920; });
+    if (other == modes.end())
+        GTEST_SKIP() << "the X server lists no other mode";
+    const std::string w = std::to_string(other->width), h = std::to_string(other->height);
+    EXPECT_EQ(run("set_resolution " + w + " " + h), "resolution set to " + w + " x " + h);
+    EXPECT_TRUE(game->getWindow().isOpen());
+    EXPECT_EQ(game->getWindow().getSize(), sf::Vector2u(other->width, other->height));
+    const sf::FloatRect expected = letterboxViewport(other->width, other->height);
+    EXPECT_EQ(game->getWindow().getView().getViewport(), expected);
+    EXPECT_EQ(game->getWindow().getView().getSize(), sf::Vector2f(1920.f, 1080.f));
 }
 
 TEST_F(GameTest, QuitClosesTheWindow)

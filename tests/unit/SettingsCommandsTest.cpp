@@ -1,0 +1,258 @@
+#include "CastleGrid.hpp"
+#include "Console.hpp"
+#include "GameData.hpp"
+#include "GameProgress.hpp"
+#include "Settings.hpp"
+#include "SettingsCommands.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/WindowStyle.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const sf::Font& testFont()
+{
+    static sf::Font font;
+    static const bool loaded = font.loadFromFile("/usr/share/fonts/truetype/ttf-bitstream-vera/VeraMono.ttf");
+    EXPECT_TRUE(loaded);
+    return font;
+}
+
+// The game's settings as plain values, with a log of what would have
+// touched the window.
+struct FakeGame
+{
+    std::uint32_t style = sf::Style::Close;
+    sf::VideoMode mode{1024, 576, 32};
+    bool vsync = true;
+    bool english = true;
+    bool showFps = false;
+    std::vector<sf::VideoMode> modes{{1920, 1080, 32}, {1280, 720, 32}, {1024, 576, 32}};
+    float music = 100.f;
+    std::vector<std::string> windowLog;
+
+    SettingsHost host()
+    {
+        SettingsHost h;
+        h.windowStyle = &style;
+        h.videoMode = &mode;
+        h.vsync = &vsync;
+        h.english = &english;
+        h.showFps = &showFps;
+        h.fullscreenModes = &modes;
+        h.musicVolume = [this]() { return music; };
+        h.setMusicVolume = [this](float v) {
+            EXPECT_TRUE(v >= 0.f && v <= 100.f);
+            music = v;
+        };
+        h.recreateWindow = [this]() {
+            windowLog.push_back("recreate " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
+                                (style == sf::Style::Fullscreen ? " full" : " windowed"));
+        };
+        h.applyVsync = [this](bool on) { windowLog.push_back(on ? "vsync on" : "vsync off"); };
+        h.closeWindow = [this]() { windowLog.push_back("close"); };
+        h.saveScreenshot = []() { return std::string("saved shot"); };
+        return h;
+    }
+};
+
+class SettingsCommandsTest : public testing::Test
+{
+protected:
+    SettingsCommandsTest()
+        : console(testFont())
+    {
+        gameData() = GameData();
+        resetSettings();
+        registerSettingsCommands(console, fake.host());
+    }
+    ~SettingsCommandsTest() override
+    {
+        gameData() = GameData();
+        resetSettings();
+        GameProgress::pendingRoom = sf::Vector2u(0, 0);
+        resetGrid();
+    }
+
+    // The reply a line printed, or "" when it printed nothing.
+    std::string run(const std::string& line)
+    {
+        console.print("<before>");
+        console.execute(line);
+        return console.getOutput().back() == "<before>" ? std::string() : console.getOutput().back();
+    }
+
+    FakeGame fake;
+    Console console;
+};
+
+TEST_F(SettingsCommandsTest, Replies)
+{
+    struct Case
+    {
+        const char* line;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"set_music_volume", "not enough parameters - acceptable range 0.0 - 100.0"},
+        {"set_music_volume 150", "set music volume to 100.000000"},
+        {"set_music_volume -5", "set music volume to 0.000000"},
+        {"set_music_volume 40abc", "set music volume to 40.000000"},
+        {"set_music_volume abc", "set music volume to 40.000000"},
+        {"set_music_volume nan", "set music volume to 40.000000"},
+        {"set_music_volume 1e999", "set music volume to 40.000000"},
+        {"set_sfx_volume", "not enough parameters - acceptable range 0.0 - 100.0"},
+        {"set_sfx_volume 25", "set sfx volume to 25.000000"},
+        {"set_sfx_volume -inf", "set sfx volume to 25.000000"},
+        {"set_fullscreen", "not enough parameters. options: true or false"},
+        {"set_fullscreen maybe", "maybe invalid parameter. options: true or false"},
+        {"set_fullscreen false", ""},
+        {"enable_vsync", "not enough parameters. options: true or false"},
+        {"enable_vsync yes", "yes invalid parameter. options: true or false"},
+        {"enable_vsync false", "vertical sync set to false"},
+        {"set_resolution 1024", "not enough parameters. options: <width> <height>"},
+        {"set_resolution abc 576", "Unable to establish dimensions. Are width and height values valid?"},
+        {"set_resolution 1024 577", "1024 x 577 not a valid video mode."},
+        {"set_resolution -1024 576", "-1024 x 576 not a valid video mode."},
+        {"set_resolution 1024 576", "resolution set to 1024 x 576"},
+        {"set_key a", "not enough parameters"},
+        {"set_key a jump", "unrecognised key bind"},
+        {"set_key A player_one_left", "bound player_one_left to unknown"},
+        {"set_key q player_one_jump", "bound player_one_jump to q"},
+        {"set_english", "not enough parameters. options: true or false"},
+        {"set_english maybe", "maybe invalid parameter. options: true or false"},
+        {"set_english false", "laguage set to espa\xF1ol"},
+        {"save_screenshot", "saved shot"},
+        {"quit", "Quitting..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.line), c.reply) << c.line;
+
+    EXPECT_EQ(fake.music, 40.f);
+    EXPECT_EQ(sfxVolume, 25.f);
+    EXPECT_FALSE(fake.vsync);
+    EXPECT_FALSE(fake.english);
+    EXPECT_FALSE(englishLanguage);
+    EXPECT_EQ(gameData().players[0].keys[PlayerSettings::Left], -1);
+    EXPECT_EQ(gameData().players[0].keys[PlayerSettings::Jump], sf::Keyboard::Q);
+    // Nothing re-created the window: no style or mode actually changed.
+    EXPECT_EQ(fake.windowLog, (std::vector<std::string>{"vsync off", "close"}));
+}
+
+TEST_F(SettingsCommandsTest, WindowIsRecreatedOnlyForRealChanges)
+{
+    run("set_resolution 1280 720");
+    run("set_resolution 1280 720");
+    run("set_fullscreen true");
+    run("set_fullscreen true");
+    run("show_fps");
+    EXPECT_TRUE(fake.showFps);
+    EXPECT_EQ(fake.windowLog, (std::vector<std::string>{"recreate 1280x720 windowed", "recreate 1280x720 full"}));
+    EXPECT_EQ(fake.mode, sf::VideoMode(1280, 720, 32));
+    EXPECT_EQ(fake.style, static_cast<std::uint32_t>(sf::Style::Fullscreen));
+}
+
+TEST_F(SettingsCommandsTest, OnlyAcceptedSettingsAreRecorded)
+{
+    run("set_music_volume 60");
+    run("set_music_volume abc");     // rejected after a success: the 60 stays
+    run("set_resolution 9999 9999"); // no such mode here
+    run("set_fullscreen false");     // already windowed: nothing changed
+    run("set_fullscreen maybe");
+    run("set_key zz player_one_jump");
+    run("set_key z nothing");
+    run("set_key w player_one_left");
+    run("set_key d player_one_left"); // one line per control
+    run("enable_vsync true");
+    run("set_english true");
+    run("set_english false");
+    EXPECT_EQ(console.getConfigLines(),
+              (std::vector<std::string>{"set_music_volume 60", "set_key zz player_one_jump",
+                                        "set_key d player_one_left", "enable_vsync true", "set_english false"}));
+}
+
+TEST_F(SettingsCommandsTest, SetRoomTargetsOnlyRooms)
+{
+    resetGrid(); // inner cells become Outside
+    castleGrid[12][7].typeCell = CellType::Room;
+    struct Case
+    {
+        const char* line;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"set_room 5", "ERROR: Not enough parameters. options: <x_room> <y_room>"},
+        {"set_room 2 10", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
+        {"set_room 10 26", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
+        {"set_room x 10", "ERROR: Unable to set room. Are x_room and y_room values valid ?"},
+        {"set_room 10 10", "ERROR: No room in 10:10"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.line), c.reply) << c.line;
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u(0, 0));
+    EXPECT_EQ(run("set_room 12 7"), "Room set to 12:7");
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u(12, 7));
+    EXPECT_TRUE(console.getConfigLines().empty());
+}
+
+// Settings survive an exit and a new start: export from one console, exec
+// into a fresh one, in a scratch folder laid out like the game's.
+TEST(SettingsRoundTrip, ExportThenExecRestoresSettings)
+{
+    const fs::path root = fs::temp_directory_path() / ("qw_roundtrip_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "Data");
+    const fs::path old = fs::current_path();
+    fs::current_path(root / "bin");
+
+    gameData() = GameData();
+    resetSettings();
+    {
+        FakeGame first;
+        Console console(testFont());
+        registerSettingsCommands(console, first.host());
+        console.execute("bind escape quit");
+        console.execute("set_music_volume 35");
+        console.execute("set_sfx_volume 70");
+        console.execute("set_key up player_one_jump");
+        console.execute("set_resolution 1280 720");
+        console.execute("set_english false");
+        console.execute("export_config");
+        EXPECT_EQ(console.getOutput().back(), "Wrote 6 lines to ../Data/default.con");
+    }
+    gameData() = GameData();
+    resetSettings();
+    FakeGame second;
+    Console console(testFont());
+    registerSettingsCommands(console, second.host());
+    console.execute("exec ../Data/default.con");
+    EXPECT_EQ(second.music, 35.f);
+    EXPECT_EQ(sfxVolume, 70.f);
+    EXPECT_EQ(gameData().players[0].keys[PlayerSettings::Jump], sf::Keyboard::Up);
+    EXPECT_EQ(second.mode, sf::VideoMode(1280, 720, 32));
+    EXPECT_FALSE(second.english);
+    EXPECT_NE(console.findBinding(99), nullptr);
+
+    // Exporting again writes the same script.
+    std::ifstream before(root / "Data/default.con");
+    const std::string first((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    console.execute("export_config");
+    std::ifstream after(root / "Data/default.con");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), first);
+
+    fs::current_path(old);
+    fs::remove_all(root);
+    gameData() = GameData();
+    resetSettings();
+}
+} // namespace
