@@ -1,0 +1,439 @@
+#include "Map.hpp"
+
+#include "Assert.hpp"
+#include "CastleGrid.hpp"
+#include "Category.hpp"
+#include "GameProgress.hpp"
+#include "Integrity.hpp"
+#include "ItemType.hpp"
+#include "Util.hpp"
+
+#include <picojson.h>
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+namespace RoomFile
+{
+sf::Vector2f readPoint(const std::string& text)
+{
+    const std::vector<float> values = Util::String::toFloatList(text);
+    if (values.size() == 2)
+        return {values[0], values[1]};
+    if (values.size() == 1)
+        return {values[0], 0.f};
+    return {0.f, 0.f};
+}
+
+std::int32_t toInt32(double number)
+{
+    if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)
+        return 0;
+    const auto wide = static_cast<std::int64_t>(number);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+}
+
+std::uint8_t toUInt8(double number)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(toInt32(number)) & 0xFFu);
+}
+
+sf::Color readColour(double number)
+{
+    const auto bits = static_cast<std::uint32_t>(toInt32(number));
+    return sf::Color(static_cast<sf::Uint8>(bits >> 16), static_cast<sf::Uint8>(bits >> 8),
+                     static_cast<sf::Uint8>(bits), static_cast<sf::Uint8>(bits >> 24));
+}
+
+std::int32_t readSubType(const std::string& text)
+{
+    if (text.size() == 8 && text.compare(0, 5, "Block") == 0)
+    {
+        int value = 0;
+        for (std::size_t i = 5; i < 8; ++i)
+        {
+            if (text[i] < '0' || text[i] > '9')
+                return 0;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    }
+    return ItemType::fromRoomFileName(text);
+}
+
+sf::Vector2i roomCoordinates(const std::string& fullPath)
+{
+    // Only the file name counts: a folder name with "_" must not move the room.
+    const std::size_t slash = fullPath.find_last_of("/\\");
+    const std::string path = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true)
+    {
+        std::size_t cut = path.find('_', start);
+        if (cut == std::string::npos)
+        {
+            cut = path.find('.', start);
+            pieces.push_back(path.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+            break;
+        }
+        pieces.push_back(path.substr(start, cut - start));
+        start = cut + 1;
+    }
+    if (pieces.size() < 3)
+        return {0, 0};
+    auto number = [](const std::string& piece) {
+        char* end = nullptr;
+        const long value = std::strtol(piece.c_str(), &end, 10);
+        return end == piece.c_str() || value < -100000 || value > 100000 ? 0 : static_cast<int>(value);
+    };
+    return {number(pieces[1]), number(pieces[2])};
+}
+
+bool isPlainFileName(const std::string& name)
+{
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+} // namespace RoomFile
+
+namespace
+{
+using Object = picojson::object;
+
+const picojson::value* member(const Object& object, const char* key)
+{
+    auto found = object.find(key);
+    return found == object.end() ? nullptr : &found->second;
+}
+
+bool readNumber(const Object& object, const char* key, double& out, const char* message)
+{
+    const picojson::value* value = member(object, key);
+    if (value && value->is<double>())
+    {
+        out = value->get<double>();
+        return true;
+    }
+    if (message)
+        std::cerr << message << std::endl;
+    return false;
+}
+
+void readByte(const Object& object, const char* key, std::uint8_t& field, const char* message)
+{
+    double number = 0.0;
+    if (readNumber(object, key, number, message))
+        field = RoomFile::toUInt8(number);
+}
+
+void readString(const Object& object, const char* key, std::string& field, const char* message)
+{
+    const picojson::value* value = member(object, key);
+    if (value && value->is<std::string>())
+        field = value->get<std::string>();
+    else
+        std::cerr << message << std::endl;
+}
+
+// Names that become paths under the data folder: room-file text must never
+// reach outside its folder.
+void readFileName(const Object& object, const char* key, std::string& field, const char* message)
+{
+    std::string name;
+    const picojson::value* value = member(object, key);
+    if (!value || !value->is<std::string>())
+    {
+        std::cerr << message << std::endl;
+        return;
+    }
+    name = value->get<std::string>();
+    if (!RoomFile::isPlainFileName(name))
+    {
+        std::cerr << "Map Parse: refusing file name " << name << std::endl;
+        return;
+    }
+    field = name;
+}
+
+std::uint32_t layerOf(const std::string& name)
+{
+    if (name == "RearDetail")
+        return Map::RearDetail;
+    if (name == "Dynamic")
+        return Map::Dynamic;
+    if (name == "Water")
+        return Map::Water;
+    if (name == "Solid")
+        return Map::Solid;
+    if (name == "FrontDetail")
+        return Map::FrontDetail;
+    return 0;
+}
+
+std::uint32_t typeOf(const std::string& name)
+{
+    if (name == "PlayerOne")
+        return Category::PlayerOne;
+    if (name == "PlayerTwo")
+        return Category::PlayerTwo;
+    if (name == "Block")
+        return Category::Block;
+    if (name == "Solid")
+        return Category::Solid;
+    if (name == "Item")
+        return Category::Item;
+    if (name == "Water")
+        return Category::Water;
+    if (name == "Light")
+        return Category::Light;
+    if (name == "Detail")
+        return Category::Detail;
+    return 0;
+}
+
+struct DropRules
+{
+    bool itemsTaken = false;
+    bool lockRemoved = false;
+    bool extraLifeTaken = false;
+    bool jumpersHidden = false;
+
+    bool drops(const Map::Node& node) const
+    {
+        if (node.type == Category::Item)
+            return (itemsTaken && node.subType <= ItemType::MegaImmunity) ||
+                   (extraLifeTaken && node.subType == ItemType::PowerUpExtraLife) ||
+                   (jumpersHidden && node.subType == ItemType::Jumper);
+        if (node.type == Category::Block)
+            return lockRemoved && node.subType >= 1 && node.subType <= 30;
+        return false;
+    }
+};
+} // namespace
+
+Map::Map(const std::string& path)
+{
+    std::ifstream file(path);
+    GAME_ASSERT(file.good());
+    GAME_ASSERT(Util::File::validLength(file));
+    std::string jsonString;
+    for (std::string line; std::getline(file, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        jsonString += line;
+    }
+    GAME_ASSERT(!jsonString.empty());
+
+    std::uint32_t sum = 0;
+    std::int32_t checksum_Room_file = 0;
+
+    picojson::value root;
+    const std::string error = picojson::parse(root, jsonString);
+    if (!error.empty() || !root.is<Object>())
+    {
+        // Not a room at all: rejected below like a file whose value is wrong.
+        std::cerr << "Map Parse: " << (error.empty() ? std::string("the file holds no JSON object") : error)
+                  << std::endl;
+    }
+    else
+    {
+        const Object& object = root.get<Object>();
+        const sf::Vector2i room = RoomFile::roomCoordinates(path);
+        std::cout << "Loading room " << room.x << ":" << room.y << std::endl;
+        CastleCell* cell = castleGrid.find(room.x, room.y);
+        if (!cell)
+            std::cerr << "Map Parse: room " << room.x << ":" << room.y << " lies outside the castle" << std::endl;
+
+        readByte(object, "NpcCount", npcCount, "Map Parse: missing NpcCount value.");
+        readByte(object, "NpcTotal", npcTotal, "Map Parse: missing NpcTotal value.");
+        readByte(object, "NpcMutant", npcMutant, "Map Parse: missing NpcMutant value.");
+        readByte(object, "NpcInmortal", npcInmortal, "Map Parse: missing NpcInmortal value.");
+        GameProgress::immortalBudget = npcInmortal;
+        readByte(object, "NpcCode", npcCode, "Map Parse: missing NpcCode value.");
+        sum = static_cast<std::uint32_t>(room.x) + static_cast<std::uint32_t>(room.y) + npcCount + npcTotal +
+              npcMutant + npcInmortal;
+
+        DropRules drop;
+        if (cell)
+        {
+            GameProgress::killAllUnlocksExit = cell->blockedExit != 0 && cell->typeBlock == LockCode::KillAll;
+            if (cell->killedEnemies < npcTotal)
+                npcTotal = static_cast<std::uint8_t>(npcTotal - cell->killedEnemies);
+            else
+                npcCount = npcTotal = 0;
+            GameProgress::mutantBudget =
+                npcMutant > cell->killedMutants ? static_cast<std::uint8_t>(npcMutant - cell->killedMutants) : 0;
+            drop.itemsTaken = cell->itemTaken != 0;
+            drop.lockRemoved = cell->blockRemoved != 0;
+            drop.extraLifeTaken = cell->extraLifeTaken != 0;
+            drop.jumpersHidden = GameProgress::jumpersHidden;
+            if (npcTotal == 0 && cell->blockedExit != 0 && cell->typeBlock == LockCode::KillAll)
+            {
+                // A kill-all room whose enemies are all dead stays open.
+                drop.lockRemoved = true;
+                cell->blockedExit = 0;
+                cell->typeBlock = 0;
+                cell->mutantEnemies = 0;
+                cell->inmortalEnemies = 0;
+            }
+            if (!cell->visited)
+            {
+                cell->visited = 1;
+                ++GameProgress::roomsVisited;
+                GameProgress::experienceDirty = true;
+            }
+            cell->current = 1;
+        }
+
+        double dataRoom = 0.0;
+        if (readNumber(object, "DataRoom", dataRoom, nullptr))
+            checksum_Room_file = RoomFile::toInt32(dataRoom);
+
+        readFileName(object, "BackgroundTexture", backgroundTexture, "Map Parse: missing BackgroundTexture value");
+        readFileName(object, "PlatformTexture", platformTexture, "Map Parse: missing platform texture 1 value");
+        readFileName(object, "PlatformTexture2", platformTexture2, "Map Parse: missing platform texture 2 value");
+        readFileName(object, "PlatformTexture3", platformTexture3, "Map Parse: missing platform texture 3 value");
+        readFileName(object, "PlatformTexture4", platformTexture4, "Map Parse: missing platform texture 4 value");
+        const struct
+        {
+            const char* key;
+            std::string* field;
+            const char* message;
+        } names[] = {
+            {"PlatformImageNameCeiling1", &platformImageNameCeiling1, "Map Parse: missing platform texture Ceiling1 value"},
+            {"PlatformImageNameCeiling2", &platformImageNameCeiling2, "Map Parse: missing platform texture Ceiling2 value"},
+            {"PlatformImageNameCeiling3", &platformImageNameCeiling3, "Map Parse: missing platform texture Ceiling3 value"},
+            {"PlatformImageNameFloor1", &platformImageNameFloor1, "Map Parse: missing platform texture Floor1 value"},
+            {"PlatformImageNameFloor2", &platformImageNameFloor2, "Map Parse: missing platform texture Floor2 value"},
+            {"PlatformImageNameFloor3", &platformImageNameFloor3, "Map Parse: missing platform texture Floor3 value"},
+            {"PlatformImageNameColumn1", &platformImageNameColumn1, "Map Parse: missing platform texture Column1 value"},
+            {"PlatformImageNameColumn2", &platformImageNameColumn2, "Map Parse: missing platform texture Column2 value"},
+            {"PlatformImageNameColumn3", &platformImageNameColumn3, "Map Parse: missing platform texture Column3 value"},
+            {"PlatformImageNameCaveTop", &platformImageNameCaveTop,
+             "Map Parse: missing platform texture PlatformImageNameCaveTop value"},
+            {"PlatformImageNameCaveDown", &platformImageNameCaveDown,
+             "Map Parse: missing platform texture PlatformImageNameCaveDown value"},
+            {"PlatformImageNameCaveLeft", &platformImageNameCaveLeft,
+             "Map Parse: missing platform texture PlatformImageNameCaveLeft value"},
+            {"PlatformImageNameCaveRight", &platformImageNameCaveRight,
+             "Map Parse: missing platform texture PlatformImageNameCaveRight value"},
+        };
+        for (const auto& name : names)
+            readFileName(object, name.key, *name.field, name.message);
+
+        readString(object, "RoomVariant", roomVariant, "Map Parse: missing RoomVariant value");
+        if (cell)
+            cell->roomVariant = roomVariant;
+
+        const picojson::value* spawnValue = member(object, "PlayerOneSpawn");
+        if (spawnValue && spawnValue->is<std::string>())
+            playerOneSpawn = RoomFile::readPoint(spawnValue->get<std::string>());
+        else
+            std::cerr << "Map Parse: missing Player One spawn position." << std::endl;
+        playerTwoSpawn = {100.f, 100.f};
+
+        double colour = 0.0;
+        if (readNumber(object, "AmbientColour", colour, "Map Parse: missing ambient lighting colour."))
+            ambientColour = RoomFile::readColour(colour);
+        if (readNumber(object, "SunColour", colour, "Map Parse: missing sun light colour."))
+            sunColour = RoomFile::readColour(colour);
+        readFileName(object, "AudioTheme", audioTheme, "Map Parse: missing audio theme");
+
+        const picojson::value* list = member(object, "Nodes");
+        if (!list || !list->is<picojson::array>())
+            std::cerr << "Map Parse: missing or corrupt node data array." << std::endl;
+        else
+        {
+            for (const picojson::value& element : list->get<picojson::array>())
+            {
+                const Object empty;
+                const Object& entry = element.is<Object>() ? element.get<Object>() : empty;
+                const picojson::value* position = member(entry, "Position");
+                const picojson::value* size = member(entry, "Size");
+                const picojson::value* type = member(entry, "Type");
+                const picojson::value* nodeColour = member(entry, "Colour");
+                const picojson::value* layer = member(entry, "Layer");
+                if (!position || !position->is<std::string>() || !size || !size->is<std::string>() || !type ||
+                    !type->is<std::string>() || !nodeColour || !nodeColour->is<double>() || !layer ||
+                    !layer->is<std::string>())
+                {
+                    std::cerr << "Map Parse: ignoring data node ..." << std::endl;
+                    continue;
+                }
+                Node node;
+                node.position = RoomFile::readPoint(position->get<std::string>());
+                node.size = RoomFile::readPoint(size->get<std::string>());
+                node.type = typeOf(type->get<std::string>());
+                node.colour = RoomFile::readColour(nodeColour->get<double>());
+                node.layer = static_cast<std::int32_t>(layerOf(layer->get<std::string>()));
+                sum += static_cast<std::uint32_t>(RoomFile::toInt32(node.position.x)) +
+                       static_cast<std::uint32_t>(RoomFile::toInt32(node.position.y));
+
+                const picojson::value* sheet = member(entry, "SpriteSheet");
+                if (sheet && sheet->is<std::string>())
+                {
+                    if (RoomFile::isPlainFileName(sheet->get<std::string>()))
+                        node.spriteSheet = sheet->get<std::string>();
+                    else
+                        std::cerr << "Map Parse: refusing file name " << sheet->get<std::string>() << std::endl;
+                }
+                const picojson::value* frame = member(entry, "FrameName");
+                if (frame && frame->is<std::string>())
+                    node.frameName = frame->get<std::string>();
+                const picojson::value* anchor = member(entry, "AnchorOffset");
+                if (anchor && anchor->is<double>())
+                    node.anchorOffset = static_cast<float>(anchor->get<double>());
+
+                const picojson::value* gotoX = member(entry, "GotoRoomX");
+                if (gotoX && gotoX->is<double>())
+                {
+                    const picojson::value* gotoY = member(entry, "GotoRoomY");
+                    const double y = gotoY && gotoY->is<double>() ? gotoY->get<double>() : 1.0;
+                    GameProgress::teleportTarget =
+                        sf::Vector2u(static_cast<std::uint32_t>(RoomFile::toInt32(gotoX->get<double>())),
+                                     static_cast<std::uint32_t>(RoomFile::toInt32(y)));
+                }
+
+                const picojson::value* subType = member(entry, "SubType");
+                if (subType && subType->is<std::string>())
+                {
+                    node.subType = RoomFile::readSubType(subType->get<std::string>());
+                    sum += Integrity::textSum(subType->get<std::string>());
+                }
+
+                if (!drop.drops(node))
+                    nodes.push_back(node);
+            }
+        }
+    }
+
+    const std::int32_t checksum_Room = Integrity::checkValue(sum);
+    GAME_ASSERT(checksum_Room == checksum_Room_file);
+}
+
+const std::string& Map::getPlatformTexture(unsigned kind) const
+{
+    switch (kind)
+    {
+    case 2: return platformTexture2;
+    case 3: return platformTexture3;
+    case 4: return platformTexture4;
+    case 9: return platformImageNameCeiling1;
+    case 10: return platformImageNameCeiling2;
+    case 11: return platformImageNameCeiling3;
+    case 13: return platformImageNameFloor1;
+    case 14: return platformImageNameFloor2;
+    case 15: return platformImageNameFloor3;
+    case 17: return platformImageNameColumn1;
+    case 18: return platformImageNameColumn2;
+    case 19: return platformImageNameColumn3;
+    case 21: return platformImageNameCaveTop;
+    case 22: return platformImageNameCaveDown;
+    case 23: return platformImageNameCaveLeft;
+    case 24: return platformImageNameCaveRight;
+    default: return platformTexture;
+    }
+}

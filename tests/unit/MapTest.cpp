@@ -1,0 +1,351 @@
+#include "CastleGrid.hpp"
+#include "Category.hpp"
+#include "GameProgress.hpp"
+#include "Integrity.hpp"
+#include "ItemType.hpp"
+#include "Map.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// A room-file writer for the tests: nodes as JSON text, with the integrity
+// value summed the way the castle writer sums it.
+struct RoomText
+{
+    int x = 12, y = 5;
+    int count = 2, total = 5, mutant = 1, immortal = 1;
+    std::vector<std::string> extraKeys;
+    struct Node
+    {
+        std::string json;  // the node's keys without braces
+        int px = 0, py = 0; // what it adds to the sum
+        std::string subType;
+        bool counted = true;
+    };
+    std::vector<Node> nodes;
+    bool writeDataRoom = true;
+    int dataRoomOffset = 0;
+
+    void addNode(int px, int py, const std::string& type, const std::string& subType = "",
+                 const std::string& more = "")
+    {
+        std::ostringstream json;
+        json << "\"Position\": \"" << px << ", " << py << "\", \"Size\": \"64, 64\", \"Type\": \"" << type << "\"";
+        if (!subType.empty())
+            json << ", \"SubType\": \"" << subType << "\"";
+        json << ", \"Layer\": \"Dynamic\", \"Colour\": 0" << more;
+        nodes.push_back({json.str(), px, py, subType, true});
+    }
+
+    std::string text() const
+    {
+        std::uint32_t sum = static_cast<std::uint32_t>(x + y + count + total + mutant + immortal);
+        for (const Node& n : nodes)
+            if (n.counted)
+                sum += static_cast<std::uint32_t>(n.px + n.py) + Integrity::textSum(n.subType);
+        std::ostringstream out;
+        out << "{\n  \"NpcCount\": " << count << ",\n  \"NpcTotal\": " << total << ",\n  \"NpcMutant\": " << mutant
+            << ",\n  \"NpcInmortal\": " << immortal << ",\n  \"NpcCode\": 3,\n";
+        if (writeDataRoom)
+            out << "  \"DataRoom\": " << Integrity::checkValue(sum) + dataRoomOffset << ",\n";
+        for (const std::string& key : extraKeys)
+            out << "  " << key << ",\n";
+        out << "  \"Nodes\": [\n";
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            out << "    {" << nodes[i].json << "}" << (i + 1 < nodes.size() ? ",\n" : "\n");
+        out << "  ]\n}\n";
+        return out.str();
+    }
+};
+
+class MapTest : public testing::Test
+{
+protected:
+    MapTest()
+        : dir(fs::temp_directory_path() / ("qw_map_" + std::to_string(::getpid())))
+    {
+        fs::create_directories(dir);
+        resetGrid();
+        GameProgress::resetToProgramStart();
+        castleGrid[12][5].typeCell = CellType::Room;
+    }
+    ~MapTest() override
+    {
+        fs::remove_all(dir);
+        resetGrid();
+        GameProgress::resetToProgramStart();
+    }
+
+    std::string write(const RoomText& room, const std::string& name = "")
+    {
+        const fs::path path =
+            dir / (name.empty() ? "room_" + std::to_string(room.x) + "_" + std::to_string(room.y) + ".vqm" : name);
+        std::ofstream(path) << room.text();
+        return path.string();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(MapTest, ReadsTopLevelValues)
+{
+    RoomText room;
+    room.extraKeys = {
+        "\"BackgroundTexture\": \"room_background_4.jpg\"", "\"PlatformTexture\": \"room_brick_std_1.png\"",
+        "\"PlatformTexture2\": \"room_brick_std_2.png\"", "\"PlatformImageNameFloor2\": \"room_brick_floor_9.png\"",
+        "\"PlatformImageNameCaveLeft\": \"room_brick_cave_left_3.png\"", "\"RoomVariant\": \"generic_room_0101_1\"",
+        "\"PlayerOneSpawn\": \"850, 970\"", "\"AmbientColour\": -2130706433", "\"SunColour\": 2016555570",
+        "\"AudioTheme\": \"theme_7\""};
+    testing::internal::CaptureStdout();
+    const Map map(write(room));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading room 12:5\n");
+
+    EXPECT_EQ(map.npcCount, 2);
+    EXPECT_EQ(map.npcTotal, 5);
+    EXPECT_EQ(map.npcCode, 3);
+    EXPECT_EQ(map.playerOneSpawn, sf::Vector2f(850.f, 970.f));
+    EXPECT_EQ(map.playerTwoSpawn, sf::Vector2f(100.f, 100.f));
+    EXPECT_EQ(map.ambientColour, sf::Color(255, 255, 255, 128));
+    EXPECT_EQ(map.sunColour, sf::Color(50, 50, 50, 120));
+    EXPECT_EQ(map.audioTheme, "theme_7");
+    EXPECT_EQ(map.roomVariant, "generic_room_0101_1");
+    EXPECT_EQ(castleGrid[12][5].roomVariant, "generic_room_0101_1");
+
+    struct Kind
+    {
+        unsigned kind;
+        const char* texture;
+    };
+    for (const Kind& k : {Kind{1, "room_brick_std_1.png"}, Kind{2, "room_brick_std_2.png"}, Kind{7, "room_brick_std_1.png"},
+                          Kind{14, "room_brick_floor_9.png"}, Kind{23, "room_brick_cave_left_3.png"}, Kind{3, ""}})
+        EXPECT_EQ(map.getPlatformTexture(k.kind), k.texture) << k.kind;
+}
+
+TEST_F(MapTest, MissingAndMistypedKeysKeepDefaults)
+{
+    RoomText room;
+    room.extraKeys = {"\"PlayerOneSpawn\": 850", "\"AmbientColour\": \"red\"", "\"RoomVariant\": 4"};
+    testing::internal::CaptureStderr();
+    const Map map(write(room));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    for (const char* message : {"Map Parse: missing Player One spawn position.\n",
+                                "Map Parse: missing ambient lighting colour.\n", "Map Parse: missing RoomVariant value\n",
+                                "Map Parse: missing audio theme\n", "Map Parse: missing platform texture Ceiling1 value\n",
+                                "Map Parse: missing platform texture PlatformImageNameCaveTop value\n"})
+        EXPECT_NE(errors.find(message), std::string::npos) << message;
+    EXPECT_EQ(map.playerOneSpawn, sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(map.ambientColour, sf::Color::Black);
+    EXPECT_EQ(map.roomVariant, "?");
+}
+
+TEST(RoomFile, PointsSubTypesColoursAndNumbers)
+{
+    EXPECT_EQ(RoomFile::readPoint("850, 970"), sf::Vector2f(850.f, 970.f));
+    EXPECT_EQ(RoomFile::readPoint("850,"), sf::Vector2f(850.f, 0.f));
+    EXPECT_EQ(RoomFile::readPoint("850"), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(RoomFile::readPoint("1,2,3"), sf::Vector2f(0.f, 0.f));
+
+    struct Sub
+    {
+        const char* text;
+        std::int32_t value;
+    };
+    for (const Sub& s : {Sub{"Block012", 12}, Sub{"Block12", 0}, Sub{"block012", 0}, Sub{"BlockA12", 0},
+                         Sub{"PowerUp_surprise", 50}, Sub{"Teleporter", 39}, Sub{"Lever", 37}, Sub{"nothing", 0}})
+        EXPECT_EQ(RoomFile::readSubType(s.text), s.value) << s.text;
+
+    EXPECT_EQ(RoomFile::readColour(-2130706433.0), sf::Color(255, 255, 255, 128));
+    EXPECT_EQ(RoomFile::readColour(4278190080.0), sf::Color(0, 0, 0, 255)); // unsigned form of the same bits
+    EXPECT_EQ(RoomFile::toUInt8(300.7), 44);
+    EXPECT_EQ(RoomFile::toUInt8(-1.0), 255);
+    EXPECT_EQ(RoomFile::toInt32(1e300), 0);
+    EXPECT_EQ(RoomFile::toInt32(std::nan("")), 0);
+
+    EXPECT_EQ(RoomFile::roomCoordinates("../Data/maps/current/room_12_5.vqm"), sf::Vector2i(12, 5));
+    EXPECT_EQ(RoomFile::roomCoordinates("../Data/maps/current/room.vqm"), sf::Vector2i(0, 0));
+    EXPECT_EQ(RoomFile::roomCoordinates("room_x_y.vqm"), sf::Vector2i(0, 0));
+    EXPECT_EQ(RoomFile::roomCoordinates("/tmp/my_games/room_3_25.vqm"), sf::Vector2i(3, 25));
+}
+
+TEST(Integrity, ValuesAreStableAndNeverZero)
+{
+    for (std::uint32_t sum : {0u, 1u, 12345u, 0xFFFFFFFFu})
+    {
+        const std::int32_t value = Integrity::checkValue(sum);
+        EXPECT_GE(value, 10000000) << sum;
+        EXPECT_LE(value, 99999999) << sum;
+        EXPECT_EQ(value, Integrity::checkValue(sum));
+    }
+    EXPECT_NE(Integrity::checkValue(100), Integrity::checkValue(101));
+    EXPECT_EQ(Integrity::textSum("Ab"), 65u + 98u);
+    EXPECT_EQ(Integrity::textSum("\xED"), static_cast<std::uint32_t>(-19)); // bytes count as signed
+}
+
+TEST_F(MapTest, NodesSubTypesAndIgnoredNodes)
+{
+    RoomText room;
+    room.addNode(100, 200, "Block", "Block009");
+    room.addNode(300, 400, "Item", "PowerUp_surprise");
+    room.addNode(40, 80, "Solid", "Block003");
+    room.addNode(0, 0, "Detail", "", ", \"SpriteSheet\": \"rear_detail_ground.png\", \"FrameName\": \"torch\"");
+    room.addNode(10, 10, "Mystery");
+    // A node whose colour is a string is skipped and adds nothing to the sum.
+    room.nodes.push_back({"\"Position\": \"5, 5\", \"Size\": \"1, 1\", \"Type\": \"Item\", \"Layer\": \"Dynamic\", "
+                          "\"Colour\": \"red\"",
+                          5, 5, "", false});
+    testing::internal::CaptureStderr();
+    const Map map(write(room));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Map Parse: ignoring data node ..."), std::string::npos);
+    ASSERT_EQ(map.nodes.size(), 5u);
+    EXPECT_EQ(map.nodes[0].type, Category::Block);
+    EXPECT_EQ(map.nodes[0].subType, 9);
+    EXPECT_EQ(map.nodes[0].position, sf::Vector2f(100.f, 200.f));
+    EXPECT_EQ(map.nodes[0].size, sf::Vector2f(64.f, 64.f));
+    EXPECT_EQ(map.nodes[0].layer, Map::Dynamic);
+    EXPECT_EQ(map.nodes[1].subType, 50);
+    EXPECT_EQ(map.nodes[2].type, Category::Solid);
+    EXPECT_EQ(map.nodes[3].spriteSheet, "rear_detail_ground.png");
+    EXPECT_EQ(map.nodes[3].frameName, "torch");
+    EXPECT_EQ(map.nodes[4].type, 0u);
+}
+
+TEST_F(MapTest, SavedProgressLowersEnemiesAndDropsTakenThings)
+{
+    struct Case
+    {
+        std::uint8_t killed;
+        std::uint8_t killedMutants;
+        bool killAllLock;
+        int npcCount, npcTotal, mutantBudget;
+        bool lockDropped;
+    };
+    const Case cases[] = {
+        {2, 0, false, 2, 3, 1, false},
+        {5, 0, false, 0, 0, 1, false},
+        {7, 3, true, 0, 0, 0, true}, // all dead in a kill-all room: opened for good
+        {1, 0, true, 2, 4, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        resetGrid();
+        CastleCell& cell = castleGrid[12][5];
+        cell.typeCell = CellType::Room;
+        cell.killedEnemies = c.killed;
+        cell.killedMutants = c.killedMutants;
+        if (c.killAllLock)
+        {
+            cell.blockedExit = 2;
+            cell.typeBlock = LockCode::KillAll;
+        }
+        RoomText room;
+        room.addNode(100, 200, "Block", "Block009");
+        room.addNode(500, 200, "Block");
+        const Map map(write(room));
+        EXPECT_EQ(map.npcCount, c.npcCount) << int(c.killed);
+        EXPECT_EQ(map.npcTotal, c.npcTotal) << int(c.killed);
+        EXPECT_EQ(GameProgress::mutantBudget, c.mutantBudget) << int(c.killed);
+        EXPECT_EQ(map.nodes.size(), c.lockDropped ? 1u : 2u) << int(c.killed);
+        if (c.lockDropped)
+        {
+            EXPECT_EQ(cell.blockedExit, 0);
+            EXPECT_EQ(cell.typeBlock, 0);
+        }
+        EXPECT_EQ(GameProgress::killAllUnlocksExit, c.killAllLock) << int(c.killed);
+    }
+}
+
+TEST_F(MapTest, DropRulesForItems)
+{
+    CastleCell& cell = castleGrid[12][5];
+    cell.itemTaken = 1;
+    cell.extraLifeTaken = 1;
+    GameProgress::jumpersHidden = true;
+    RoomText room;
+    for (const char* sub : {"Block005", "", "MegaImmunity", "Teleporter", "PowerUp_extraLife", "PowerUp_surprise"})
+        room.addNode(10, 10, "Item", sub);
+    const Map map(write(room));
+    std::vector<std::int32_t> kept;
+    for (const Map::Node& node : map.nodes)
+        kept.push_back(node.subType);
+    EXPECT_EQ(kept, (std::vector<std::int32_t>{39, 50}));
+
+    // Only the Jumper goes when nothing else was taken.
+    resetGrid();
+    castleGrid[12][5].typeCell = CellType::Room;
+    RoomText second;
+    second.addNode(10, 10, "Item", "Block017");
+    second.addNode(10, 10, "Item", "Block018");
+    EXPECT_EQ(Map(write(second)).nodes.size(), 1u);
+}
+
+TEST_F(MapTest, TeleportTargetAndVisits)
+{
+    RoomText room;
+    room.addNode(10, 10, "Item", "Teleporter", ", \"GotoRoomX\": 7");
+    room.addNode(20, 20, "Item", "Block001", ", \"GotoRoomY\": 9");
+    Map first(write(room));
+    EXPECT_EQ(GameProgress::teleportTarget, sf::Vector2u(7, 1));
+    EXPECT_EQ(GameProgress::roomsVisited, 1u);
+    EXPECT_TRUE(castleGrid[12][5].visited);
+    EXPECT_TRUE(castleGrid[12][5].current);
+    Map again(write(room));
+    EXPECT_EQ(GameProgress::roomsVisited, 1u);
+}
+
+TEST_F(MapTest, FileNamesCannotLeaveTheirFolder)
+{
+    RoomText room;
+    room.extraKeys = {"\"BackgroundTexture\": \"../../../etc/passwd\"", "\"PlatformTexture\": \"a/b.png\"",
+                      "\"AudioTheme\": \"..\""};
+    room.addNode(0, 0, "Detail", "", ", \"SpriteSheet\": \"..\\\\x.png\", \"FrameName\": \"f\"");
+    testing::internal::CaptureStderr();
+    const Map map(write(room));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Map Parse: refusing file name"), std::string::npos);
+    EXPECT_EQ(map.backgroundTexture, "");
+    EXPECT_EQ(map.platformTexture, "");
+    EXPECT_EQ(map.audioTheme, "");
+    EXPECT_EQ(map.nodes.at(0).spriteSheet, "");
+}
+
+TEST_F(MapTest, RoomOutsideTheGridTouchesNoCell)
+{
+    RoomText room;
+    room.x = 40;
+    room.y = 3;
+    testing::internal::CaptureStderr();
+    const Map map(write(room));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("outside the castle"), std::string::npos);
+    EXPECT_EQ(map.npcTotal, 5);
+    EXPECT_EQ(GameProgress::roomsVisited, 0u);
+}
+
+using MapDeathTest = MapTest;
+
+TEST_F(MapDeathTest, BadFilesStopTheProgram)
+{
+    RoomText wrong;
+    wrong.dataRoomOffset = 1;
+    EXPECT_DEATH(Map(write(wrong)), "checksum_Room == checksum_Room_file");
+    RoomText absent;
+    absent.writeDataRoom = false;
+    EXPECT_DEATH(Map(write(absent)), "checksum_Room == checksum_Room_file");
+    // Text that is no JSON object is no room either.
+    std::ofstream(dir / "room_3_3.vqm") << "{ \"NpcCount\": 2,";
+    EXPECT_DEATH(Map((dir / "room_3_3.vqm").string()), "Map Parse: .*checksum_Room == checksum_Room_file");
+    std::ofstream(dir / "room_3_4.vqm") << "[1, 2]";
+    EXPECT_DEATH(Map((dir / "room_3_4.vqm").string()), "checksum_Room == checksum_Room_file");
+
+    EXPECT_DEATH(Map((dir / "missing.vqm").string()), "file.good\\(\\)");
+    std::ofstream(dir / "empty.vqm");
+    EXPECT_DEATH(Map((dir / "empty.vqm").string()), "Util::File::validLength\\(file\\)");
+    std::ofstream(dir / "blank.vqm") << "\n\n";
+    EXPECT_DEATH(Map((dir / "blank.vqm").string()), "!jsonString.empty\\(\\)");
+}
+} // namespace
