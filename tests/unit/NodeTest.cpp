@@ -20,11 +20,6 @@ namespace
 using NodeAction = Notification::NodeAction;
 using PlayerAction = Notification::PlayerAction;
 
-struct NoDrawing : sf::Drawable
-{
-    void draw(sf::RenderTarget&, sf::RenderStates) const override {}
-};
-
 class NodeTest : public ::testing::Test
 {
 protected:
@@ -368,7 +363,7 @@ TEST_F(NodeTest, DiedOfAnyOtherNodeIsOnlyRelayed)
 
 TEST_F(NodeTest, RelayRewritesWhatTheBodyReports)
 {
-    NoDrawing picture;
+    test::NoDrawing picture;
     Node& node = nodeWithBody(Category::Block | Category::ReleasedByPlayerOne | Category::ReleasedByPlayerTwo);
 
     Notification killed = Notification::node(NodeAction::Killed);

@@ -1,13 +1,21 @@
 #ifndef QUARROWIND_WORLDTESTSUPPORT_HPP
 #define QUARROWIND_WORLDTESTSUPPORT_HPP
 
+#include "BodyBehaviour.hpp"
+#include "CollisionWorld.hpp"
 #include "GameProgress.hpp"
+#include "Node.hpp"
 #include "Notification.hpp"
 #include "Observer.hpp"
 #include "SteadyClock.hpp"
 #include "Subject.hpp"
 
+#include <SFML/Graphics/Drawable.hpp>
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace test
@@ -99,6 +107,109 @@ public:
 
 private:
     std::int64_t m_now = 1000000000;
+};
+
+// Lets a node relay sprite, block and free-form events without drawing.
+struct NoDrawing : sf::Drawable
+{
+    void draw(sf::RenderTarget&, sf::RenderStates) const override {}
+};
+
+// Does nothing: keeps a body where the test puts it.
+class Passive : public BodyBehaviour
+{
+public:
+    using BodyBehaviour::BodyBehaviour;
+    void update(float) override { setVelocity({}); }
+    void onCollision(const Manifold&, CollisionWorld::Body&) override {}
+};
+
+// A small room: a world with the game's gravity, and nodes for its bodies,
+// each with a recorder of what the node relays.
+class WorldTest : public ::testing::Test
+{
+protected:
+    static constexpr float Dt = 1.f / 60.f;
+
+    struct Thing
+    {
+        Node* node;
+        CollisionWorld::Body* body;
+        Recorder* heard;
+    };
+
+    void SetUp() override
+    {
+        GameProgress::resetToProgramStart();
+        PlayerBehaviour::resetShared();
+        CollisionWorld::Body::seedRandom(1);
+        NpcBehaviour::seedRandom(1);
+        Node::seedRandom(1);
+        world.setGravity({0.f, 70.f});
+    }
+
+    void TearDown() override
+    {
+        GameProgress::resetToProgramStart();
+        PlayerBehaviour::resetShared();
+    }
+
+    // A node at the top-left with a body of that type; the body's value is
+    // the sub-type, as the room builder makes them.
+    Thing add(std::uint32_t type, sf::Vector2f topLeft, sf::Vector2f size, std::uint32_t category = 0,
+              std::int32_t subType = 0)
+    {
+        auto node = std::make_unique<Node>();
+        node->setPosition(topLeft);
+        node->setCategory(category);
+        node->setSubType(subType);
+        node->setDrawable(&m_picture);
+        CollisionWorld::Body* body = world.addBody(type, size, subType);
+        node->setCollisionBody(body);
+        m_recorders.push_back(std::make_unique<Recorder>());
+        node->addObserver(m_recorders.back().get());
+        m_nodes.push_back(std::move(node));
+        return {m_nodes.back().get(), body, m_recorders.back().get()};
+    }
+
+    // A player body without spawn protection, ready to be hurt.
+    Thing addPlayer(sf::Vector2f topLeft, std::uint32_t category = 1)
+    {
+        Thing player = add(CollisionWorld::Body::Player, topLeft, {40.f, 64.f}, category);
+        player.body->setSpawnProtection(false);
+        return player;
+    }
+
+    Thing addFloor(float top = 1000.f)
+    {
+        return add(CollisionWorld::Body::Solid, {0.f, top}, {1920.f, 60.f});
+    }
+
+    // Puts a behaviour in place at once (through one update of no time).
+    template <typename Behaviour>
+    Behaviour& install(CollisionWorld::Body& body)
+    {
+        auto behaviour = std::make_unique<Behaviour>(&body);
+        Behaviour& raw = *behaviour;
+        const sf::Vector2f velocity = body.getVelocity();
+        body.setPendingBehaviour(std::move(behaviour));
+        body.update(0.f);
+        body.setVelocity(velocity);
+        return raw;
+    }
+
+    void step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            world.step(Dt);
+    }
+
+    CollisionWorld world;
+
+private:
+    NoDrawing m_picture;
+    std::vector<std::unique_ptr<Recorder>> m_recorders;
+    std::vector<std::unique_ptr<Node>> m_nodes;
 };
 } // namespace test
 

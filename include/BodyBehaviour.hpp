@@ -1,0 +1,341 @@
+#ifndef QUARROWIND_BODYBEHAVIOUR_HPP
+#define QUARROWIND_BODYBEHAVIOUR_HPP
+
+#include "CollisionWorld.hpp"
+#include "Notification.hpp"
+#include "PickUpFilter.hpp"
+
+#include <SFML/System/NonCopyable.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <memory>
+
+// The physics of one body in one state. update runs once per step before the
+// body integrates its velocity, onCollision once per contact pair. A state
+// change stores the next behaviour as the body's pending one; it takes over
+// at the end of the body's next update.
+class BodyBehaviour : private sf::NonCopyable
+{
+public:
+    explicit BodyBehaviour(CollisionWorld::Body* b);
+    virtual ~BodyBehaviour() = default;
+
+    virtual void update(float dt) = 0;
+    virtual void onCollision(const Manifold& manifold, CollisionWorld::Body& other) = 0;
+    // How much of a push the body accepts.
+    virtual sf::Vector2f filterImpulse(sf::Vector2f impulse);
+
+    // Moves the body's box; a carrier moves along and stops.
+    void move(sf::Vector2f offset);
+    float getProtectionFactor() const;
+    // Takes energy; the first hit that leaves it below zero reports the kill
+    // through the other body. The death itself comes in the body's update.
+    void applyDamage(float amount, CollisionWorld::Body& other);
+    // Through the given body's subject, or this behaviour's body's.
+    void notify(const Notification& notification, CollisionWorld::Body* body = nullptr) const;
+
+    CollisionWorld::Body& getBody() const { return *m_body; }
+
+protected:
+    template <typename Behaviour>
+    void switchTo()
+    {
+        m_body->setPendingBehaviour(std::make_unique<Behaviour>(m_body));
+    }
+
+    void pushOut(const Manifold& manifold);
+    sf::Vector2f velocity() const;
+    void setVelocity(sf::Vector2f velocity);
+    sf::Vector2f centre() const;
+    // (centre x, bottom edge): where a splash shows.
+    sf::Vector2f bottomCentre() const;
+    bool groundUnder() const;
+    bool waterUnder() const;
+    std::uint32_t nodeCategory() const;
+    // v' = friction v, then mirrored on the normal.
+    void reflectWithFriction(const Manifold& manifold);
+    // Mirrored, damped by friction, plus the other body's root velocity.
+    void reflectAndCarry(const Manifold& manifold, const CollisionWorld::Body& other);
+    void sendLiquidContact(CollisionWorld::Body& liquid);
+
+private:
+    CollisionWorld::Body* m_body;
+};
+
+// Helpers shared by every behaviour family.
+namespace BodyRules
+{
+// The category of a body's node; 0 when it has none.
+std::uint32_t categoryOf(const CollisionWorld::Body& body);
+// The item code of an item body: its node's sub-type, or its value.
+std::int32_t itemTypeOf(const CollisionWorld::Body& body);
+// 1 for a PlayerOne bit among the given ones, else 2.
+std::int32_t playerOfBits(std::uint32_t category, std::uint32_t playerOneBit);
+// Kills the body; true when this call really killed it, i.e. it was neither
+// dead nor already dying from lost energy. Only then is a kill reported.
+bool killReported(CollisionWorld::Body& body);
+} // namespace BodyRules
+
+// Blocks
+class BlockBehaviourAir : public BodyBehaviour
+{
+public:
+    explicit BlockBehaviourAir(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+class BlockBehaviourGround : public BodyBehaviour
+{
+public:
+    explicit BlockBehaviourGround(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+
+private:
+    sf::Vector2f m_previousVelocity;
+};
+
+class BlockBehaviourCarry : public BodyBehaviour
+{
+public:
+    explicit BlockBehaviourCarry(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+// Items and power-ups
+class ItemBehaviourAir : public BodyBehaviour
+{
+public:
+    explicit ItemBehaviourAir(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+class ItemBehaviourGround : public BodyBehaviour
+{
+public:
+    explicit ItemBehaviourGround(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+class ItemBehaviourWater : public BodyBehaviour
+{
+public:
+    explicit ItemBehaviourWater(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+
+private:
+    bool m_splashed = false;
+};
+
+// Liquid surfaces and solid tiles
+class WaterBehaviourAir : public BodyBehaviour
+{
+public:
+    explicit WaterBehaviourAir(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+class WaterBehaviourGround : public BodyBehaviour
+{
+public:
+    explicit WaterBehaviourGround(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+class SolidBehaviour : public BodyBehaviour
+{
+public:
+    explicit SolidBehaviour(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+// The hat
+class FreeFormBehaviour : public BodyBehaviour
+{
+public:
+    using BodyBehaviour::BodyBehaviour;
+
+protected:
+    // 1 at rest, less at high speed.
+    float damping() const;
+    bool isHeld() const;
+};
+
+class FreeFormBehaviourAir : public FreeFormBehaviour
+{
+public:
+    explicit FreeFormBehaviourAir(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+class FreeFormBehaviourGround : public FreeFormBehaviour
+{
+public:
+    explicit FreeFormBehaviourGround(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+
+private:
+    float m_timeOnWater = 0.f;
+};
+
+class FreeFormBehaviourWater : public FreeFormBehaviour
+{
+public:
+    explicit FreeFormBehaviourWater(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+class FreeFormBehaviourCarry : public FreeFormBehaviour
+{
+public:
+    explicit FreeFormBehaviourCarry(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
+// The player
+class PlayerBehaviour : public BodyBehaviour
+{
+public:
+    // One damage clock and one pick-up filter for every player body.
+    struct SharedState
+    {
+        float damageClock = 0.f;
+        float damageWindowEnd = 0.f; // 0: no window open
+        bool damageApplied = false;
+        PickUpFilter pickUpFilter;
+    };
+
+    static SharedState& shared();
+    static void resetShared();
+
+    using BodyBehaviour::BodyBehaviour;
+
+protected:
+    void advanceDamageClock(float dt);
+    // Applies at most one hit per window; false when health ran out.
+    bool damagePlayer(std::int32_t amount);
+    void announceHurt();
+    void splashPlayer(CollisionWorld::Body& liquid);
+    void hurtPlayer(std::int32_t amount, CollisionWorld::Body* liquid = nullptr);
+    void pickUpContact(CollisionWorld::Body& item);
+    void sendDragEnded();
+    static std::int32_t enemyDamage(const CollisionWorld::Body& enemy, std::int32_t ordinary);
+};
+
+class PlayerBehaviourAir : public PlayerBehaviour
+{
+public:
+    explicit PlayerBehaviourAir(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+    // No vertical push without a foot contact: no jumping in mid-air.
+    sf::Vector2f filterImpulse(sf::Vector2f impulse) override;
+
+private:
+    sf::Vector2f m_previousVelocity;
+};
+
+class PlayerBehaviourGround : public PlayerBehaviour
+{
+public:
+    explicit PlayerBehaviourGround(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+
+private:
+    sf::Vector2f m_previousVelocity;
+};
+
+class PlayerBehaviourWater : public PlayerBehaviour
+{
+public:
+    explicit PlayerBehaviourWater(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+
+private:
+    bool m_splashed = false;
+};
+
+// Enemies
+class NpcBehaviour : public BodyBehaviour
+{
+public:
+    using BodyBehaviour::BodyBehaviour;
+
+    // Seeds this family's generator (coins, wait and walk times, speeds,
+    // relocation).
+    static void seedRandom(std::uint32_t seed);
+
+protected:
+    static int coin();
+    static float uniform();
+    void sendSprite(Notification::SpriteState state);
+    void sendFacing(float xSpeed);
+    // A block landing on the enemy: kills it unless immortal. False when the
+    // immortal enemy ignores the contact.
+    bool crushBy(CollisionWorld::Body& block);
+    void damageFromMovingBlock(const Manifold& manifold, CollisionWorld::Body& block);
+    // The held hat kills the enemy it touches.
+    void touchHat(CollisionWorld::Body& hat);
+};
+
+class NpcBehaviourAir : public NpcBehaviour
+{
+public:
+    explicit NpcBehaviourAir(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+
+private:
+    void relocateFromTheTop();
+};
+
+class NpcBehaviourGround : public NpcBehaviour
+{
+public:
+    explicit NpcBehaviourGround(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+
+    float getWaitTime() const { return m_waitTime; }
+
+private:
+    float m_timer = 0.f;
+    float m_waitTime;
+};
+
+class NpcBehaviourWalk : public NpcBehaviour
+{
+public:
+    explicit NpcBehaviourWalk(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+
+    float getWalkTime() const { return m_walkTime; }
+    float getWalkingSpeed() const { return m_walkingSpeed; }
+
+private:
+    void turnAround();
+
+    float m_walkTime;
+    float m_timer = 0.f;
+    float m_walkingSpeed;
+    bool m_airborne = false;
+    std::uint32_t m_previousFootTypes = 0;
+};
+
+#endif

@@ -1,0 +1,357 @@
+#include "BodyBehaviour.hpp"
+
+#include "Category.hpp"
+#include "Node.hpp"
+#include "Util.hpp"
+
+#include <cmath>
+
+using Body = CollisionWorld::Body;
+using SpriteState = Notification::SpriteState;
+
+namespace
+{
+constexpr std::uint32_t GroundTypes = Body::Block | Body::Solid;
+
+constexpr float BlockDamageFactor = 0.44f;
+constexpr float StandingCrushDepth = 6.f;
+constexpr float WalkingCrushDepth = 5.f;
+constexpr float JumpSpeed = -650.f;
+constexpr float LedgeHopSpeed = -300.f;
+// Enemies that reach the very top of the room are put back elsewhere.
+constexpr float TopLimit = 40.f;
+// A hat slower than this (squared) sends the enemy walking again.
+constexpr float HatSlowSpeed = 2500.f;
+
+// Columns of the three door gaps of a room side, where no enemy may land.
+bool inDoorBand(float x)
+{
+    return (x >= 200.f && x <= 300.f) || (x >= 910.f && x <= 1010.f) || (x >= 1620.f && x <= 1720.f);
+}
+
+float dot(sf::Vector2f a, sf::Vector2f b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+} // namespace
+
+void NpcBehaviour::seedRandom(std::uint32_t seed)
+{
+    Util::Random::seed(seed);
+}
+
+int NpcBehaviour::coin()
+{
+    return Util::Random::value(0, 1);
+}
+
+float NpcBehaviour::uniform()
+{
+    return Util::Random::value(0.f, 1.f);
+}
+
+void NpcBehaviour::sendSprite(SpriteState state)
+{
+    notify(Notification::sprite(state, centre()));
+}
+
+void NpcBehaviour::sendFacing(float xSpeed)
+{
+    sendSprite(xSpeed > 0.f ? SpriteState::FaceRight : SpriteState::FaceLeft);
+}
+
+bool NpcBehaviour::crushBy(Body& block)
+{
+    if (getBody().isImmortal())
+        return false;
+    if (BodyRules::killReported(getBody()))
+    {
+        const std::uint32_t blockCategory = BodyRules::categoryOf(block);
+        Notification killed = Notification::node(Notification::NodeAction::Killed);
+        Notification::NodeEvent& event = killed.payload.node;
+        event.category = Category::Block;
+        event.otherCategory = Category::Npc;
+        if ((blockCategory & Category::PlayerOneBlock) != 0)
+            event.detail = 1;
+        else if ((blockCategory & Category::PlayerTwoBlock) != 0)
+            event.detail = 2;
+        notify(killed, &block);
+    }
+    return true;
+}
+
+void NpcBehaviour::damageFromMovingBlock(const Manifold& manifold, Body& block)
+{
+    if ((BodyRules::categoryOf(block) & Category::MovingBlock) != 0)
+        applyDamage(std::abs(manifold.depth * BlockDamageFactor), block);
+}
+
+void NpcBehaviour::touchHat(Body& hat)
+{
+    if (BodyRules::categoryOf(hat) != Category::HatHeld || !hat.getNode())
+        return;
+    if (BodyRules::killReported(getBody()))
+    {
+        Notification killed = Notification::node(Notification::NodeAction::Killed);
+        killed.payload.node.category = Category::HatHeld;
+        killed.payload.node.otherCategory = Category::Npc;
+        notify(killed, &hat);
+    }
+}
+
+// ---------------------------------------------------------------- in the air
+
+NpcBehaviourAir::NpcBehaviourAir(Body* b) : NpcBehaviour(b)
+{
+}
+
+void NpcBehaviourAir::update(float)
+{
+    setVelocity({velocity().x * 0.92f, velocity().y});
+}
+
+void NpcBehaviourAir::onCollision(const Manifold& manifold, Body& other)
+{
+    Body& body = getBody();
+    switch (other.getType())
+    {
+    case Body::Block:
+    case Body::Solid:
+        if ((BodyRules::categoryOf(other) & Category::MovingBlock) != 0)
+            applyDamage(std::abs(manifold.depth * BlockDamageFactor), other);
+        pushOut(manifold);
+        if (body.getFootContacts() > 0 && manifold.depth * manifold.normal.y < 0.f)
+        {
+            if (coin() == 1)
+                switchTo<NpcBehaviourWalk>();
+            else
+                switchTo<NpcBehaviourGround>();
+        }
+        else
+        {
+            setVelocity({-velocity().x, 0.f});
+            sendFacing(velocity().x);
+        }
+        break;
+    case Body::Player:
+    {
+        pushOut(manifold);
+        sf::Vector2f v = velocity();
+        if (manifold.normal.x != 0.f)
+        {
+            v.x = -v.x;
+            setVelocity(v);
+            sendFacing(v.x);
+        }
+        if (manifold.normal.y != 0.f)
+            v.y = -v.y;
+        setVelocity(v * body.getFriction());
+        break;
+    }
+    case Body::FreeForm:
+        pushOut(manifold);
+        reflectWithFriction(manifold);
+        if (body.getRootSpeedSquared() < HatSlowSpeed)
+        {
+            sendFacing(velocity().x);
+            switchTo<NpcBehaviourWalk>();
+        }
+        break;
+    default:
+        break;
+    }
+    if (body.getCentre().y < TopLimit)
+        relocateFromTheTop();
+}
+
+void NpcBehaviourAir::relocateFromTheTop()
+{
+    float x = 0.f;
+    float y = 0.f;
+    do
+    {
+        x = 200.f + 1520.f * uniform();
+        y = 42.f + 858.f * uniform();
+    } while (inDoorBand(x));
+    getBody().setPosition({x, y});
+    switchTo<NpcBehaviourAir>();
+}
+
+// ---------------------------------------------------------------- standing
+
+NpcBehaviourGround::NpcBehaviourGround(Body* b) : NpcBehaviour(b), m_waitTime(1.f + uniform())
+{
+    setVelocity({});
+    if (!getBody().isDeleted())
+    {
+        sendSprite(SpriteState::Start);
+        sendSprite(SpriteState::Pause);
+    }
+}
+
+void NpcBehaviourGround::update(float dt)
+{
+    Body& body = getBody();
+    m_timer += dt;
+    if (m_timer > m_waitTime && body.getFootContacts() > 0)
+    {
+        if (body.isJumper() && coin() == 0)
+        {
+            const float xSpeed = coin() == 1 ? -400.f : 380.f;
+            switchTo<NpcBehaviourAir>();
+            sendFacing(xSpeed);
+            sendSprite(SpriteState::Jump);
+            setVelocity({xSpeed, JumpSpeed});
+            return;
+        }
+        switchTo<NpcBehaviourWalk>();
+    }
+    const bool ground = (body.getFootTypes() & GroundTypes) != 0;
+    setVelocity({velocity().x * body.getFriction(), ground ? 0.f : velocity().y});
+}
+
+void NpcBehaviourGround::onCollision(const Manifold& manifold, Body& other)
+{
+    const float pressDown = manifold.depth * manifold.normal.y;
+    switch (other.getType())
+    {
+    case Body::Block:
+        if (manifold.normal.x != 0.f || pressDown < 0.f)
+        {
+            pushOut(manifold);
+            setVelocity({});
+            m_timer = 0.f;
+        }
+        else if (pressDown > StandingCrushDepth)
+        {
+            if (!crushBy(other))
+                return;
+        }
+        else
+        {
+            break;
+        }
+        damageFromMovingBlock(manifold, other);
+        break;
+    case Body::Solid:
+        pushOut(manifold);
+        setVelocity({});
+        break;
+    case Body::Npc:
+        if (dot(velocity(), velocity()) > 0.2f && manifold.normal.x != 0.f)
+        {
+            pushOut(manifold);
+            setVelocity({});
+        }
+        break;
+    case Body::FreeForm:
+        pushOut(manifold);
+        setVelocity(velocity() * 0.8f);
+        touchHat(other);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- walking
+
+NpcBehaviourWalk::NpcBehaviourWalk(Body* b)
+    : NpcBehaviour(b), m_walkTime(3.f + 2.f * uniform()), m_walkingSpeed(28.f + 32.f * uniform())
+{
+    setVelocity({m_walkingSpeed, 0.f});
+    if (!getBody().isDeleted())
+    {
+        sendSprite(SpriteState::Start);
+        sendSprite(SpriteState::FaceRight);
+        sendSprite(SpriteState::Play);
+    }
+}
+
+void NpcBehaviourWalk::update(float dt)
+{
+    Body& body = getBody();
+    const std::uint32_t feet = body.getFootTypes();
+    if ((feet & GroundTypes) == 0)
+        m_airborne = true;
+    m_timer += dt;
+
+    const sf::Vector2f v = velocity();
+    const float walkX = (m_walkingSpeed + v.x) * body.getFriction();
+    sf::Vector2f next(walkX, m_airborne ? v.y : 0.f);
+
+    if (body.turnsAtLedges() && feet == 0 && (m_previousFootTypes & Body::Solid) != 0)
+    {
+        // Walked off a solid edge: turn back with a hop.
+        m_walkingSpeed = -m_walkingSpeed;
+        m_airborne = false;
+        switchTo<NpcBehaviourAir>();
+        sendFacing(m_walkingSpeed);
+        sendSprite(SpriteState::Jump);
+        next = {walkX * -1.5f, LedgeHopSpeed};
+    }
+
+    if (m_timer > m_walkTime && body.getFootContacts() > 0)
+    {
+        const int first = coin();
+        if (!body.isJumper() || first == 1)
+        {
+            switchTo<NpcBehaviourGround>();
+        }
+        else
+        {
+            const float xSpeed = coin() == 1 ? -370.f : 390.f;
+            switchTo<NpcBehaviourAir>();
+            sendFacing(xSpeed);
+            sendSprite(SpriteState::Jump);
+            next = {xSpeed, JumpSpeed};
+        }
+    }
+
+    setVelocity(next);
+    m_previousFootTypes = feet;
+}
+
+void NpcBehaviourWalk::turnAround()
+{
+    m_walkingSpeed = -m_walkingSpeed;
+    setVelocity({0.f, velocity().y});
+    m_airborne = false;
+    sendFacing(m_walkingSpeed);
+}
+
+void NpcBehaviourWalk::onCollision(const Manifold& manifold, Body& other)
+{
+    const float pressDown = manifold.depth * manifold.normal.y;
+    switch (other.getType())
+    {
+    case Body::Block:
+        if (manifold.normal.x != 0.f || pressDown < 0.f)
+        {
+            pushOut(manifold);
+            turnAround();
+        }
+        else if (pressDown > WalkingCrushDepth)
+        {
+            if (!crushBy(other))
+                return;
+        }
+        else
+        {
+            break;
+        }
+        damageFromMovingBlock(manifold, other);
+        break;
+    case Body::Solid:
+        pushOut(manifold);
+        turnAround();
+        break;
+    case Body::FreeForm:
+        pushOut(manifold);
+        setVelocity(velocity() * 0.8f);
+        touchHat(other);
+        break;
+    default:
+        break;
+    }
+}
