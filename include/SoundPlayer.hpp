@@ -1,0 +1,64 @@
+#ifndef QUARROWIND_SOUNDPLAYER_HPP
+#define QUARROWIND_SOUNDPLAYER_HPP
+
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/System/NonCopyable.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+
+class Node;
+
+using SoundId = std::int32_t;
+
+namespace Sounds
+{
+// The effect file's name without folder and extension; empty for the ids
+// that have none (they play silence).
+std::string fileName(SoundId id);
+// Pitch of a sliding block's drag loop at this speed.
+float dragPitch(sf::Vector2f velocity);
+
+const sf::Vector2f listenerPoint(960.f, 540.f); // the room point under the listener
+} // namespace Sounds
+
+// Plays the room's effects in 3D so distance shades them a little; a looping
+// sound may follow the node that owns it.
+class SoundPlayer : private sf::NonCopyable
+{
+public:
+    SoundPlayer() = default;
+    ~SoundPlayer();
+
+    void load(SoundId id, const std::string& path);
+    void playAt(SoundId id, sf::Vector2f position, bool loop = false, const Node* owner = nullptr);
+    void play(SoundId id);
+    void stopOwner(const Node* owner);
+    void update();
+
+    std::size_t soundCount() const { return m_sounds.size(); }
+    std::size_t linkCount() const { return m_attached.size(); }
+    bool hasBuffer(SoundId id) const { return m_buffers.count(id) != 0; }
+    const sf::SoundBuffer* buffer(SoundId id) const;
+    const std::list<sf::Sound>& sounds() const { return m_sounds; }
+
+    // Where the listener stands: 900 units above the room's centre.
+    static void placeListener();
+
+private:
+    struct Link
+    {
+        const Node* owner;
+        sf::Sound* sound;
+    };
+
+    std::map<SoundId, sf::SoundBuffer> m_buffers;
+    std::list<sf::Sound> m_sounds;
+    std::list<Link> m_attached;
+};
+
+#endif

@@ -1,0 +1,148 @@
+#include "SoundPlayer.hpp"
+
+#include "Assert.hpp"
+#include "Node.hpp"
+#include "Settings.hpp"
+
+#include <SFML/Audio/Listener.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const float minimumDistance = std::sqrt(1300000.f);
+const float pitchFloor = 0.9f;
+const float pitchDivisor = 430000.f;
+
+const struct
+{
+    SoundId id;
+    const char* name;
+} soundNames[] = {
+    {1, "player_jump"},
+    {2, "player_pickup"},
+    {3, "player_drop"},
+    {4, "player_grab"},
+    {5, "player_release"},
+    {6, "player_die"},
+    {7, "player_spawn"},
+    {8, "item_spawn"},
+    {9, "item_despawn"},
+    {11, "item_extra_life"},
+    {12, "item_superjump_superspeed"},
+    {13, "npc_die"},
+    {14, "npc_jump"},
+    {15, "hit_water"},
+    {16, "block_drop"},
+    {17, "block_drag"},
+    {22, "exit_unlocked"},
+    {23, "ItemNoUse"},
+    {24, "player_damage_01"},
+    {25, "PlayerHealthLow"},
+    {26, "PlayerIncreaseHealth"},
+    {27, "PowerUpDespawnSound"},
+    {28, "PickUpKey"},
+    {29, "PlayerNeedObject"},
+    {30, "MegaImmunitySound"},
+    {31, "GhostPowerSound"},
+    {32, "PickUpFragmentAmulet"},
+    {33, "CompletedAmulet"},
+    {34, "Player_spring"},
+    {35, "PlayerTeleport"},
+    {36, "AlarmLastLife"},
+    {37, "LevelExperienceUp"},
+    {38, "ButtonLight"},
+    {39, "ButtonForceField"},
+    {40, "GameOver"},
+    {41, "screenshot_fx"},
+};
+} // namespace
+
+namespace Sounds
+{
+std::string fileName(SoundId id)
+{
+    for (const auto& entry : soundNames)
+        if (entry.id == id)
+            return entry.name;
+    return std::string();
+}
+
+float dragPitch(sf::Vector2f velocity)
+{
+    return std::max(pitchFloor, (velocity.x * velocity.x + velocity.y * velocity.y) / pitchDivisor);
+}
+} // namespace Sounds
+
+SoundPlayer::~SoundPlayer()
+{
+    // Links first, then the sounds (which stops them), then their buffers.
+    m_attached.clear();
+    m_sounds.clear();
+    m_buffers.clear();
+}
+
+void SoundPlayer::load(SoundId id, const std::string& path)
+{
+    m_buffers[id].loadFromFile(path);
+}
+
+const sf::SoundBuffer* SoundPlayer::buffer(SoundId id) const
+{
+    auto found = m_buffers.find(id);
+    return found == m_buffers.end() ? nullptr : &found->second;
+}
+
+void SoundPlayer::playAt(SoundId id, sf::Vector2f position, bool loop, const Node* owner)
+{
+    m_sounds.emplace_back();
+    sf::Sound& sound = m_sounds.back();
+    sound.setBuffer(m_buffers[id]);
+    sound.setPosition(position.x, -position.y, 0.f);
+    sound.setAttenuation(1.f);
+    sound.setMinDistance(minimumDistance);
+    sound.setLoop(loop);
+    sound.setVolume(sfxVolume);
+    sound.play();
+    if (owner)
+        m_attached.push_back({owner, &sound});
+}
+
+void SoundPlayer::play(SoundId id)
+{
+    playAt(id, Sounds::listenerPoint);
+}
+
+void SoundPlayer::stopOwner(const Node* owner)
+{
+    for (auto it = m_attached.begin(); it != m_attached.end();)
+    {
+        if (it->owner == owner)
+        {
+            it->sound->stop();
+            it = m_attached.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void SoundPlayer::update()
+{
+    for (const Link& link : m_attached)
+    {
+        const sf::Vector2f position = link.owner->getPosition();
+        link.sound->setPosition(position.x, -position.y, 0.f);
+        if (const CollisionWorld::Body* body = link.owner->getCollisionBody())
+            link.sound->setPitch(Sounds::dragPitch(body->getRootVelocity()));
+    }
+    m_attached.remove_if([](const Link& link) { return link.sound->getStatus() == sf::Sound::Stopped; });
+    m_sounds.remove_if([](const sf::Sound& sound) { return sound.getStatus() == sf::Sound::Stopped; });
+}
+
+void SoundPlayer::placeListener()
+{
+    sf::Listener::setDirection(0.f, 0.f, -1.f);
+    sf::Listener::setPosition(960.f, -540.f, 900.f);
+}
