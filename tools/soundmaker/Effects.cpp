@@ -19,7 +19,7 @@ Mono synthesise(float seconds, float sampleRate, Voice voice)
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = voice(static_cast<float>(i) / sampleRate);
     // Whatever still sounds at the end is faded, never cut.
-    fadeEdges(out, 1, std::min(out.size() / 4, secondsToFrames(0.01f, sampleRate)));
+    fadeEdges(out, 1, std::min(out.size() / 4, secondsToFrames(0.03f, sampleRate)));
     return out;
 }
 
@@ -199,8 +199,8 @@ Mono playerGrab(float sr)
     band.set(420.f, 1.4f, sr);
     body.set(160.f, 0.7f, sr);
     float grain = 0.f;
-    Mono out = synthesise(0.28f, sr, [&](float t) {
-        return grind(random, band, body, grain, t) * percussive(t, 0.03f, 0.12f) * 1.6f;
+    Mono out = synthesise(0.5f, sr, [&](float t) {
+        return grind(random, band, body, grain, t) * percussive(t, 0.03f, 0.08f) * 1.6f;
     });
     addAt(out, noiseBurst(0.02f, sr, 105, Pass::High, 2500.f, 2500.f, 0.7f, 0.0005f, 0.004f), 0.f, sr, 0.9f);
     addAt(out, thud(110.f, 80.f, 0.05f, 0.06f, 0.2f, sr), 0.f, sr, 0.6f);

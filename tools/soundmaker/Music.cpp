@@ -537,11 +537,12 @@ Stereo renderSong(const Song& song, float sampleRate)
             send.right[i] += dry[i] * right * track.reverb;
         }
     }
+    // The room: sends of 0.3 or so give a clear hall, not a wash.
     const Stereo wet = circularReverb(send, sampleRate, song.reverbRoom, song.reverbDamping);
     for (std::size_t i = 0; i < frames; ++i)
     {
-        mix.left[i] += wet.left[i];
-        mix.right[i] += wet.right[i];
+        mix.left[i] += wet.left[i] * 0.55f;
+        mix.right[i] += wet.right[i] * 0.55f;
     }
     // Master: set the loudness, then round off the rare peaks.
     const float level = std::sqrt(0.5f * (rms(mix.left) * rms(mix.left) + rms(mix.right) * rms(mix.right)));

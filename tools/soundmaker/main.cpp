@@ -1,5 +1,6 @@
 // Synthesises every sound effect and music loop of the game into a data
-// folder: soundmaker DATA_FOLDER [THREADS]. Each file is read back and checked.
+// folder: soundmaker [-v] DATA_FOLDER [THREADS]. Each file is read back and
+// checked; -v lists every file with its length and levels.
 
 #include "Effects.hpp"
 #include "SoundFile.hpp"
@@ -76,13 +77,18 @@ std::vector<Job> makeJobs(const std::filesystem::path& data)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3)
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool verbose = !arguments.empty() && arguments.front() == "-v";
+    if (verbose)
+        arguments.erase(arguments.begin());
+    if (arguments.empty() || arguments.size() > 2)
     {
-        std::cerr << "usage: soundmaker DATA_FOLDER [THREADS]" << std::endl;
+        std::cerr << "usage: soundmaker [-v] DATA_FOLDER [THREADS]" << std::endl;
         return 2;
     }
-    const std::filesystem::path data = argv[1];
-    const unsigned threads = argc == 3 ? static_cast<unsigned>(std::max(1, std::atoi(argv[2]))) : 4u;
+    const std::filesystem::path data = arguments[0];
+    const unsigned threads = arguments.size() == 2 ? static_cast<unsigned>(std::max(1, std::atoi(arguments[1].c_str())))
+                                                   : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<Job> jobs = makeJobs(data);
     for (const Job& job : jobs)
     {
@@ -113,7 +119,10 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < jobs.size(); ++i)
     {
         if (results[i].rfind("ok ", 0) == 0)
-            std::cout << results[i].substr(3) << '\n';
+        {
+            if (verbose)
+                std::cout << results[i].substr(3) << '\n';
+        }
         else
         {
             std::cerr << jobs[i].path << " " << results[i] << std::endl;
