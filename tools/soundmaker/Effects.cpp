@@ -406,6 +406,12 @@ Mono blockDrag(float sr)
             out[i] = top.lowPass((band.bandPass(n) * 0.9f + body.lowPass(n) * 0.6f) * (roughness + grit[i] * 0.8f));
         }
     }
+    // No offset: a loop cannot be faded, and an offset would thump at start and stop.
+    float mean = 0.f;
+    for (float s : out)
+        mean += s / static_cast<float>(frames);
+    for (float& s : out)
+        s -= mean;
     return out;
 }
 
@@ -793,7 +799,7 @@ const std::vector<EffectSpec>& effectCatalogue()
         {"player_jump", 0.6f, false, playerJump},
         {"player_pickup", 0.6f, false, playerPickup},
         {"player_drop", 0.6f, false, playerDrop},
-        {"player_grab", 0.65f, false, playerGrab},
+        {"player_grab", 0.75f, false, playerGrab},
         {"player_release", 0.5f, false, playerRelease},
         {"player_die", 0.8f, false, playerDie},
         {"player_spawn", 0.7f, false, playerSpawn},
@@ -803,7 +809,7 @@ const std::vector<EffectSpec>& effectCatalogue()
         {"item_superjump_superspeed", 0.7f, false, itemSuperJump},
         {"npc_die", 0.75f, false, npcDie},
         {"npc_jump", 0.5f, false, npcJump},
-        {"hit_water", 0.7f, false, hitWater},
+        {"hit_water", 0.8f, false, hitWater},
         {"block_drop", 0.9f, false, blockDrop},
         {"block_drag", 0.6f, true, blockDrag},
         {"exit_unlocked", 0.85f, false, exitUnlocked},
