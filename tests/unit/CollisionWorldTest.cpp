@@ -486,10 +486,14 @@ TEST_F(Killing, ReentrantKillFromTheDeathReportReportsNothingMore)
     struct Again : Observer
     {
         Body* body;
+        bool done = false;
         void onNotify(const Subject*, const Notification& n) override
         {
-            if (n.isNode(NodeAction::Died))
+            if (n.isNode(NodeAction::Died) && !done)
+            {
+                done = true;
                 body->kill();
+            }
         }
     } again;
     again.body = enemy.body;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace test
@@ -198,10 +199,33 @@ protected:
         return raw;
     }
 
+    // Starts again with an empty room, for tables of scenarios.
+    void freshWorld()
+    {
+        m_nodes.clear();
+        m_recorders.clear();
+        world.~CollisionWorld();
+        new (&world) CollisionWorld();
+        world.setGravity({0.f, 70.f});
+        PlayerBehaviour::resetShared();
+    }
+
+    // As the scene does after each step: nodes whose body died go, and the
+    // world erases their bodies at its next step.
+    void sweepDead()
+    {
+        for (std::unique_ptr<Node>& node : m_nodes)
+            if (node && node->getCollisionBody() && node->getCollisionBody()->isDead())
+                node.reset();
+    }
+
     void step(int count = 1)
     {
         for (int i = 0; i < count; ++i)
+        {
             world.step(Dt);
+            sweepDead();
+        }
     }
 
     CollisionWorld world;
