@@ -6,6 +6,4 @@ void addItemJobs(std::vector<Job>&, const std::string&) {}
 void addBlockJobs(std::vector<Job>&, const std::string&) {}
 void addBrickJobs(std::vector<Job>&, const std::string&) {}
 void addBackgroundJobs(std::vector<Job>&, const std::string&) {}
-void addDetailJobs(std::vector<Job>&, const std::string&) {}
-void addEffectJobs(std::vector<Job>&, const std::string&) {}
 void addHudJobs(std::vector<Job>&, const std::string&) {}
