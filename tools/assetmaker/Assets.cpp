@@ -12,7 +12,8 @@ namespace
 {
 [[noreturn]] void fail(const std::string& path, const std::string& what)
 {
-    std::cerr << "assetmaker: " << path << ": " << what << std::endl;
+    // One write, so messages of parallel jobs do not interleave.
+    std::cerr << ("assetmaker: " + path + ": " + what + "\n") << std::flush;
     std::exit(1);
 }
 } // namespace

@@ -2,6 +2,29 @@
 
 namespace
 {
+// A brush asks for colour and then height at the same point; the noise of
+// that point is kept so it is worked out once.
+struct Sample
+{
+    float x = 1e30f, y = 1e30f;
+    std::uint32_t seed = 0;
+    float n = 0.f, pit = 0.f;
+};
+
+const Sample& stoneSample(Vec p, std::uint32_t seed)
+{
+    thread_local Sample s;
+    if (s.x != p.x || s.y != p.y || s.seed != seed)
+    {
+        s.x = p.x;
+        s.y = p.y;
+        s.seed = seed;
+        s.n = Noise::fbm(p.x / 3.f, p.y / 3.f, seed, 4);
+        s.pit = Noise::worley(p.x / 2.5f, p.y / 2.5f, seed + 7).first;
+    }
+    return s;
+}
+
 float dome(float inside, float radius)
 {
     const float t = clamp01(inside / radius);
@@ -45,14 +68,12 @@ Brush stone(Colour c, float radius, float base, float lift, std::uint32_t seed)
 {
     Brush b;
     b.colour = [=](Vec p, float inside) {
-        const float n = Noise::fbm(p.x / 3.f, p.y / 3.f, seed, 4);
-        const float pit = Noise::worley(p.x / 2.5f, p.y / 2.5f, seed + 7).first;
-        return shade(c, (1.f - 0.35f * (1.f - dome(inside, radius))) * (0.78f + 0.38f * n) * (pit < 0.12f ? 0.75f : 1.f));
+        const Sample& s = stoneSample(p, seed);
+        return shade(c, (1.f - 0.35f * (1.f - dome(inside, radius))) * (0.78f + 0.38f * s.n) * (s.pit < 0.12f ? 0.75f : 1.f));
     };
     b.height = [=](Vec p, float inside) {
-        const float n = Noise::fbm(p.x / 3.f, p.y / 3.f, seed, 4);
-        const float pit = Noise::worley(p.x / 2.5f, p.y / 2.5f, seed + 7).first;
-        return base + lift * dome(inside, radius) + 1.2f * n - (pit < 0.12f ? 0.6f : 0.f);
+        const Sample& s = stoneSample(p, seed);
+        return base + lift * dome(inside, radius) + 1.2f * s.n - (s.pit < 0.12f ? 0.6f : 0.f);
     };
     return b;
 }

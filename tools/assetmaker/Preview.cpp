@@ -221,3 +221,11 @@ int gallery(const std::vector<std::string>& files, const std::string& out, float
     }
     return sheet.image.saveToFile(out) ? 0 : 1;
 }
+
+// A picture repeated n x n and lit, to see its seams.
+int tiledPreview(const std::string& in, const std::string& out, int n)
+{
+    const sf::Image d = load(in), nm = load(normalName(in));
+    const unsigned w = d.getSize().x * static_cast<unsigned>(n), h = d.getSize().y * static_cast<unsigned>(n);
+    return lit(tiled(d, w, h), tiled(nm, w, h), w * 0.3f, h * 0.3f, 80.f, static_cast<float>(w + h)).saveToFile(out) ? 0 : 1;
+}

@@ -4,6 +4,4 @@ void addEnemyJobs(std::vector<Job>& jobs, const std::string& data);
 void addCharacterJobs(std::vector<Job>& jobs, const std::string& data) { addHeroineJobs(jobs, data); addEnemyJobs(jobs, data); }
 void addItemJobs(std::vector<Job>&, const std::string&) {}
 void addBlockJobs(std::vector<Job>&, const std::string&) {}
-void addBrickJobs(std::vector<Job>&, const std::string&) {}
-void addBackgroundJobs(std::vector<Job>&, const std::string&) {}
 void addHudJobs(std::vector<Job>&, const std::string&) {}

@@ -3,6 +3,7 @@
 //   assetmaker DATA_DIR [FILTER]      make every picture (or those whose job name holds FILTER)
 //   assetmaker --zoom IN.png OUT.png X Y W H SCALE   enlarged part of a picture
 //   assetmaker --gallery OUT.png SCALE IN.png...   pictures one under another, enlarged
+//   assetmaker --tiled IN.png OUT.png N   a tileable picture repeated N x N and lit
 //   assetmaker --preview DATA_DIR OUT.png [FILTER]   contact sheet of finished pictures, lit like a room
 
 #include "Assets.hpp"
@@ -20,8 +21,12 @@ int zoom(const std::string& in, const std::string& out, int x, int y, int w, int
 
 int gallery(const std::vector<std::string>& files, const std::string& out, float scale);
 
+int tiledPreview(const std::string& in, const std::string& out, int n);
+
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string(argv[1]) == "--tiled")
+        return tiledPreview(argv[2], argv[3], std::atoi(argv[4]));
     if (argc >= 5 && std::string(argv[1]) == "--gallery")
         return gallery(std::vector<std::string>(argv + 4, argv + argc), argv[2], static_cast<float>(std::atof(argv[3])));
     if (argc == 9 && std::string(argv[1]) == "--zoom")
