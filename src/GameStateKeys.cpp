@@ -1,0 +1,202 @@
+// The game state's own keys (screenshot, end of life, pause, torch, force
+// field) and its two test commands.
+
+#include "GameState.hpp"
+
+#include "Assert.hpp"
+#include "Category.hpp"
+#include "Game.hpp"
+#include "GameData.hpp"
+#include "GameProgress.hpp"
+#include "Inventory.hpp"
+#include "ItemType.hpp"
+#include "Light.hpp"
+#include "Notification.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <ctime>
+#include <iostream>
+
+namespace
+{
+const unsigned pauseButton = 8;
+const unsigned torchButton = 6;
+const unsigned forceFieldButton = 7;
+
+const std::int32_t dieSound = 6;
+const std::int32_t noUseSound = 23;
+const std::int32_t lightSound = 38;
+const std::int32_t forceFieldSound = 39;
+const std::int32_t screenshotSound = 41;
+
+const float torchOffRange = 140.f;
+const float torchOnRange = 650.f;
+
+const std::int32_t torchItem = ItemType::Torch;
+const std::int32_t batteryItem = ItemType::MagnetBattery;
+} // namespace
+
+bool GameState::handleEvent(const sf::Event& event)
+{
+    const PlayerSettings& settings = getContext().data->players[0];
+    bool torch = false;
+    bool forceField = false;
+
+    if (event.type == sf::Event::KeyPressed)
+    {
+        const std::int32_t key = event.key.code;
+        if (key == sf::Keyboard::F10)
+            takeScreenshot();
+        else if (key == sf::Keyboard::F12)
+        {
+            // Ends the life as if the player had been killed; the body's own
+            // death rule keeps it to one report.
+            queueForPlayerOne([](Node& node) {
+                CollisionWorld::Body* body = node.getCollisionBody();
+                GAME_ASSERT(body);
+                if (!body->isDying())
+                    body->forceKill();
+            });
+            queueSound(dieSound);
+        }
+        if (key == settings.keys[PlayerSettings::Pause])
+            getStack().pushState(StateId::Pause);
+        torch = key == settings.keys[PlayerSettings::Torch];
+        forceField = key == settings.keys[PlayerSettings::ForceField];
+    }
+    else if (event.type == sf::Event::JoystickButtonReleased)
+    {
+        if (event.joystickButton.button == pauseButton)
+            getStack().pushState(StateId::Pause);
+        torch = event.joystickButton.button == torchButton;
+        forceField = event.joystickButton.button == forceFieldButton;
+    }
+
+    std::int32_t sound = 0;
+    if (torch)
+        useTorch(sound);
+    if (forceField)
+        useForceField(sound);
+    if (sound != 0)
+        queueSound(sound);
+    return true;
+}
+
+void GameState::useTorch(std::int32_t& sound)
+{
+    if (!m_torchLight || Inventory::count(torchItem) < 1)
+    {
+        sound = noUseSound;
+        return;
+    }
+    m_torchOn = !m_torchOn;
+    if (!m_torchOn)
+        m_torchLight->setRange(torchOffRange);
+    else
+    {
+        m_torchLight->setRange(torchOnRange);
+        // One torch a room, spent on its first lighting.
+        if (!m_torchUsed)
+        {
+            m_torchUsed = true;
+            Inventory::takeOne(torchItem);
+        }
+    }
+    sound = lightSound;
+}
+
+void GameState::useForceField(std::int32_t& sound)
+{
+    if (Inventory::count(batteryItem) == 0)
+    {
+        sound = noUseSound;
+        return;
+    }
+    queueForPlayerOne([](Node& node) {
+        CollisionWorld::Body* body = node.getCollisionBody();
+        GAME_ASSERT(body);
+        GameProgress::forceFieldRequest = true;
+        body->setForceField(true);
+    });
+    Inventory::takeOne(batteryItem);
+    sound = forceFieldSound;
+}
+
+void GameState::takeScreenshot()
+{
+    const std::string path = "../Data/screenshots/Quarrowind_screenshot_" +
+                             std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
+    sf::RenderWindow& window = *getContext().window;
+    sf::Texture texture;
+    bool saved = texture.create(window.getSize().x, window.getSize().y);
+    if (saved)
+    {
+        texture.update(window);
+        saved = texture.copyToImage().saveToFile(path);
+    }
+    if (saved)
+        queueSound(screenshotSound);
+    else
+        std::cout << "Error: Failed to save screenshot " << path << std::endl;
+}
+
+void GameState::registerConsoleCommands()
+{
+    Console& console = getContext().game->getConsole();
+    console.addItem("give", Console::Item{[this](std::vector<std::string> words, std::uint32_t&) -> std::string {
+                                              if (words.size() < 2)
+                                                  return "give: not enough parameters";
+                                              std::uint32_t category = 0;
+                                              if (words[0] == "player_one")
+                                                  category = Category::PlayerOne;
+                                              else if (words[0] == "player_two")
+                                                  category = Category::PlayerTwo;
+                                              else
+                                                  return "unrecognised player";
+                                              const struct
+                                              {
+                                                  const char* name;
+                                                  std::int32_t code;
+                                              } items[] = {{"extra_life", PickUpCode::ExtraLife},
+                                                           {"jump_increase", PickUpCode::SuperJump},
+                                                           {"jump_reduction", PickUpCode::ReducedJump},
+                                                           {"speed_reduction", PickUpCode::ReducedSpeed},
+                                                           {"super_strength", PickUpCode::SuperStrength}};
+                                              std::int32_t code = 0;
+                                              for (const auto& item : items)
+                                                  if (words[1] == item.name)
+                                                      code = item.code;
+                                              if (code == 0)
+                                                  return "invalid item. try extra_life, jump_increase, "
+                                                         "reverse_controls, super_strength, speed_reduction or "
+                                                         "jump_reduction";
+                                              const std::int32_t player =
+                                                  category == Category::PlayerOne ? 1 : 2;
+                                              m_commandQueue.push(Command{
+                                                  [player, code](Node& node, float) {
+                                                      GAME_ASSERT(node.getCollisionBody());
+                                                      Notification pickUp = Notification::player(
+                                                          Notification::PlayerAction::PickUp, player);
+                                                      pickUp.payload.player.value = code;
+                                                      pickUp.payload.player.position =
+                                                          node.getCollisionBody()->getCentre();
+                                                      node.notify(pickUp);
+                                                  },
+                                                  category});
+                                              return "";
+                                          },
+                                          "params <player> <item> eg player_one super_strength", 0});
+    m_commandNames.push_back("give");
+    console.addItem("npc_enable", Console::Item{[this](std::vector<std::string> words, std::uint32_t&) -> std::string {
+                                                    if (words.empty())
+                                                        return "missing parameter: true or false";
+                                                    m_npcController.setSpawning(words[0] == "true");
+                                                    return "";
+                                                },
+                                                "param: true / false", 0});
+    m_commandNames.push_back("npc_enable");
+}
