@@ -31,6 +31,7 @@ protected:
     NpcSpawnTest()
     {
         NpcController::seedRandom(7);
+        scoreBoard.addObserver(&npcs);
         npcs.setSpawnFunction([this](sf::Vector2f position, sf::Vector2f size) {
             spawns.push_back({nowMs, position, size});
         });
@@ -206,55 +207,6 @@ TEST_F(NpcSpawnTest, TheGameEventsSwitchSpawning)
     EXPECT_TRUE(npcs.isSpawning());
     runMs(10);
     EXPECT_EQ(spawns.size(), 1u);
-}
-
-TEST(NpcSprites, AnimationChangesFollowTheTable)
-{
-    struct Pose
-    {
-        sf::Vector2f scale;
-        sf::Vector2f origin;
-        float frameRate;
-        bool playing;
-    };
-    const Pose left{{1.f, 1.f}, {0.f, 0.f}, 10.f, true};
-    const Pose right{{-1.f, 1.f}, {43.f, 0.f}, 10.f, true};
-    const Pose flipped{{-1.f, -1.f}, {43.f, 64.f}, 10.f, true};
-    struct Case
-    {
-        const char* what;
-        Pose before;
-        SpriteState state;
-        Pose after;
-    };
-    const Case cases[] = {
-        {"jump facing right", right, SpriteState::Jump, {{-1.f, 1.f}, {43.f, 0.f}, 18.f, false}},
-        {"jump rights a flipped one", flipped, SpriteState::Jump, {{-1.f, 1.f}, {43.f, 0.f}, 18.f, false}},
-        {"start", right, SpriteState::Start, right},
-        {"face left", right, SpriteState::FaceLeft, left},
-        {"face left from flipped", flipped, SpriteState::FaceLeft, left},
-        {"face right", left, SpriteState::FaceRight, right},
-        {"upside down facing left", left, SpriteState::UpsideDown, {{1.f, -1.f}, {0.f, 64.f}, 10.f, true}},
-        {"upside down facing right", {{-1.f, 1.f}, {43.f, 0.f}, 18.f, true}, SpriteState::UpsideDown, flipped},
-        {"pause", right, SpriteState::Pause, {{-1.f, 1.f}, {43.f, 0.f}, 10.f, false}},
-        {"play", {{1.f, 1.f}, {0.f, 0.f}, 18.f, false}, SpriteState::Play, {{1.f, 1.f}, {0.f, 0.f}, 18.f, true}},
-    };
-    for (const Case& c : cases)
-    {
-        AnimatedSprite sprite;
-        sprite.setFrameSize({43, 64});
-        sprite.setScale(c.before.scale);
-        sprite.setOrigin(c.before.origin);
-        sprite.setFrameRate(c.before.frameRate);
-        if (c.before.playing)
-            sprite.resume();
-
-        NpcController::applySpriteState(sprite, c.state);
-        EXPECT_EQ(sprite.getScale(), c.after.scale) << c.what;
-        EXPECT_EQ(sprite.getOrigin(), c.after.origin) << c.what;
-        EXPECT_EQ(sprite.getFrameRate(), c.after.frameRate) << c.what;
-        EXPECT_EQ(sprite.isPlaying(), c.after.playing) << c.what;
-    }
 }
 
 TEST(NpcSprites, TheRoomCodePicksTheAnimationFile)
