@@ -37,7 +37,6 @@ public:
         Mutant = 2,
     };
 
-    static constexpr float SpawnInterval = 1.f; // seconds of quiet before the next enemy
     static const sf::Vector2f EnemySize;
 
     NpcController(CommandQueue& commandQueue, TextureResource& textures, ShaderResource& shaders);
