@@ -48,6 +48,7 @@ struct StripStyle
     Colour outlineColour = rgb(18, 12, 10, 0.95f);
     float normalStrength = 1.6f;
     bool mirror = false; // drawn facing right, stored facing left
+    int columns = 0;     // frames per row; 0 puts as many in a row as 2048 pixels hold
 };
 
 // Draws every frame at supersample x into its own picture, lays the frames
