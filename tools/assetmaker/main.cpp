@@ -4,6 +4,7 @@
 //   assetmaker --zoom IN.png OUT.png X Y W H SCALE   enlarged part of a picture
 //   assetmaker --gallery OUT.png SCALE IN.png...   pictures one under another, enlarged
 //   assetmaker --tiled IN.png OUT.png N   a tileable picture repeated N x N and lit
+//   assetmaker --scene DATA_DIR OUT.png   a made-up lit room from the finished pictures
 //   assetmaker --preview DATA_DIR OUT.png [FILTER]   contact sheet of finished pictures, lit like a room
 
 #include "Assets.hpp"
@@ -23,8 +24,17 @@ int gallery(const std::vector<std::string>& files, const std::string& out, float
 
 int tiledPreview(const std::string& in, const std::string& out, int n);
 
+int scene(const std::string& data, const std::string& out);
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--scene")
+    {
+        std::string data = argv[2];
+        if (data.back() != '/')
+            data += '/';
+        return scene(data, argv[3]);
+    }
     if (argc == 5 && std::string(argv[1]) == "--tiled")
         return tiledPreview(argv[2], argv[3], std::atoi(argv[4]));
     if (argc >= 5 && std::string(argv[1]) == "--gallery")
