@@ -26,6 +26,7 @@ void addBackgroundJobs(std::vector<Job>& jobs, const std::string& data);
 void addDetailJobs(std::vector<Job>& jobs, const std::string& data);
 void addEffectJobs(std::vector<Job>& jobs, const std::string& data);
 void addHudJobs(std::vector<Job>& jobs, const std::string& data);
+void addScreenJobs(std::vector<Job>& jobs, const std::string& data);
 
 // What the tool takes from a committed ".vqa" file.
 struct AnimationFile

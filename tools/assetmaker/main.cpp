@@ -9,6 +9,7 @@
 
 #include "Assets.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -68,13 +69,18 @@ int main(int argc, char** argv)
     addDetailJobs(all, data);
     addEffectJobs(all, data);
     addHudJobs(all, data);
+    addScreenJobs(all, data);
     std::vector<Job> jobs;
     for (Job& job : all)
         if (filter.empty() || job.name.find(filter) != std::string::npos)
             jobs.push_back(std::move(job));
 
-    // Jobs share nothing and each seeds its own randomness, so the order in
-    // which threads pick them changes no output.
+    // The full-screen pictures take longest: start them first so no thread
+    // is left with one at the end. Jobs share nothing and each seeds its own
+    // randomness, so the order changes no output.
+    std::stable_partition(jobs.begin(), jobs.end(), [](const Job& job) {
+        return job.name.compare(0, 12, "backgrounds/") == 0 || job.name.compare(0, 8, "screens/") == 0;
+    });
     const auto start = std::chrono::steady_clock::now();
     std::atomic<std::size_t> next{0};
     std::mutex printing;
