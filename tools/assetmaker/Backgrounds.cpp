@@ -279,9 +279,13 @@ Picture background(const Look& look)
                 hole.push_back(at + polar(i * 360.f / 14.f, r * rng.range(0.65f, 1.1f)));
             const std::uint32_t seed = look.seed + k;
             Brush rock;
+            // Rough rock far behind the broken wall: darker towards the
+            // middle, a lighter broken rim where the masonry ends.
             rock.colour = [seed](Vec p, float inside) {
                 const float n = Noise::fbm(p.x / 30.f, p.y / 30.f, seed, 4);
-                return shade(rgb(96, 86, 76), (0.5f + 0.6f * n) * (0.45f + 0.55f * clamp01(inside / 40.f)));
+                const float depth = clamp01(inside / 90.f);
+                const float rim = 1.f - clamp01(inside / 8.f);
+                return shade(mix(rgb(70, 62, 56), rgb(130, 120, 108), rim), (0.45f + 0.6f * n) * (1.f - 0.6f * depth));
             };
             rock.height = [seed](Vec p, float inside) { return -20.f * clamp01(inside / 30.f) + 10.f * Noise::fbm(p.x / 30.f, p.y / 30.f, seed, 4); };
             c.fill(polygon(hole), rock);
