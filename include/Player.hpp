@@ -6,6 +6,7 @@
 #include "Observer.hpp"
 #include "SteadyClock.hpp"
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/System/NonCopyable.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,8 +56,8 @@ public:
     static constexpr float CarryingFriction = 0.6225f;
 
     Player(CommandQueue& commandQueue, std::uint32_t category, TextureResource& textures, sf::Shader* shader);
-    // A character without pictures, for rules that need none (its sprites
-    // stay empty and never play); the frame size gives the body's size.
+    // A character without pictures, for rules that need none (no sprite is
+    // made, so no graphics context either); the frame size gives the body's.
     Player(CommandQueue& commandQueue, std::uint32_t category, sf::Vector2u frameSize);
     ~Player() override;
 
@@ -84,8 +86,11 @@ public:
     std::uint32_t getCategory() const { return m_category; }
     sf::Vector2f getSize() const { return m_size; }
     sf::Vector2f getSpawnPosition() const { return m_spawnPosition; }
-    AnimatedSprite& getSprite() { return m_sprite; }
-    const AnimatedSprite& getSprite() const { return m_sprite; }
+    // The character's picture, the drawable of its node; null without pictures.
+    AnimatedSprite* getSprite() const { return m_sprite.get(); }
+    // What the picture shows, kept also without pictures.
+    const sf::Color& getColour() const { return m_colour; }
+    float getFrameRate() const { return m_frameRate; }
     const Keys& getKeys() const { return m_keys; }
     bool isActive() const { return m_active; }
     bool isAwaitingRespawn() const { return m_awaitingRespawn; }
@@ -169,7 +174,8 @@ private:
     std::int32_t takeItem(std::int32_t itemType);
 
     void queueForSelf(std::function<void(Node&)> action);
-    void addEffect(const std::string& name, const AnimatedSprite& drawable);
+    void addEffect(const std::string& name, const AnimatedSprite* drawable);
+    void setColour(const sf::Color& colour);
     void removeEffect(const std::string& name);
     void queueSound(std::int32_t soundId);
     void queueCentreText(const std::string& text);
@@ -199,17 +205,18 @@ private:
     sf::Vector2f m_spawnPosition{80.f, 500.f};
     sf::Vector2f m_centre;
     sf::Vector2f m_size;
-    AnimatedSprite m_sprite;
-    AnimatedSprite m_powerGlow;
-    AnimatedSprite m_megaGlow;
-    AnimatedSprite m_forceFieldGlow;
+    std::unique_ptr<AnimatedSprite> m_sprite;
+    std::unique_ptr<AnimatedSprite> m_powerGlow;
+    std::unique_ptr<AnimatedSprite> m_megaGlow;
+    std::unique_ptr<AnimatedSprite> m_forceFieldGlow;
     bool m_megaShown = false;
     bool m_forceFieldOn = false;
     float m_forceFieldTime = 0.f;
     bool m_blinking = true;
     bool m_hatHeld = false;
 
-    bool m_pictures;
+    sf::Color m_colour = sf::Color::White;
+    float m_frameRate = 12.f;
     const PlayerInput* m_input;
 };
 

@@ -32,9 +32,9 @@ constexpr std::uint8_t JumpControl = 0;
 constexpr std::uint8_t DragControl = 1;
 constexpr std::uint8_t PickUpControl = 2;
 
-AnimatedSprite loadSprite(const std::string& path, TextureResource* textures)
+std::unique_ptr<AnimatedSprite> loadSprite(const std::string& path, TextureResource* textures)
 {
-    return textures ? AnimatedSprite(path, *textures) : AnimatedSprite();
+    return textures ? std::make_unique<AnimatedSprite>(path, *textures) : nullptr;
 }
 
 // Whole-pixel interval test: the middle of the overlap must lie in both
@@ -116,7 +116,6 @@ Player::Player(CommandQueue& commandQueue, std::uint32_t type, TextureResource* 
     , m_powerGlow(loadSprite("../Data/textures/map/item_collected.vqa", textures))
     , m_megaGlow(loadSprite("../Data/textures/map/megaPowerUpFx.vqa", textures))
     , m_forceFieldGlow(loadSprite("../Data/textures/map/ForceFieldFx.vqa", textures))
-    , m_pictures(textures != nullptr)
     , m_input(&PlayerInput::devices())
 {
     GAME_ASSERT(type == Category::PlayerOne || type == Category::PlayerTwo);
@@ -137,17 +136,22 @@ Player::Player(CommandQueue& commandQueue, std::uint32_t type, TextureResource* 
                    "Consigues completar el amuleto Veltrisk",
                    "Bloque de salida eliminado"};
 
-    const sf::Vector2u frame = m_pictures ? m_sprite.getFrameSize() : frameSize;
+    const sf::Vector2u frame = m_sprite ? m_sprite->getFrameSize() : frameSize;
     m_size = sf::Vector2f(static_cast<float>(frame.x), static_cast<float>(frame.y));
     m_reach = {(m_size.x + 64.f) / 2.f, 0.f};
 
-    m_sprite.setShader(shader);
-    m_sprite.setFrameRate(12.f);
-    for (AnimatedSprite* glow : {&m_powerGlow, &m_megaGlow, &m_forceFieldGlow})
+    if (m_sprite)
     {
+        m_sprite->setShader(shader);
+        m_sprite->setFrameRate(m_frameRate);
+    }
+    for (AnimatedSprite* glow : {m_powerGlow.get(), m_megaGlow.get(), m_forceFieldGlow.get()})
+    {
+        if (!glow)
+            continue;
         const sf::Vector2u glowFrame = glow->getFrameSize();
         glow->setOrigin(static_cast<float>(glowFrame.x) / 2.f, static_cast<float>(glowFrame.y) / 2.f);
-        if (m_pictures && glow->getFrameCount() > 0)
+        if (glow->getFrameCount() > 0)
         {
             glow->setLoop(true);
             glow->play();
@@ -167,7 +171,8 @@ Player::Player(CommandQueue& commandQueue, std::uint32_t type, TextureResource* 
                         {"run", &s_ranges.run, false},
                         {"jump_up", &s_ranges.jump, false},
                         {"jump_down", &s_ranges.fall, false}};
-    for (const AnimatedSprite::Animation& animation : m_sprite.getAnimations())
+    const std::vector<AnimatedSprite::Animation> none;
+    for (const AnimatedSprite::Animation& animation : m_sprite ? m_sprite->getAnimations() : none)
     {
         for (Lookup& lookup : lookups)
         {
@@ -187,22 +192,31 @@ Player::~Player() = default;
 
 void Player::applyFacing()
 {
+    if (!m_sprite)
+        return;
     if (m_facingLeft)
     {
-        m_sprite.setScale(-1.f, 1.f);
-        m_sprite.setOrigin(static_cast<float>(m_sprite.getFrameSize().x), 0.f);
+        m_sprite->setScale(-1.f, 1.f);
+        m_sprite->setOrigin(static_cast<float>(m_sprite->getFrameSize().x), 0.f);
     }
     else
     {
-        m_sprite.setScale(1.f, 1.f);
-        m_sprite.setOrigin(0.f, 0.f);
+        m_sprite->setScale(1.f, 1.f);
+        m_sprite->setOrigin(0.f, 0.f);
     }
 }
 
 void Player::showRange(const AnimatedSprite::Animation& range)
 {
-    if (m_pictures)
-        m_sprite.play(range);
+    if (m_sprite)
+        m_sprite->play(range);
+}
+
+void Player::setColour(const sf::Color& colour)
+{
+    m_colour = colour;
+    if (m_sprite)
+        m_sprite->getSprite().setColor(colour);
 }
 
 bool Player::heldBit(std::uint8_t control) const
@@ -554,12 +568,12 @@ void Player::queueStep()
 
 void Player::updateAnimation(float dt)
 {
-    const float rate = dt > 0.f ? std::fabs(m_moveValue / (dt * RunImpulse)) * 12.f + 6.f : 6.f;
-    m_sprite.setFrameRate(rate);
-    m_sprite.update(dt);
-    m_powerGlow.update(dt);
-    m_megaGlow.update(dt);
-    m_forceFieldGlow.update(dt);
+    m_frameRate = dt > 0.f ? std::fabs(m_moveValue / (dt * RunImpulse)) * 12.f + 6.f : 6.f;
+    if (m_sprite)
+        m_sprite->setFrameRate(m_frameRate);
+    for (AnimatedSprite* sprite : {m_sprite.get(), m_powerGlow.get(), m_megaGlow.get(), m_forceFieldGlow.get()})
+        if (sprite)
+            sprite->update(dt);
 }
 
 // ----------------------------------------------------------- notifications

@@ -81,7 +81,8 @@ void Player::updatePowerTime(float dt)
         return;
     // One clock for all powers: a later pick-up does not restart it.
     m_powerTime += dt;
-    m_powerGlow.getSprite().setColor(sf::Color(255, 255, 255, fade(m_powerTime, PowerSeconds)));
+    if (m_powerGlow)
+        m_powerGlow->getSprite().setColor(sf::Color(255, 255, 255, fade(m_powerTime, PowerSeconds)));
     if (m_powerTime > PowerSeconds)
     {
         m_powerFlags = 0;
@@ -107,13 +108,12 @@ void Player::updateRespawn()
 void Player::updateEffects(float dt)
 {
     if (m_blinking)
-        m_sprite.getSprite().setColor(
-            sf::Color(255, 255, 255, static_cast<sf::Uint8>(Util::Random::value(1, 255))));
+        setColour(sf::Color(255, 255, 255, static_cast<sf::Uint8>(Util::Random::value(1, 255))));
 
     if (GameProgress::invincible && !m_megaShown)
     {
         m_megaShown = true;
-        addEffect(MegaGlowName, m_megaGlow);
+        addEffect(MegaGlowName, m_megaGlow.get());
     }
     else if (!GameProgress::invincible && m_megaShown)
     {
@@ -127,14 +127,15 @@ void Player::updateEffects(float dt)
         GameProgress::forceFieldRequest = false;
         m_forceFieldTime = 0.f;
         if (!m_forceFieldOn)
-            addEffect(ForceFieldGlowName, m_forceFieldGlow);
+            addEffect(ForceFieldGlowName, m_forceFieldGlow.get());
         m_forceFieldOn = true;
     }
     if (m_forceFieldOn)
     {
         m_forceFieldTime += dt;
-        m_forceFieldGlow.getSprite().setColor(
-            sf::Color(255, 255, 255, fade(m_forceFieldTime, GameProgress::forceFieldSeconds)));
+        if (m_forceFieldGlow)
+            m_forceFieldGlow->getSprite().setColor(
+                sf::Color(255, 255, 255, fade(m_forceFieldTime, GameProgress::forceFieldSeconds)));
         if (m_forceFieldTime > GameProgress::forceFieldSeconds)
         {
             m_forceFieldOn = false;
@@ -145,7 +146,7 @@ void Player::updateEffects(float dt)
     }
 
     if (GameProgress::ghostPower)
-        m_sprite.getSprite().setColor(sf::Color(0, 255, 255, 255));
+        setColour(sf::Color(0, 255, 255, 255));
 
     if (GameProgress::experienceDirty)
     {
@@ -167,9 +168,8 @@ void Player::updateExperience(Player& player)
 
 // ------------------------------------------------------------- effects
 
-void Player::addEffect(const std::string& name, const AnimatedSprite& drawable)
+void Player::addEffect(const std::string& name, const AnimatedSprite* glow)
 {
-    const AnimatedSprite* glow = &drawable;
     const sf::Vector2f middle = m_size / 2.f;
     queueForSelf([name, glow, middle](Node& nodePlayer) {
         auto effect = std::make_unique<Node>(name);
@@ -210,7 +210,7 @@ void Player::onNodeEvent(const Notification& notification)
     else if (event.action == Notification::NodeAction::ProtectionEnded && event.category == m_category)
     {
         m_blinking = false;
-        m_sprite.getSprite().setColor(sf::Color::White);
+        setColour(sf::Color::White);
     }
     else if (event.action == Notification::NodeAction::Died && event.category == Category::HatHeld)
     {
@@ -373,7 +373,7 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
 
     // The health codes glow too, though they start no power time.
     if (code >= PickUpCode::SuperJump && code <= PickUpCode::Invincible)
-        addEffect(PowerGlowName, m_powerGlow);
+        addEffect(PowerGlowName, m_powerGlow.get());
     if (sound != 0)
         queueSound(sound);
 }
