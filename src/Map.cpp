@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iostream>
 
+std::vector<Map::Node> roomSolidNodes;
+
 namespace RoomFile
 {
 sf::Vector2f readPoint(const std::string& text)
