@@ -4,6 +4,7 @@
 #include "Integrity.hpp"
 #include "ItemType.hpp"
 #include "Map.hpp"
+#include "Util.hpp"
 
 #include <gtest/gtest.h>
 
@@ -347,5 +348,28 @@ TEST_F(MapDeathTest, BadFilesStopTheProgram)
     EXPECT_DEATH(Map((dir / "empty.vqm").string()), "Util::File::validLength\\(file\\)");
     std::ofstream(dir / "blank.vqm") << "\n\n";
     EXPECT_DEATH(Map((dir / "blank.vqm").string()), "!jsonString.empty\\(\\)");
+}
+} // namespace
+
+namespace
+{
+// The hand-made castle that the room tests play: every file must pass the
+// reader's integrity check.
+TEST(FixtureCastle, EveryRoomLoads)
+{
+    const std::string folder = std::string(QW_TEST_FIXTURES) + "/castle/";
+    for (const std::string& name : Util::File::listFiles(folder))
+    {
+        resetGrid();
+        GameProgress::resetToProgramStart();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const Map map(folder + name);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
+        EXPECT_GT(map.nodes.size(), 4u) << name;
+    }
+    resetGrid();
+    GameProgress::resetToProgramStart();
 }
 } // namespace
