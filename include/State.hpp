@@ -1,8 +1,15 @@
 #ifndef QUARROWIND_STATE_HPP
 #define QUARROWIND_STATE_HPP
 
-#include <SFML/Graphics/View.hpp>
+#include "AnimatedSprite.hpp"
 
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Thread.hpp>
+
+#include <atomic>
 #include <memory>
 
 namespace sf
@@ -32,6 +39,20 @@ public:
         GameData* data = nullptr;
     };
 
+    // Starts the loading screen on construction and stops it on
+    // destruction, so work that throws cannot leave the thread running.
+    class LoadingScreenGuard
+    {
+    public:
+        LoadingScreenGuard(State& state, bool showAnimations, bool enteringCastle);
+        ~LoadingScreenGuard();
+        LoadingScreenGuard(const LoadingScreenGuard&) = delete;
+        LoadingScreenGuard& operator=(const LoadingScreenGuard&) = delete;
+
+    private:
+        State& m_state;
+    };
+
     State(StateStack& stack, Context context);
     virtual ~State();
 
@@ -39,13 +60,35 @@ public:
     virtual bool update(float dt) = 0;
     virtual void draw() = 0;
 
+    // While long work runs on the main thread, a second thread keeps the
+    // window drawn. Every start must be followed by a stop before the main
+    // loop draws again.
+    void startLoadingScreen(bool showAnimations, bool enteringCastle);
+    void stopLoadingScreen();
+    bool isLoadingScreenRunning() const { return m_loading.load(); }
+
 protected:
     StateStack& getStack() const;
     const Context& getContext() const;
 
 private:
+    void runLoadingScreen();
+    void prepareLoadingScreen();
+
     StateStack* m_stack;
     Context m_context;
+
+    // Made on the first start: a texture needs a graphics context, and most
+    // screens never show the loading screen.
+    std::unique_ptr<AnimatedSprite> m_loadingEnemy;
+    std::unique_ptr<AnimatedSprite> m_loadingPlayer;
+    // The thread's own font: the main thread may load glyphs into the cached
+    // fonts while the thread draws.
+    sf::Font m_loadingFont;
+    sf::Text m_loadingText;
+    std::atomic<bool> m_loading;
+    sf::Thread m_loadingThread;
+    sf::Clock m_loadingClock;
 };
 
 #endif

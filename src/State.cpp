@@ -1,12 +1,51 @@
 #include "State.hpp"
 
+#include "FontResource.hpp"
+#include "Game.hpp"
+#include "Util.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+namespace
+{
+const char* const loadingEnemyFile = "../Data/textures/characters/enemy_1.vqa";
+const char* const loadingPlayerFile = "../Data/textures/characters/playerOneRun.vqa";
+const char* const loadingFontFile = "../Data/fonts/VeraMono.ttf";
+
+void centreOnFrame(AnimatedSprite& sprite)
+{
+    const sf::Vector2u frame = sprite.getFrameSize();
+    sprite.setOrigin(static_cast<float>(frame.x / 2), static_cast<float>(frame.y / 2));
+}
+} // namespace
+
+State::LoadingScreenGuard::LoadingScreenGuard(State& state, bool showAnimations, bool enteringCastle)
+    : m_state(state)
+{
+    m_state.startLoadingScreen(showAnimations, enteringCastle);
+}
+
+State::LoadingScreenGuard::~LoadingScreenGuard()
+{
+    m_state.stopLoadingScreen();
+}
+
 State::State(StateStack& stack, Context context)
     : m_stack(&stack)
     , m_context(context)
+    , m_loadingText("Loading ...", m_loadingFont, 30)
+    , m_loading(false)
+    , m_loadingThread(&State::runLoadingScreen, this)
 {
 }
 
-State::~State() = default;
+State::~State()
+{
+    // A running thread would keep the window and block sf::Thread's
+    // destructor for ever; the game's updates are the owner's business here.
+    if (m_loading.exchange(false))
+        m_loadingThread.wait();
+}
 
 StateStack& State::getStack() const
 {
@@ -16,4 +55,92 @@ StateStack& State::getStack() const
 const State::Context& State::getContext() const
 {
     return m_context;
+}
+
+void State::prepareLoadingScreen()
+{
+    if (m_loadingEnemy)
+        return;
+    TextureResource& textures = m_context.game->getTextures();
+    m_loadingEnemy.reset(new AnimatedSprite(loadingEnemyFile, textures));
+    m_loadingPlayer.reset(new AnimatedSprite(loadingPlayerFile, textures));
+    if (!m_loadingFont.loadFromFile(loadingFontFile))
+    {
+        const std::vector<unsigned char>& data = FontResource::defaultFontData();
+        m_loadingFont.loadFromMemory(data.data(), data.size());
+    }
+    m_loadingText.setFont(m_loadingFont);
+}
+
+void State::startLoadingScreen(bool showAnimations, bool enteringCastle)
+{
+    GAME_ASSERT(!m_loading.load());
+    GAME_ASSERT(m_context.game && m_context.window);
+    Game& game = *m_context.game;
+    sf::RenderWindow& window = *m_context.window;
+
+    game.pauseUpdates();
+    window.setMouseCursorVisible(false);
+    prepareLoadingScreen();
+
+    const float scale = showAnimations ? 2.f : 0.f;
+    const sf::Vector2f centre = window.getView().getCenter();
+
+    AnimatedSprite& enemy = *m_loadingEnemy;
+    enemy.setLoop(true);
+    enemy.play();
+    enemy.setScale(scale, scale);
+    enemy.setPosition(centre);
+    centreOnFrame(enemy);
+    enemy.setFrameRate(10.f);
+
+    AnimatedSprite& player = *m_loadingPlayer;
+    player.setLoop(true);
+    player.play();
+    player.setScale(-scale, scale);
+    player.setPosition(centre);
+    centreOnFrame(player);
+    player.move(-100.f, 0.f);
+    player.setFrameCount(5);
+    player.setFrameRate(24.f);
+
+    const bool english = game.isEnglish();
+    const char* text = enteringCastle ? (english ? "Entering the castle ..." : "Entrando en el castillo ...")
+                                      : (english ? "Generating a new game map ..."
+                                                 : "Generando un nuevo mapa de juego ...");
+    m_loadingText.setString(Util::String::fromWindows1252(text));
+    // Also lays out the glyphs here, on the main thread.
+    Util::Position::centreOrigin(m_loadingText);
+    m_loadingText.setPosition(enemy.getPosition() + sf::Vector2f(0.f, 80.f));
+    m_loadingText.setFillColor(showAnimations ? sf::Color::White : sf::Color::Black);
+
+    window.setActive(false);
+    m_loading.exchange(true);
+    m_loadingThread.launch();
+}
+
+void State::stopLoadingScreen()
+{
+    if (!m_loading.exchange(false))
+        return;
+    m_loadingThread.wait();
+    if (m_context.game)
+        m_context.game->resumeUpdates();
+}
+
+void State::runLoadingScreen()
+{
+    sf::RenderWindow& window = *m_context.window;
+    while (m_loading.load())
+    {
+        const float dt = m_loadingClock.restart().asSeconds();
+        m_loadingEnemy->update(dt);
+        m_loadingPlayer->update(dt);
+        window.clear(sf::Color(0, 0, 0, 255));
+        window.draw(*m_loadingEnemy);
+        window.draw(*m_loadingPlayer);
+        window.draw(m_loadingText);
+        window.display();
+    }
+    window.setActive(false);
 }

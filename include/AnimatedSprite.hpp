@@ -1,0 +1,115 @@
+#ifndef QUARROWIND_ANIMATEDSPRITE_HPP
+#define QUARROWIND_ANIMATEDSPRITE_HPP
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Transformable.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TextureResource;
+
+// Frames laid out left to right, then top to bottom, on one texture, played
+// at a frame rate between a start and an end frame. A value: copies share the
+// cached diffuse texture and carry their own normal map.
+class AnimatedSprite : public sf::Drawable, public sf::Transformable
+{
+public:
+    struct Animation
+    {
+        std::string name;
+        std::int16_t start = 0;
+        std::int16_t end = 0;
+        bool loop = false;
+    };
+
+    // What an animation file says, checked and clamped, before any texture
+    // is loaded. Texture paths already carry the file's folder.
+    struct FileContents
+    {
+        std::vector<Animation> animations;
+        std::uint8_t frameCount = 0;
+        sf::Vector2u frameSize;
+        // Frame-size components that were out of range take the texture's.
+        bool frameWidthFromTexture = false;
+        bool frameHeightFromTexture = false;
+        float frameRate = 0.f;
+        std::string texture;
+        std::string normalMap;
+        bool valid = false; // false: the text was no usable JSON object
+    };
+
+    // Faster than this would only repeat frames within one logic step.
+    static constexpr float MaxFrameRate = 1000.f;
+    // No texture is larger; a bigger frame side is a broken file.
+    static constexpr unsigned MaxFrameSide = 16384;
+
+    AnimatedSprite();
+    explicit AnimatedSprite(const sf::Texture& texture);
+    AnimatedSprite(const std::string& path, TextureResource& textures);
+
+    // Reads the JSON text of an animation file; every problem is written to
+    // standard error on a line that begins with the path.
+    static FileContents parseFile(const std::string& path, const std::string& jsonText);
+
+    void update(float dt);
+    void play(std::int16_t start = 0, std::int16_t end = -1);
+    void play(Animation animation);
+    void setFrame(std::uint8_t index);
+    void setFrameRate(float rate);
+
+    void setShader(sf::Shader* shader) { m_shader = shader; }
+    sf::Shader* getShader() const { return m_shader; }
+    void setNormalMap(const sf::Texture& normalMap) { m_normalMap = normalMap; }
+    const sf::Texture& getNormalMap() const { return m_normalMap; }
+    void setFrameSize(sf::Vector2u size);
+    sf::Vector2u getFrameSize() const { return m_frameSize; }
+    void setFrameCount(std::uint8_t count) { m_frameCount = count; }
+    std::uint8_t getFrameCount() const { return m_frameCount; }
+    void setLoop(bool loop) { m_loop = loop; }
+    bool isLooping() const { return m_loop; }
+    void pause() { m_playing = false; }
+    void resume() { m_playing = true; }
+    bool isPlaying() const { return m_playing; }
+
+    sf::Sprite& getSprite() { return m_sprite; }
+    const sf::Sprite& getSprite() const { return m_sprite; }
+    const std::vector<Animation>& getAnimations() const { return m_animations; }
+
+    std::uint8_t getCurrentFrame() const { return m_currentFrame; }
+    std::uint8_t getStartFrame() const { return m_startFrame; }
+    std::uint8_t getEndFrame() const { return m_endFrame; }
+    float getFrameRate() const { return m_frameRate; }
+    float getElapsedTime() const { return m_elapsedTime; }
+    const sf::IntRect& getTextureRect() const { return m_textureRect; }
+    sf::Vector2u getTextureSize() const { return m_textureSize; }
+
+protected:
+    void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+private:
+    void load(const std::string& path, TextureResource& textures);
+
+    sf::Sprite m_sprite;
+    sf::Texture m_normalMap;
+    sf::Shader* m_shader;
+    sf::Vector2u m_frameSize;
+    sf::IntRect m_textureRect;
+    sf::Vector2u m_textureSize;
+    std::uint8_t m_frameCount;
+    std::uint8_t m_currentFrame;
+    std::uint8_t m_startFrame;
+    std::uint8_t m_endFrame;
+    float m_frameRate;
+    float m_elapsedTime;
+    bool m_loop;
+    bool m_playing;
+    std::vector<Animation> m_animations;
+};
+
+#endif
