@@ -48,6 +48,8 @@ public:
 
     // One step of the loop's inner part: the window's events, then the update.
     void step(float dt);
+    // One frame: clear, every state bottom to top, the frame rate, display.
+    void drawFrame();
 
 private:
     void handleEvents();

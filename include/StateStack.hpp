@@ -44,6 +44,8 @@ public:
     void clearStates();
     bool isEmpty() const;
     std::size_t size() const;
+    // The state on top, or null; for tools and tests that look at a screen.
+    State* getTop() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
 
     void applyPendingChanges();
     sf::View updateView();

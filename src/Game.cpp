@@ -1,6 +1,9 @@
 #include "Game.hpp"
 
 #include "ConsoleState.hpp"
+#include "GameOverState.hpp"
+#include "GameState.hpp"
+#include "PauseState.hpp"
 #include "GameData.hpp"
 #include "TitleState.hpp"
 
@@ -51,6 +54,9 @@ Game::Game()
         throw std::runtime_error("the game window could not be created");
 
     m_stateStack.registerState<TitleState>(StateId::Title);
+    m_stateStack.registerState<GameState>(StateId::Game);
+    m_stateStack.registerState<PauseState>(StateId::Pause);
+    m_stateStack.registerState<GameOverState>(StateId::GameOver);
     m_stateStack.registerState<ConsoleState>(StateId::Console);
     m_stateStack.pushState(StateId::Title);
 
@@ -87,11 +93,7 @@ void Game::run()
 
         if (!m_window.isOpen())
             break;
-        m_window.clear(m_clearColour);
-        m_stateStack.draw();
-        if (m_showFps)
-            m_window.draw(m_fpsText);
-        m_window.display();
+        drawFrame();
     }
 
     m_console.execute("export_config");
@@ -102,6 +104,15 @@ void Game::step(float dt)
 {
     handleEvents();
     (this->*m_update)(dt);
+}
+
+void Game::drawFrame()
+{
+    m_window.clear(m_clearColour);
+    m_stateStack.draw();
+    if (m_showFps)
+        m_window.draw(m_fpsText);
+    m_window.display();
 }
 
 void Game::pauseUpdates()

@@ -195,7 +195,7 @@ void GameState::spawnPlayer(sf::Vector2f position, Player& player)
 {
     Node::Ptr node(new Node("Player"));
     node->setPosition(position);
-    node->setDrawable(&player.getSprite());
+    node->setDrawable(player.getSprite());
     node->setCategory(player.getCategory());
     node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Player, player.getSize(), 0));
     node->addObserver(&player);

@@ -1,0 +1,61 @@
+#include "GameOverState.hpp"
+
+#include "Game.hpp"
+#include "GameData.hpp"
+#include "GameProgress.hpp"
+#include "Util.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+namespace
+{
+// Keys pressed in the last moments of play must not skip the screen.
+const float minimumSeconds = 1.5f;
+}
+
+GameOverState::GameOverState(StateStack& stack, Context context)
+    : State(stack, context)
+    , m_shade({1920.f, 1080.f})
+{
+    const bool english = context.game->isEnglish();
+    const sf::Font& font = context.game->getFonts().get("../Data/fonts/VeraMono.ttf");
+    const std::string title = GameProgress::escaped ? (english ? "You escaped!" : "\xA1Has escapado!")
+                                                    : (english ? "Game over" : "Fin del juego");
+    m_title = sf::Text(Util::String::fromWindows1252(title), font, 96);
+    m_score = sf::Text(Util::String::fromWindows1252((english ? "Score: " : "Puntos: ") +
+                                                     std::to_string(context.data->players[0].score)),
+                       font, 48);
+    m_shade.setFillColor(sf::Color(0, 0, 0, 170));
+    Util::Position::centreOrigin(m_title);
+    Util::Position::centreOrigin(m_score);
+    m_title.setPosition(960.f, 460.f);
+    m_score.setPosition(960.f, 600.f);
+    context.window->setMouseCursorVisible(true);
+}
+
+bool GameOverState::handleEvent(const sf::Event& event)
+{
+    const bool pressed = event.type == sf::Event::KeyPressed || event.type == sf::Event::JoystickButtonReleased ||
+                         event.type == sf::Event::MouseButtonReleased;
+    if (pressed && m_age >= minimumSeconds)
+    {
+        getStack().clearStates();
+        getStack().pushState(StateId::Title);
+    }
+    return false;
+}
+
+bool GameOverState::update(float dt)
+{
+    m_age += dt;
+    return true;
+}
+
+void GameOverState::draw()
+{
+    sf::RenderWindow& window = *getContext().window;
+    window.setView(getContext().view);
+    window.draw(m_shade);
+    window.draw(m_title);
+    window.draw(m_score);
+}
