@@ -591,16 +591,15 @@ TEST_F(MapControllerTest, UpdateRunsPowerUpsAnimationsAndTheCleanedCheck)
 }
 
 // A room of the real data folder's pictures, drawn layer by layer under the
-// room's lights, kept as a picture for a look.
+// room's lights with a few blocks and items, kept as a picture for a look.
 TEST_F(MapControllerTest, DrawsALitRoom)
 {
-    const fs::path realTextures = fs::path(QW_SOURCE_DIR) / "Data" / "textures" / "map";
-    if (!fs::exists(realTextures / "bricks" / "room_brick_std_5.png"))
+    const fs::path realTextures = fs::path(QW_SOURCE_DIR) / "Data" / "textures";
+    if (!fs::exists(realTextures / "map" / "bricks" / "room_brick_std_5.png") ||
+        !fs::exists(realTextures / "blocks" / "none.vqa") || !fs::exists(realTextures / "itemObjects" / "none.vqa"))
         GTEST_SKIP() << "the data folder's pictures are not built";
-    // Blocks and items stay the test's own; the map pictures are the game's.
-    fs::create_directories(data(""));
-    fs::rename(data("map"), root / "own_map");
-    fs::create_directory_symlink(realTextures, data("map"));
+    fs::rename(data(""), root / "own_textures");
+    fs::create_directory_symlink(realTextures, root / "Data" / "textures");
 
     RoomWriter room;
     room.keys = {"\"BackgroundTexture\": \"room_background_3.jpg\"",
@@ -653,6 +652,18 @@ TEST_F(MapControllerTest, DrawsALitRoom)
     target.clear(sf::Color::Black);
     target.draw(*controller->getDrawable(6));
     target.draw(*controller->getDrawable(4));
+    // Blocks and items as their nodes would place them.
+    const std::pair<const sf::Drawable*, sf::Vector2f> things[] = {
+        {controller->getSprite(2, 9), {1000, 936}},     {controller->getDrawable(2), {1300, 436}},
+        {controller->getDrawable(2), {1364, 436}},      {controller->getSprite(0, 39), {600, 620}},
+        {controller->getSprite(0, 10), {200, 950}},     {controller->getSprite(0, 44), {1450, 420}}};
+    for (const auto& thing : things)
+    {
+        ASSERT_NE(thing.first, nullptr);
+        sf::RenderStates placed;
+        placed.transform.translate(thing.second);
+        target.draw(*thing.first, placed);
+    }
     target.draw(*controller->getDrawable(1));
     target.draw(*controller->getDrawable(5));
     target.display();
@@ -667,6 +678,6 @@ TEST_F(MapControllerTest, DrawsALitRoom)
     };
     EXPECT_GT(brightness(700, 1010), brightness(1800, 1070));
     EXPECT_GT(brightness(960, 500), 0) << "the background shows";
-    fs::remove(data("map"));
+    fs::remove(root / "Data" / "textures");
 }
 } // namespace
