@@ -1,0 +1,154 @@
+#include "RoomFixture.hpp"
+
+#include "GameProcess.hpp"
+
+#include "CastleGrid.hpp"
+#include "Category.hpp"
+#include "GameData.hpp"
+#include "GameProgress.hpp"
+#include "Inventory.hpp"
+#include "ItemTable.hpp"
+#include "Settings.hpp"
+#include "SteadyClock.hpp"
+#include "Util.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The fixture castle's layout: which cells are rooms and where their doors are.
+void buildGrid()
+{
+    resetGrid();
+    struct Cell
+    {
+        int x, y;
+        int top, right, down, left;
+    };
+    const Cell cells[] = {
+        {10, 10, 0, 2, 2, 0},
+        {11, 10, 2, 0, 0, 2},
+        {10, 11, 2, 0, 0, 0},
+        {11, 9, 0, 0, 2, 0},
+    };
+    for (const Cell& c : cells)
+    {
+        CastleCell& cell = castleGrid[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)];
+        cell.typeCell = CellType::Room;
+        cell.typeExitTop = c.top;
+        cell.typeExitRight = c.right;
+        cell.typeExitDown = c.down;
+        cell.typeExitLeft = c.left;
+    }
+}
+} // namespace
+
+void RoomFixture::SetUp()
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    m_root = GameProcess::makeGameRoot("room");
+    fs::create_directories(m_root / "Data/maps/current");
+    for (const auto& entry : fs::directory_iterator(fs::path(QW_TEST_FIXTURES) / "castle"))
+        fs::copy_file(entry.path(), m_root / "Data/maps/current" / entry.path().filename());
+    m_oldDirectory = fs::current_path();
+    fs::current_path(m_root / "bin");
+
+    m_now = 0;
+    SteadyClock::setSource([this]() { return m_now; });
+    resetSettings();
+    gameData() = GameData();
+    m_game.reset(new Game());
+}
+
+void RoomFixture::TearDown()
+{
+    m_game.reset();
+    SteadyClock::setSource(nullptr);
+    gameData() = GameData();
+    GameProgress::resetToProgramStart();
+    Inventory::clear();
+    resetGrid();
+    resetSettings();
+    if (!m_oldDirectory.empty())
+        fs::current_path(m_oldDirectory);
+    if (!m_root.empty())
+        fs::remove_all(m_root);
+}
+
+void RoomFixture::enterRoom(const std::string& roomFile)
+{
+    buildGrid();
+    initItemTable(true);
+    GameProgress::startNewRun();
+    Inventory::startNewRun();
+    GameData& data = gameData();
+    data.roomFiles = Util::File::listFiles("../Data/maps/current/");
+    for (std::size_t i = 0; i < data.roomFiles.size(); ++i)
+        if (data.roomFiles[i] == roomFile)
+            data.currentRoom = static_cast<std::uint16_t>(i);
+    StateStack& stack = m_game->getStateStack();
+    stack.clearStates();
+    stack.pushState(StateId::Game);
+    stack.applyPendingChanges();
+    room().getPlayer(0).setInput(m_input);
+}
+
+GameState& RoomFixture::room()
+{
+    GameState* state = dynamic_cast<GameState*>(m_game->getStateStack().getTop());
+    if (!state)
+    {
+        // A screen over the room (game over): the room is right below it.
+        ADD_FAILURE() << "no game state on top";
+        std::abort();
+    }
+    return *state;
+}
+
+void RoomFixture::run(int steps)
+{
+    for (int i = 0; i < steps; ++i)
+    {
+        m_now += 16666667;
+        GameState* before = dynamic_cast<GameState*>(m_game->getStateStack().getTop());
+        m_game->step(StepAccumulator::Step);
+        GameState* after = dynamic_cast<GameState*>(m_game->getStateStack().getTop());
+        // A room change builds new players: they read the same script.
+        if (after && after != before)
+            after->getPlayer(0).setInput(m_input);
+        m_game->drawFrame();
+    }
+}
+
+Node* RoomFixture::playerNode()
+{
+    const std::vector<Node*> players = nodesOf(Scene::Dynamic, Category::PlayerOne);
+    return players.empty() ? nullptr : players.front();
+}
+
+std::vector<Node*> RoomFixture::nodesOf(std::size_t layer, std::uint32_t category)
+{
+    std::vector<Node*> found;
+    for (const Node::Ptr& child : room().getScene().getLayer(layer).getChildren())
+        if (child->getCategory() & category)
+            found.push_back(child.get());
+    return found;
+}
+
+void RoomFixture::saveScreenshot(const std::string& name)
+{
+    sf::RenderWindow& window = m_game->getWindow();
+    sf::Texture texture;
+    ASSERT_TRUE(texture.create(window.getSize().x, window.getSize().y));
+    texture.update(window);
+    const fs::path path = fs::path(QW_ARTEFACT_DIR) / name;
+    fs::create_directories(path.parent_path());
+    EXPECT_TRUE(texture.copyToImage().saveToFile(path.string()));
+}

@@ -1,0 +1,81 @@
+// A room of the hand-made castle, played by the real game state.
+
+#include "RoomFixture.hpp"
+
+#include "Category.hpp"
+#include "GameProgress.hpp"
+#include "Inventory.hpp"
+#include "Light.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <map>
+
+namespace
+{
+using RoomTest = RoomFixture;
+
+TEST_F(RoomTest, PlayerSpawnsBlockLandsAndAnItemIsTaken)
+{
+    enterRoom("room_10_10.vqm");
+    GameState& state = room();
+    EXPECT_FALSE(state.isDarkRoom());
+
+    // The falling block of the fixture starts in the air at (1000, 300).
+    Node* falling = nullptr;
+    for (Node* block : nodesOf(Scene::Dynamic, Category::Block))
+        if (block->getPosition() == sf::Vector2f(1000.f, 300.f))
+            falling = block;
+    ASSERT_NE(falling, nullptr);
+
+    run(120);
+    Node* player = playerNode();
+    ASSERT_NE(player, nullptr) << "player one has a node once the room runs";
+    ASSERT_NE(player->getCollisionBody(), nullptr);
+    EXPECT_NEAR(player->getCollisionBody()->getPosition().x, 300.f, 2.f);
+    EXPECT_NEAR(player->getCollisionBody()->getPosition().y + player->getCollisionBody()->getSize().y, 1040.f, 3.f)
+        << "she stands on the floor";
+    EXPECT_NEAR(falling->getCollisionBody()->getPosition().y, 976.f, 3.f) << "the block fell to the floor";
+    EXPECT_EQ(falling->getCollisionBody()->getVelocity().y, 0.f);
+
+    // The potion lies 180 px to her right.
+    EXPECT_EQ(Inventory::count(5), 0);
+    m_input.press(sf::Keyboard::D);
+    run(30);
+    m_input.releaseAll();
+    run(30);
+    EXPECT_GT(Inventory::count(5), 0) << "walking over the item takes it";
+    saveScreenshot("room_10_10.png");
+}
+
+TEST_F(RoomTest, LightsFollowTheRoomRules)
+{
+    enterRoom("room_10_10.vqm");
+    run(5);
+    // The torch light follows player one with its short range.
+    ASSERT_NE(room().getTorchLight(), nullptr);
+    EXPECT_EQ(room().getTorchLight()->getRange(), 140.f);
+    EXPECT_NEAR(room().getTorchLight()->getPosition().z, 12.f, 0.01f);
+}
+
+TEST_F(RoomTest, DarkRoomKeepsKeyDarkButLightsTheTorch)
+{
+    enterRoom("room_10_11.vqm");
+    GameState& state = room();
+    EXPECT_TRUE(state.isDarkRoom());
+    std::map<std::int32_t, bool> lit;
+    for (const Light& light : state.getScene().getLights())
+        if (light.getNode())
+            lit[light.getNode()->getSubType()] = true;
+    EXPECT_FALSE(lit.count(10)) << "the exit key lies without light";
+    EXPECT_TRUE(lit.count(11)) << "the torch has its light";
+    EXPECT_FALSE(lit.count(9)) << "typed blocks get no light in a dark room";
+}
+
+TEST(GameStateRules, DarkRoomThreshold)
+{
+    EXPECT_TRUE(GameState::isDark(sf::Color(39, 39, 39)));
+    EXPECT_FALSE(GameState::isDark(sf::Color(40, 0, 0)));
+    EXPECT_TRUE(GameState::isDark(sf::Color(11, 11, 11, 120)));
+}
+} // namespace
