@@ -708,6 +708,14 @@ void ScoreBoard::onBlockKill(const Notification::NodeEvent& event)
                 m_score += 500;
             addMessage("500", event.position);
         }
+        else if (event.otherCategory == Category::PlayerTwo && !m_playerOneOut)
+        {
+            // Crushing the other player wins a life, but not an enemy's points.
+            m_livesShown = static_cast<std::int16_t>(m_livesShown + 1);
+            GameProgress::lives = m_livesShown;
+            m_score += 100;
+            addMessage("100", event.position);
+        }
         GameProgress::runningScore = static_cast<std::int32_t>(m_score);
         refreshStatus(1);
         break;

@@ -260,9 +260,18 @@ TEST_F(ScoreBoardTest, BlockKillsByCredit)
     EXPECT_EQ(board.getScore(), 600u);
     EXPECT_EQ(shown(lastMessage().getText()), "Suicide");
 
+    GameProgress::lives = 2;
+    ScoreBoard& second = build();
+    send(blockKill(1, Category::PlayerTwo));
+    EXPECT_EQ(second.getScore(), 700u);
+    EXPECT_EQ(GameProgress::lives, 3);
+    EXPECT_EQ(shown(lastMessage().getText()), "100");
+
     send(blockKill(0, Category::HatDropped));
     EXPECT_EQ(shown(lastMessage().getText()), "-");
-    EXPECT_EQ(board.getMessages().size(), 3u);
+    send(blockKill(2, Category::Npc));
+    EXPECT_EQ(second.getScore(), 700u);
+    EXPECT_EQ(second.getMessages().size(), 2u);
 }
 
 // ------------------------------------------------------------------ run end
