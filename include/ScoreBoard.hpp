@@ -1,6 +1,7 @@
 #ifndef QUARROWIND_SCOREBOARD_HPP
 #define QUARROWIND_SCOREBOARD_HPP
 
+#include "AnimatedSprite.hpp"
 #include "Notification.hpp"
 #include "Observer.hpp"
 #include "State.hpp"
@@ -14,9 +15,12 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class StateStack;
 struct GameData;
@@ -86,7 +90,29 @@ public:
         DamageOverlay,
     };
 
+    // One kind of carried item, as the strip on the right shows it.
+    struct HeldItem
+    {
+        std::int32_t itemId = 0;
+        std::int32_t count = 0;
+    };
+    using HeldItemsReader = std::function<std::vector<HeldItem>()>;
+
+    // Where an item of the strip goes: only the items whose count the HUD
+    // shows (torches, batteries) take a slot, right to left from x 1870.
+    struct InventorySlot
+    {
+        std::int32_t itemId = 0;
+        float x = 0.f;
+        std::int32_t count = 0; // no icon at 0 (the slot stays empty), a number from 2 up
+    };
+
     ScoreBoard(StateStack& stack, State::Context context);
+
+    // The carried items, read at every draw; set once for the program by
+    // whoever owns them. Without a reader the strip stays empty.
+    static void setHeldItemsReader(HeldItemsReader reader);
+    static std::vector<InventorySlot> inventorySlots(const std::vector<HeldItem>& items);
 
     // PlayerOneIn to the observers, unless player one is out.
     void notifyGameStart();
@@ -102,8 +128,8 @@ public:
     // an index past the list.
     static sf::Vector2i roomCoordinates(const GameData& data, std::uint16_t index);
 
-    // Frees what all HUDs share (message font copy, item icons), so that a
-    // test can drop the Game those came from.
+    // Frees what all HUDs share (message font copy, item icons, the held
+    // items reader), so that a test can drop the Game those came from.
     static void releaseSharedResources();
 
     std::uint32_t getScore() const { return m_score; }
@@ -171,6 +197,7 @@ private:
     sf::Text m_levelValue;
     sf::Sprite m_enemiesIcon;
     sf::Text m_enemiesValue;
+    std::unique_ptr<AnimatedSprite> m_levelUpAnimation; // only with a Game: sprites need GL
     sf::Text m_levelUpLabel;
     sf::Text m_levelUpValue;
     sf::Sprite m_damageOverlay;

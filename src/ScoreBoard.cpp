@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -49,8 +50,43 @@ constexpr float levelUpSeconds = 8.f;
 constexpr float gameOverSeconds = 10.f;
 constexpr std::int32_t escapePoints = 5000;
 
-// Shared by every HUD: the message font is refreshed by each construction.
+const std::string itemFolder = "../Data/textures/itemObjects/";
+const std::string noItemFile = itemFolder + "none.vqa";
+constexpr std::int32_t itemIconCount = 31;
+constexpr float firstSlotX = 1870.f;
+constexpr float slotWidth = 40.f;
+
+// Shared by every HUD: the message font is refreshed by each construction,
+// the item icons are built by the first one and kept.
 std::unique_ptr<sf::Font> sharedMessageFont;
+std::vector<AnimatedSprite> itemIcons;
+const TextureResource* itemIconTextures = nullptr; // the cache the icons come from
+ScoreBoard::HeldItemsReader heldItemsReader;
+
+std::string itemIconFile(std::int32_t code)
+{
+    const std::string number = (code < 10 ? "0" : "") + std::to_string(code);
+    const std::string path = itemFolder + "itemObject" + number + ".vqa";
+    return std::ifstream(path).good() ? path : noItemFile;
+}
+
+void buildItemIcons(TextureResource& textures)
+{
+    if (itemIconTextures == &textures && itemIcons.size() == itemIconCount)
+        return;
+    itemIcons.clear();
+    itemIcons.reserve(itemIconCount);
+    itemIcons.emplace_back(noItemFile, textures);
+    for (std::int32_t code = 1; code < itemIconCount; ++code)
+    {
+        itemIcons.emplace_back(itemIconFile(code), textures);
+        AnimatedSprite& icon = itemIcons.back();
+        icon.setLoop(true);
+        icon.setScale(0.7f, 0.7f);
+        icon.play();
+    }
+    itemIconTextures = &textures;
+}
 
 struct PickUpRow
 {
@@ -271,6 +307,16 @@ void ScoreBoard::buildElements()
     sprite(m_enemiesIcon, "hud_enemies_symbol.png", {1.f, 1.f}, hudWhite, enemiesAnchor);
     setUpText(m_enemiesValue, font, 25, hudWhite, hudOutline, 3.f, enemiesAnchor + sf::Vector2f(56.f, 12.f));
 
+    if (m_context.game)
+    {
+        m_levelUpAnimation = std::make_unique<AnimatedSprite>(uiFolder + "hud_xp_up_message.vqa",
+                                                              m_context.game->getTextures());
+        m_levelUpAnimation->setLoop(true);
+        m_levelUpAnimation->play();
+        m_levelUpAnimation->getSprite().setColor(levelUpWhite);
+        m_levelUpAnimation->setPosition(levelUpAnchor);
+        buildItemIcons(m_context.game->getTextures());
+    }
     setUpText(m_levelUpLabel, font, 28, levelUpWhite, levelUpOutline, 3.f,
               levelUpAnchor + sf::Vector2f(75.f, 12.f));
     m_levelUpLabel.setString(text(m_english, "Level of Experience", "Nivel de Experiencia"));
@@ -288,6 +334,14 @@ void ScoreBoard::buildElements()
 void ScoreBoard::releaseSharedResources()
 {
     sharedMessageFont.reset();
+    itemIcons.clear();
+    itemIconTextures = nullptr;
+    heldItemsReader = nullptr;
+}
+
+void ScoreBoard::setHeldItemsReader(HeldItemsReader reader)
+{
+    heldItemsReader = std::move(reader);
 }
 
 // ---------------------------------------------------------------- game flow
@@ -392,6 +446,8 @@ void ScoreBoard::update(float dt)
     {
         m_levelUpTime = std::max(m_levelUpTime - dt, 0.f);
         m_levelUpValue.setString(std::to_string(GameProgress::level));
+        if (m_levelUpTime != 0.f && m_levelUpAnimation)
+            m_levelUpAnimation->update(dt);
     }
 
     if (m_gameOverTime != 0.f)
@@ -652,6 +708,14 @@ void ScoreBoard::onBlockKill(const Notification::NodeEvent& event)
                 m_score += 500;
             addMessage("500", event.position);
         }
+        else if (event.otherCategory == Category::PlayerTwo && !m_playerOneOut)
+        {
+            // Crushing the other player wins a life, but not an enemy's points.
+            m_livesShown = static_cast<std::int16_t>(m_livesShown + 1);
+            GameProgress::lives = m_livesShown;
+            m_score += 100;
+            addMessage("100", event.position);
+        }
         GameProgress::runningScore = static_cast<std::int32_t>(m_score);
         refreshStatus(1);
         break;
@@ -880,8 +944,43 @@ void ScoreBoard::draw(sf::RenderTarget& target, sf::RenderStates states) const
     drawHud(target, states);
 }
 
-void ScoreBoard::drawInventory(sf::RenderTarget&, sf::RenderStates) const
+std::vector<ScoreBoard::InventorySlot> ScoreBoard::inventorySlots(const std::vector<HeldItem>& items)
 {
+    std::vector<InventorySlot> slots;
+    float x = firstSlotX;
+    for (const HeldItem& item : items)
+    {
+        const ItemInfo* info = findItemInfo(item.itemId);
+        if (!info || info->extraFlag == 0)
+            continue;
+        slots.push_back({item.itemId, x, item.count});
+        x -= slotWidth;
+    }
+    return slots;
+}
+
+void ScoreBoard::drawInventory(sf::RenderTarget& target, sf::RenderStates states) const
+{
+    if (!heldItemsReader)
+        return;
+    for (const InventorySlot& slot : inventorySlots(heldItemsReader()))
+    {
+        if (slot.count > 0 && slot.itemId >= 0 && slot.itemId < static_cast<std::int32_t>(itemIcons.size()))
+        {
+            AnimatedSprite& icon = itemIcons[static_cast<std::size_t>(slot.itemId)];
+            icon.setPosition(slot.x, 2.f);
+            target.draw(icon, states);
+        }
+        if (slot.count > 1)
+        {
+            sf::Text count(std::to_string(slot.count), *m_hudFont, 14);
+            count.setFillColor(sf::Color::White);
+            count.setOutlineColor(sf::Color::Black);
+            count.setOutlineThickness(3.f);
+            count.setPosition(slot.x + 14.f, 30.f);
+            target.draw(count, states);
+        }
+    }
 }
 
 void ScoreBoard::drawHud(sf::RenderTarget& target, sf::RenderStates states) const
@@ -893,6 +992,7 @@ void ScoreBoard::drawHud(sf::RenderTarget& target, sf::RenderStates states) cons
         target.draw(*element, states);
     if (m_levelUpTime != 0.f)
     {
+        target.draw(*m_levelUpAnimation, states);
         target.draw(m_levelUpLabel, states);
         target.draw(m_levelUpValue, states);
     }

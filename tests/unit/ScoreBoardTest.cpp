@@ -260,9 +260,18 @@ TEST_F(ScoreBoardTest, BlockKillsByCredit)
     EXPECT_EQ(board.getScore(), 600u);
     EXPECT_EQ(shown(lastMessage().getText()), "Suicide");
 
+    GameProgress::lives = 2;
+    ScoreBoard& second = build();
+    send(blockKill(1, Category::PlayerTwo));
+    EXPECT_EQ(second.getScore(), 700u);
+    EXPECT_EQ(GameProgress::lives, 3);
+    EXPECT_EQ(shown(lastMessage().getText()), "100");
+
     send(blockKill(0, Category::HatDropped));
     EXPECT_EQ(shown(lastMessage().getText()), "-");
-    EXPECT_EQ(board.getMessages().size(), 3u);
+    send(blockKill(2, Category::Npc));
+    EXPECT_EQ(second.getScore(), 700u);
+    EXPECT_EQ(second.getMessages().size(), 2u);
 }
 
 // ------------------------------------------------------------------ run end
@@ -935,5 +944,31 @@ TEST(RoomNames, FindAndParseRoundTrip)
     EXPECT_EQ(ScoreBoard::roomCoordinates(data, 500), sf::Vector2i());
     // A name that is no room name reads as (0, 0) instead of stopping the game.
     EXPECT_EQ(ScoreBoard::roomCoordinates(data, 0), sf::Vector2i());
+}
+} // namespace
+
+namespace
+{
+TEST(InventoryStrip, OnlyCountedItemsTakeSlots)
+{
+    initItemTable(true);
+    using Slots = std::vector<ScoreBoard::InventorySlot>;
+    auto slots = [](std::vector<ScoreBoard::HeldItem> items) { return ScoreBoard::inventorySlots(items); };
+    auto same = [](const Slots& a, const Slots& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].itemId != b[i].itemId || a[i].x != b[i].x || a[i].count != b[i].count)
+                return false;
+        return true;
+    };
+    // The start items: the jumper takes no place.
+    EXPECT_TRUE(same(slots({{11, 10}, {18, 8}, {17, 2}}), Slots{{11, 1870.f, 10}, {18, 1830.f, 8}}));
+    // A spent torch leaves its slot empty; one torch shows without a number.
+    EXPECT_TRUE(same(slots({{11, 0}, {18, 8}}), Slots{{11, 1870.f, 0}, {18, 1830.f, 8}}));
+    EXPECT_TRUE(same(slots({{17, 2}, {18, 1}, {5, 1}, {99, 3}}), Slots{{18, 1870.f, 1}}));
+    EXPECT_TRUE(slots({}).empty());
+    itemTable.clear();
+    EXPECT_TRUE(slots({{11, 10}}).empty());
 }
 } // namespace
