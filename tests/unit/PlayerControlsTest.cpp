@@ -183,6 +183,11 @@ struct ExitCase
     sf::Vector2f movedCentre; // where the body's centre ends up
 };
 
+std::ostream& operator<<(std::ostream& out, const ExitCase& c)
+{
+    return out << "centre (" << c.centre.x << ", " << c.centre.y << ")";
+}
+
 class PlayerExitTest : public PlayerRoomTest, public ::testing::WithParamInterface<ExitCase>
 {
 };
@@ -236,6 +241,11 @@ struct LockCase
     bool opens;
     const char* message; // shown when it stays shut
 };
+
+std::ostream& operator<<(std::ostream& out, const LockCase& c)
+{
+    return out << "lock " << c.lockCode << " holding " << c.heldItem;
+}
 
 class PlayerLockTest : public PlayerControlsTest, public ::testing::WithParamInterface<LockCase>
 {

@@ -107,6 +107,7 @@ protected:
         me = {node.get(), body, &heard};
         scene.addNode(std::move(node), Scene::Dynamic);
         p.setAwaitingRespawn(false);
+        spawnedAt = position;
         ++spawns;
     }
 
@@ -240,6 +241,7 @@ protected:
     Player player;
     Thing me{nullptr, nullptr, nullptr};
     int spawns = 0;
+    sf::Vector2f spawnedAt;
 
 private:
     NoDrawing m_picture;
