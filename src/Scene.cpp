@@ -6,7 +6,6 @@
 #include <SFML/Graphics/Transform.hpp>
 
 #include <algorithm>
-#include <iterator>
 
 namespace
 {

@@ -12,6 +12,9 @@ namespace
 constexpr float Stiffness = 2.9f;
 constexpr float Damping = 0.009f;
 constexpr float Spread = 35.f;
+// Above a quarter per pass the shortest ripple (neighbours in opposite
+// directions) grows at every pass and the surface blows up within a second.
+constexpr float MaxSpreadPerPass = 0.25f;
 constexpr int SpreadPasses = 4;
 constexpr float ScrollSpeed = 0.1f;
 
@@ -76,6 +79,7 @@ void WaterDrawable::update(float dt)
     }
 
     const std::size_t count = m_columns.size();
+    const float spread = std::min(Spread * dt, MaxSpreadPerPass);
     std::vector<float> left(count, 0.f), right(count, 0.f);
     for (int pass = 0; pass < SpreadPasses; ++pass)
     {
@@ -83,12 +87,12 @@ void WaterDrawable::update(float dt)
         {
             if (i > 0)
             {
-                left[i] = Spread * dt * (m_columns[i].height - m_columns[i - 1].height);
+                left[i] = spread * (m_columns[i].height - m_columns[i - 1].height);
                 m_columns[i - 1].velocity += left[i];
             }
             if (i + 1 < count)
             {
-                right[i] = Spread * dt * (m_columns[i].height - m_columns[i + 1].height);
+                right[i] = spread * (m_columns[i].height - m_columns[i + 1].height);
                 m_columns[i + 1].velocity += right[i];
             }
         }

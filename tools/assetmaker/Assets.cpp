@@ -71,7 +71,7 @@ int stripColumns(const AnimationFile& file)
 void renderStrip(const AnimationFile& file, const StripStyle& style,
                  const std::function<void(int frame, Canvas& canvas)>& draw)
 {
-    const int columns = stripColumns(file);
+    const int columns = style.columns > 0 ? style.columns : stripColumns(file);
     const int rows = (file.frameCount + columns - 1) / columns;
     Picture sheet(columns * file.frameWidth, rows * file.frameHeight);
     for (int i = 0; i < file.frameCount; ++i)

@@ -26,6 +26,7 @@ void addBackgroundJobs(std::vector<Job>& jobs, const std::string& data);
 void addDetailJobs(std::vector<Job>& jobs, const std::string& data);
 void addEffectJobs(std::vector<Job>& jobs, const std::string& data);
 void addHudJobs(std::vector<Job>& jobs, const std::string& data);
+void addScreenJobs(std::vector<Job>& jobs, const std::string& data);
 
 // What the tool takes from a committed ".vqa" file.
 struct AnimationFile
@@ -48,6 +49,7 @@ struct StripStyle
     Colour outlineColour = rgb(18, 12, 10, 0.95f);
     float normalStrength = 1.6f;
     bool mirror = false; // drawn facing right, stored facing left
+    int columns = 0;     // frames per row; 0 puts as many in a row as 2048 pixels hold
 };
 
 // Draws every frame at supersample x into its own picture, lays the frames

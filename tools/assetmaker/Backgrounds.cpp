@@ -116,15 +116,17 @@ void sconce(Canvas& c, Vec at)
 {
     c.fill(rect(at.x - 10.f, at.y, 20.f, 30.f, 4.f), metal(rgb(80, 80, 88), 5.f, 2.f, 5.f));
     c.fill(polygon({at + Vec{-16, -6}, at + Vec{16, -6}, at + Vec{8, 10}, at + Vec{-8, 10}}), metal(rgb(90, 88, 94), 6.f, 6.f, 6.f));
-    c.fill(unite(circle(at + Vec{0, -10}, 10.f), polygon({at + Vec{-10, -10}, at + Vec{2, -52}, at + Vec{10, -10}})), gem(rgb(255, 170, 60), 10.f, 8.f));
-    c.fill(unite(circle(at + Vec{0, -8}, 5.f), polygon({at + Vec{-5, -8}, at + Vec{1, -30}, at + Vec{5, -8}})), solid(rgb(255, 244, 190)));
-    // Soot and warm glow on the stones above.
-    Brush glow;
-    glow.colour = [at](Vec p, float) {
-        const float d = length(p - (at + Vec{0, -30}));
-        return withAlpha(rgb(255, 190, 110), 0.35f * clamp01(1.f - d / 140.f));
+    // A burnt-out torch: the room's own lights do the lighting.
+    c.fill(rect(at.x - 6.f, at.y - 34.f, 12.f, 30.f, 3.f), wood(rgb(110, 76, 50), 5.f, 8.f, 5.f, true, 41));
+    c.fill(ellipse(at + Vec{0, -36}, {8.f, 6.f}), grainy(rgb(50, 40, 36), 5.f, 10.f, 4.f, 3.f, 0.2f, 42));
+    // Soot on the stones above.
+    Brush soot;
+    soot.colour = [at](Vec p, float) {
+        const Vec q = p - (at + Vec{0, -90});
+        const float d = length({q.x * 1.6f, q.y});
+        return withAlpha(rgb(20, 16, 14), 0.45f * clamp01(1.f - d / 90.f));
     };
-    c.fill(circle(at + Vec{0, -30}, 140.f), glow);
+    c.fill(circle(at + Vec{0, -90}, 90.f), soot);
 }
 
 void pillar(Canvas& c, float x, float w, float top, float bottom, const Palette& pal, std::uint32_t seed)
@@ -173,9 +175,13 @@ Picture wall(const Look& look)
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
         {
-            const float v = 0.72f + 0.18f * smoothstep(0.f, 700.f, static_cast<float>(y));
+            const float v = 0.58f + 0.14f * smoothstep(0.f, 700.f, static_cast<float>(y));
             Colour& c = p.at(x, y);
-            c = shade(c, v);
+            // Pull each channel towards the grey of the pixel: less contrast
+            // and colour than the bricks, so the play area reads first.
+            const float grey = (c.r + c.g + c.b) / 3.f;
+            c = shade(mix(c, Colour{grey, grey, grey, 1.f}, 0.25f), v);
+            c = mix(c, shade(s.palette.stone, v * 0.9f), 0.2f);
             c.b = std::min(1.f, c.b * 1.04f);
         }
     return p;
@@ -273,9 +279,13 @@ Picture background(const Look& look)
                 hole.push_back(at + polar(i * 360.f / 14.f, r * rng.range(0.65f, 1.1f)));
             const std::uint32_t seed = look.seed + k;
             Brush rock;
+            // Rough rock far behind the broken wall: darker towards the
+            // middle, a lighter broken rim where the masonry ends.
             rock.colour = [seed](Vec p, float inside) {
                 const float n = Noise::fbm(p.x / 30.f, p.y / 30.f, seed, 4);
-                return shade(rgb(96, 86, 76), (0.5f + 0.6f * n) * (0.45f + 0.55f * clamp01(inside / 40.f)));
+                const float depth = clamp01(inside / 90.f);
+                const float rim = 1.f - clamp01(inside / 8.f);
+                return shade(mix(rgb(70, 62, 56), rgb(130, 120, 108), rim), (0.45f + 0.6f * n) * (1.f - 0.6f * depth));
             };
             rock.height = [seed](Vec p, float inside) { return -20.f * clamp01(inside / 30.f) + 10.f * Noise::fbm(p.x / 30.f, p.y / 30.f, seed, 4); };
             c.fill(polygon(hole), rock);

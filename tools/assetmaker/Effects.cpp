@@ -291,7 +291,7 @@ Picture forceField()
         const float edge = 1.f - smoothstep(0.32f, 0.45f, std::max(std::abs(fx), std::abs(fy) * 0.9f + std::abs(fx) * 0.5f));
         const float rim = std::pow(clamp01(d), 6.f) * (d <= 1.f ? 1.f : 0.f);
         const float inside = d <= 1.f ? 1.f : clamp01(1.f - (d - 1.f) * 20.f);
-        const float a = inside * clamp01(0.08f + 0.75f * rim + (1.f - edge) * 0.25f * (0.3f + d));
+        const float a = inside * clamp01(0.03f + 0.8f * rim + (1.f - edge) * 0.3f * d * d);
         col = withAlpha(mix(rgb(80, 170, 255), rgb(210, 245, 255), rim), a);
     });
     return p;

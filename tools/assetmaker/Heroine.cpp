@@ -193,3 +193,8 @@ void addHeroineJobs(std::vector<Job>& jobs, const std::string& data)
                         });
                     }});
 }
+
+void drawHeroineFigure(Canvas& c, Pose pose)
+{
+    drawHeroine(c, pose);
+}

@@ -25,6 +25,23 @@ const Sample& stoneSample(Vec p, std::uint32_t seed)
     return s;
 }
 
+// The same for plain noise: the last question and its answer.
+float cachedFbm(float x, float y, std::uint32_t seed, int octaves)
+{
+    thread_local float lastX = 1e30f, lastY = 1e30f, last = 0.f;
+    thread_local std::uint32_t lastSeed = 0;
+    thread_local int lastOctaves = 0;
+    if (x != lastX || y != lastY || seed != lastSeed || octaves != lastOctaves)
+    {
+        lastX = x;
+        lastY = y;
+        lastSeed = seed;
+        lastOctaves = octaves;
+        last = Noise::fbm(x, y, seed, octaves);
+    }
+    return last;
+}
+
 float dome(float inside, float radius)
 {
     const float t = clamp01(inside / radius);
@@ -38,11 +55,11 @@ Brush grainy(Colour c, float radius, float base, float lift, float feature, floa
 {
     Brush b;
     b.colour = [=](Vec p, float inside) {
-        const float n = Noise::fbm(p.x / feature, p.y / feature, seed, 3) - 0.5f;
+        const float n = cachedFbm(p.x / feature, p.y / feature, seed, 3) - 0.5f;
         return shade(c, (1.f - 0.4f * (1.f - dome(inside, radius))) * (1.f + amount * 2.f * n));
     };
     b.height = [=](Vec p, float inside) {
-        const float n = Noise::fbm(p.x / feature, p.y / feature, seed, 3) - 0.5f;
+        const float n = cachedFbm(p.x / feature, p.y / feature, seed, 3) - 0.5f;
         return base + lift * dome(inside, radius) + amount * 2.f * n;
     };
     return b;
@@ -53,13 +70,13 @@ Brush wood(Colour c, float radius, float base, float lift, bool vertical, std::u
     Brush b;
     b.colour = [=](Vec p, float inside) {
         const float along = vertical ? p.y : p.x, across = vertical ? p.x : p.y;
-        const float streak = Noise::fbm(along / 9.f, across / 0.9f, seed, 3);
+        const float streak = cachedFbm(along / 9.f, across / 0.9f, seed, 3);
         const float ring = 0.5f + 0.5f * std::sin(across * 2.2f + 3.f * Noise::value(along / 6.f, across / 3.f, seed + 1));
         return shade(c, (1.f - 0.4f * (1.f - dome(inside, radius))) * (0.8f + 0.3f * streak + 0.08f * ring));
     };
     b.height = [=](Vec p, float inside) {
         const float along = vertical ? p.y : p.x, across = vertical ? p.x : p.y;
-        return base + lift * dome(inside, radius) + 0.35f * Noise::fbm(along / 9.f, across / 0.9f, seed, 2);
+        return base + lift * dome(inside, radius) + 0.35f * cachedFbm(along / 9.f, across / 0.9f, seed, 3);
     };
     return b;
 }
@@ -106,11 +123,11 @@ Brush bevel(Colour c, float width, float base, float lift, float amount, std::ui
     Brush b;
     b.colour = [=](Vec p, float inside) {
         const float t = clamp01(inside / width);
-        const float n = amount > 0.f ? Noise::fbm(p.x / 2.5f, p.y / 2.5f, seed, 3) - 0.5f : 0.f;
+        const float n = amount > 0.f ? cachedFbm(p.x / 2.5f, p.y / 2.5f, seed, 3) - 0.5f : 0.f;
         return shade(c, (0.72f + 0.28f * t) * (1.f + amount * 2.f * n));
     };
     b.height = [=](Vec p, float inside) {
-        const float n = amount > 0.f ? Noise::fbm(p.x / 2.5f, p.y / 2.5f, seed, 3) - 0.5f : 0.f;
+        const float n = amount > 0.f ? cachedFbm(p.x / 2.5f, p.y / 2.5f, seed, 3) - 0.5f : 0.f;
         return base + lift * clamp01(inside / width) + amount * 3.f * n;
     };
     return b;

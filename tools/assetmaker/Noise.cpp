@@ -5,22 +5,6 @@ using Noise::detail::wrap;
 
 namespace Noise
 {
-float fbm(float x, float y, std::uint32_t seed, int octaves, int periodX, int periodY)
-{
-    float sum = 0.f, amplitude = 0.5f, norm = 0.f;
-    for (int o = 0; o < octaves; ++o)
-    {
-        sum += amplitude * value(x, y, seed + static_cast<std::uint32_t>(o) * 1013u, periodX, periodY);
-        norm += amplitude;
-        amplitude *= 0.5f;
-        x *= 2.f;
-        y *= 2.f;
-        periodX *= 2;
-        periodY *= 2;
-    }
-    return sum / norm;
-}
-
 Cell worley(float x, float y, std::uint32_t seed, int periodX, int periodY)
 {
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));

@@ -40,7 +40,7 @@ inline float hashUnit(int x, int y, std::uint32_t seed);
 // Smooth value noise in [0, 1]; with a period (in lattice cells) it tiles.
 inline float value(float x, float y, std::uint32_t seed, int periodX = 0, int periodY = 0);
 // Sum of octaves, result in about [0, 1]. Periods double with each octave.
-float fbm(float x, float y, std::uint32_t seed, int octaves, int periodX = 0, int periodY = 0);
+inline float fbm(float x, float y, std::uint32_t seed, int octaves, int periodX = 0, int periodY = 0);
 
 struct Cell
 {
@@ -103,6 +103,22 @@ inline float value(float x, float y, std::uint32_t seed, int periodX, int period
     const float top = a + (b - a) * tx;
     const float bottom = c + (d - c) * tx;
     return top + (bottom - top) * ty;
+}
+
+inline float fbm(float x, float y, std::uint32_t seed, int octaves, int periodX, int periodY)
+{
+    float sum = 0.f, amplitude = 0.5f, norm = 0.f;
+    for (int o = 0; o < octaves; ++o)
+    {
+        sum += amplitude * value(x, y, seed + static_cast<std::uint32_t>(o) * 1013u, periodX, periodY);
+        norm += amplitude;
+        amplitude *= 0.5f;
+        x *= 2.f;
+        y *= 2.f;
+        periodX *= 2;
+        periodY *= 2;
+    }
+    return sum / norm;
 }
 
 } // namespace Noise

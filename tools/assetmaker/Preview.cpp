@@ -6,8 +6,14 @@
 
 #include "Scrambler.hpp"
 
+#include <SFML/System/Vector3.hpp>
+
+#include <picojson.h>
+
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace
 {
@@ -228,4 +234,178 @@ int tiledPreview(const std::string& in, const std::string& out, int n)
     const sf::Image d = load(in), nm = load(normalName(in));
     const unsigned w = d.getSize().x * static_cast<unsigned>(n), h = d.getSize().y * static_cast<unsigned>(n);
     return lit(tiled(d, w, h), tiled(nm, w, h), w * 0.3f, h * 0.3f, 80.f, static_cast<float>(w + h)).saveToFile(out) ? 0 : 1;
+}
+
+namespace
+{
+// A made-up room put together from the finished pictures and lit the way
+// the game's shaders light them: ambient plus point lights with the
+// quadratic falloff, normals from the normal maps.
+struct Light
+{
+    float x, y, z, r, g, b, range;
+};
+
+class Room
+{
+public:
+    Room() { m_image.create(1920, 1080, sf::Color::Black); }
+
+    void lights(std::vector<Light> l, sf::Vector3f ambient)
+    {
+        m_lights = std::move(l);
+        m_ambient = ambient;
+    }
+
+    // Draws part of a picture at (x, y), lit, optionally repeated over w x h.
+    void put(const sf::Image& d, const sf::Image& n, int x, int y, sf::IntRect part, int w = 0, int h = 0, bool lit = true, bool add = false)
+    {
+        if (w == 0)
+        {
+            w = part.width;
+            h = part.height;
+        }
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+            {
+                const int tx = x + i, ty = y + j;
+                if (tx < 0 || ty < 0 || tx >= 1920 || ty >= 1080)
+                    continue;
+                const unsigned sx = static_cast<unsigned>(part.left + (w == part.width ? i : (tx % part.width + part.width) % part.width));
+                const unsigned sy = static_cast<unsigned>(part.top + (h == part.height ? j : (ty % part.height + part.height) % part.height));
+                const sf::Color c = d.getPixel(sx, sy);
+                if (c.a == 0)
+                    continue;
+                float r = c.r / 255.f, g = c.g / 255.f, b = c.b / 255.f;
+                if (lit)
+                {
+                    float nx = 0, ny = 0, nz = 1;
+                    if (n.getSize() == d.getSize())
+                    {
+                        const sf::Color nc = n.getPixel(sx, sy);
+                        nx = nc.r / 255.f * 2 - 1;
+                        ny = nc.g / 255.f * 2 - 1;
+                        nz = nc.b / 255.f * 2 - 1;
+                    }
+                    float lr = m_ambient.x, lg = m_ambient.y, lb = m_ambient.z, spec = 0.f;
+                    for (const Light& l : m_lights)
+                    {
+                        const float vx = l.x - tx, vy = l.y - ty, vz = l.z;
+                        const float dx = vx / l.range, dy = vy / l.range, dz = vz / l.range;
+                        const float fall = clamp01(1.f - (dx * dx + dy * dy + dz * dz));
+                        const float len = std::sqrt(vx * vx + vy * vy + vz * vz);
+                        const float ndl = std::max(0.f, (nx * vx + ny * vy + nz * vz) / len);
+                        lr += l.r * ndl * fall;
+                        lg += l.g * ndl * fall;
+                        lb += l.b * ndl * fall;
+                        spec += std::pow(ndl, 96.f) * fall * 0.5f;
+                    }
+                    // Only the sprite shaders add highlights.
+                    const float s = m_specular ? spec : 0.f;
+                    r = r * lr + s;
+                    g = g * lg + s;
+                    b = b * lb + s;
+                }
+                const float a = c.a / 255.f;
+                const sf::Color o = m_image.getPixel(static_cast<unsigned>(tx), static_cast<unsigned>(ty));
+                auto mixc = [&](float v, sf::Uint8 under) {
+                    const float out = add ? under / 255.f + v * a : v * a + under / 255.f * (1 - a);
+                    return static_cast<sf::Uint8>(std::min(255.f, std::max(0.f, out * 255.f)));
+                };
+                m_image.setPixel(static_cast<unsigned>(tx), static_cast<unsigned>(ty), sf::Color(mixc(r, o.r), mixc(g, o.g), mixc(b, o.b)));
+            }
+    }
+    void put(const std::string& path, int x, int y, sf::IntRect part = {}, int w = 0, int h = 0, bool lit = true, bool add = false)
+    {
+        const sf::Image d = load(path);
+        const sf::Image n = lit ? loadQuiet(normalName(path)) : sf::Image();
+        if (part.width == 0)
+            part = {0, 0, static_cast<int>(d.getSize().x), static_cast<int>(d.getSize().y)};
+        put(d, n, x, y, part, w, h, lit, add);
+    }
+    const sf::Image& image() const { return m_image; }
+
+private:
+    static sf::Image loadQuiet(const std::string& path)
+    {
+        sf::Image i;
+        if (fs::exists(path))
+            i.loadFromFile(path);
+        return i;
+    }
+
+    sf::Image m_image;
+    std::vector<Light> m_lights;
+    sf::Vector3f m_ambient;
+
+public:
+    bool m_specular = false;
+};
+} // namespace
+
+int scene(const std::string& data, const std::string& out)
+{
+    const std::string t = data + "textures/";
+    Room room;
+    room.lights({{300, 560, 50, 0.9f, 0.6f, 0.35f, 700}, {1500, 480, 50, 0.9f, 0.6f, 0.35f, 700}, {960, 860, 12, 0.7f, 0.5f, 0.5f, 240},
+                 {1180, 900, 15, 1.f, 0.6f, 0.f, 160}},
+                {0.16f, 0.16f, 0.18f});
+    // Background, restored in memory.
+    const std::string bg = t + "map/backgrounds/room_background_2";
+    for (const std::string& f : {bg + ".jpg.vqy", bg + "_normal.jpg.vqy"})
+        Scrambler::restoreFile(f);
+    room.put(bg + ".jpg", 0, 0);
+    fs::remove(bg + ".jpg");
+    fs::remove(bg + "_normal.jpg");
+    // Rear details from the atlas: a few ground props on the floor line.
+    const std::string atlas = t + "map/rear_detail/rear_detail_ground.png";
+    std::string image;
+    std::ifstream sheetFile(t + "map/rear_detail/rear_detail_ground.json");
+    std::stringstream text;
+    text << sheetFile.rdbuf();
+    picojson::value sheet;
+    picojson::parse(sheet, text.str());
+    auto frame = [&](const std::string& name) {
+        for (const picojson::value& f : sheet.get("frames").get<picojson::array>())
+            if (f.get("filename").to_str() == name)
+            {
+                const picojson::value& r = f.get("frame");
+                return sf::IntRect(static_cast<int>(r.get("x").get<double>()), static_cast<int>(r.get("y").get<double>()),
+                                   static_cast<int>(r.get("w").get<double>()), static_cast<int>(r.get("h").get<double>()));
+            }
+        return sf::IntRect();
+    };
+    int x = 120;
+    for (const char* name : {"barrel", "crate", "pillar", "torch_stand", "bookshelf", "skull_pile", "knight_statue", "urn", "candelabra", "brazier"})
+    {
+        const sf::IntRect r = frame(name);
+        room.put(atlas, x, 1000 - r.height, r);
+        x += r.width + 90;
+    }
+    // Walls, floor, a platform.
+    room.put(t + "map/bricks/room_brick_std_6.png", 0, 0, {0, 0, 160, 160}, 40, 1080);
+    room.put(t + "map/bricks/room_brick_std_6.png", 1880, 0, {0, 0, 160, 160}, 40, 1080);
+    room.put(t + "map/bricks/room_brick_std_6.png", 0, 0, {0, 0, 160, 160}, 1920, 40);
+    room.put(t + "map/bricks_floor/room_brick_floor_1.png", 40, 1000, {0, 0, 160, 80}, 1840, 80);
+    room.put(t + "map/bricks_floor/room_brick_floor_2.png", 600, 760, {0, 0, 160, 80}, 400, 40);
+    room.put(t + "map/bricks_column/room_brick_column_3.png", 1400, 600, {0, 0, 40, 160}, 40, 400);
+    room.put(t + "map/bricks_ceiling/room_brick_ceiling_1.png", 40, 40, {0, 0, 160, 80}, 1840, 40);
+    // Blocks, items, characters.
+    room.put(t + "blocks/block_generic_diffuse.png", 700, 696, {64, 64, 64, 64});
+    room.put(t + "blocks/block_generic_diffuse.png", 1100, 936, {0, 64, 64, 64});
+    room.put(t + "blocks/block010.png", 1180, 936, {0, 0, 64, 64});
+    room.put(t + "itemObjects/itemObject10.png", 800, 690, {0, 0, 64, 64});
+    room.put(t + "itemObjects/itemObject_PowerUp_extraLife.png", 1600, 900, {0, 0, 64, 64});
+    room.put(t + "characters/playerOne.png", 940, 936, {200, 0, 40, 64});
+    room.put(t + "characters/enemy_1.png", 1300, 936, {43, 0, 43, 64});
+    room.put(t + "characters/enemy_11.png", 500, 936, {86, 0, 43, 64});
+    room.put(t + "map/ForceFieldFx.png", 960 - 64 + 20, 968 - 64, {}, 0, 0, false, true);
+    room.put(t + "ui/hud_lives_symbol.png", 10, 3, {}, 0, 0, false);
+    room.put(t + "ui/hud_health_symbol.png", 120, 3, {}, 0, 0, false);
+    room.put(t + "ui/hud_health_bar_back.png", 166, 14, {}, 0, 0, false);
+    room.put(t + "ui/hud_points_symbol.png", 450, 3, {}, 0, 0, false);
+    room.put(t + "ui/hud_xp_symbol.png", 680, 3, {}, 0, 0, false);
+    room.put(t + "ui/hud_enemies_symbol.png", 800, 3, {}, 0, 0, false);
+    std::cout << "scene: " << out << std::endl;
+    return room.image().saveToFile(out) ? 0 : 1;
 }

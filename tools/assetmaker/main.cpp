@@ -4,10 +4,12 @@
 //   assetmaker --zoom IN.png OUT.png X Y W H SCALE   enlarged part of a picture
 //   assetmaker --gallery OUT.png SCALE IN.png...   pictures one under another, enlarged
 //   assetmaker --tiled IN.png OUT.png N   a tileable picture repeated N x N and lit
+//   assetmaker --scene DATA_DIR OUT.png   a made-up lit room from the finished pictures
 //   assetmaker --preview DATA_DIR OUT.png [FILTER]   contact sheet of finished pictures, lit like a room
 
 #include "Assets.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -23,8 +25,17 @@ int gallery(const std::vector<std::string>& files, const std::string& out, float
 
 int tiledPreview(const std::string& in, const std::string& out, int n);
 
+int scene(const std::string& data, const std::string& out);
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--scene")
+    {
+        std::string data = argv[2];
+        if (data.back() != '/')
+            data += '/';
+        return scene(data, argv[3]);
+    }
     if (argc == 5 && std::string(argv[1]) == "--tiled")
         return tiledPreview(argv[2], argv[3], std::atoi(argv[4]));
     if (argc >= 5 && std::string(argv[1]) == "--gallery")
@@ -58,13 +69,18 @@ int main(int argc, char** argv)
     addDetailJobs(all, data);
     addEffectJobs(all, data);
     addHudJobs(all, data);
+    addScreenJobs(all, data);
     std::vector<Job> jobs;
     for (Job& job : all)
         if (filter.empty() || job.name.find(filter) != std::string::npos)
             jobs.push_back(std::move(job));
 
-    // Jobs share nothing and each seeds its own randomness, so the order in
-    // which threads pick them changes no output.
+    // The full-screen pictures take longest: start them first so no thread
+    // is left with one at the end. Jobs share nothing and each seeds its own
+    // randomness, so the order changes no output.
+    std::stable_partition(jobs.begin(), jobs.end(), [](const Job& job) {
+        return job.name.compare(0, 12, "backgrounds/") == 0 || job.name.compare(0, 8, "screens/") == 0;
+    });
     const auto start = std::chrono::steady_clock::now();
     std::atomic<std::size_t> next{0};
     std::mutex printing;

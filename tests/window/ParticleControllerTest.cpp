@@ -1,0 +1,169 @@
+// The particle controller loads its pictures and programs from the caches,
+// so it needs a graphics context.
+
+#include "Category.hpp"
+#include "CollisionWorld.hpp"
+#include "Node.hpp"
+#include "ParticleController.hpp"
+#include "Scene.hpp"
+#include "ShaderResource.hpp"
+#include "TextureResource.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+using NodeAction = Notification::NodeAction;
+
+class ParticleControllerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server";
+        controller.reset(new ParticleController(textures, shaders));
+    }
+
+    static Notification died(std::uint32_t category, sf::Vector2f at)
+    {
+        Notification n = Notification::node(NodeAction::Died);
+        n.payload.node.category = category;
+        n.payload.node.position = at;
+        return n;
+    }
+
+    TextureResource textures;
+    ShaderResource shaders;
+    std::unique_ptr<ParticleController> controller;
+};
+
+TEST_F(ParticleControllerTest, EachKindGetsItsPicturesProgramAndLook)
+{
+    struct Case
+    {
+        ParticleSystem::Kind kind;
+        const char* texture;
+        const char* normalMap;
+        std::int32_t shader;
+        float lifetime;
+        sf::Vector2f size;
+        sf::BlendMode blend;
+        std::size_t velocities;
+    };
+    const Case cases[] = {
+        {ParticleSystem::DustPuff, "dust_puff.png", nullptr, 0, 1.f, {10, 10}, sf::BlendAdd, 12},
+        {ParticleSystem::Spark, "particle2.png", "particle2_normal.png", 1, 2.f, {4, 4}, sf::BlendAdd, 11},
+        {ParticleSystem::WaterSplash, "water_splash.png", "water_splash_normal.png", 4, 1.2f, {4, 9}, sf::BlendAlpha, 7},
+        // The player's particle is as large as its (here: default 20 x 20) picture.
+        {ParticleSystem::PlayerParticle, "player_one_particle.png", nullptr, 0, 3.f, {20, 20}, sf::BlendAdd, 0},
+        {ParticleSystem::Sparkle, "sparkle.png", nullptr, 0, 0.5f, {10, 10}, sf::BlendAdd, 12},
+        {ParticleSystem::RedSpray, "water_splash.png", "water_splash_normal.png", 4, 1.5f, {5, 5}, sf::BlendAlpha, 12},
+    };
+    const std::string folder = "../Data/textures/particles/";
+    for (const Case& c : cases)
+    {
+        const ParticleSystem& system = controller->createSystem(c.kind);
+        EXPECT_EQ(system.getKind(), c.kind);
+        EXPECT_EQ(system.getTexture(), &textures.get(folder + c.texture)) << c.kind;
+        EXPECT_EQ(system.getNormalMap(), c.normalMap ? &textures.get(folder + c.normalMap) : nullptr) << c.kind;
+        EXPECT_EQ(system.getShader(), shaders.get(c.shader)) << c.kind;
+        EXPECT_EQ(system.getLifetime(), c.lifetime) << c.kind;
+        EXPECT_EQ(system.getParticleSize(), c.size) << c.kind;
+        EXPECT_EQ(system.getBlendMode(), c.blend) << c.kind;
+        EXPECT_EQ(system.getVelocityList().size(), c.velocities) << c.kind;
+        EXPECT_EQ(system.hasRandomVelocities(), c.velocities > 0) << c.kind;
+        EXPECT_FALSE(system.isEmitting());
+    }
+    EXPECT_EQ(controller->getSystems().back()->getColour(), sf::Color(255, 0, 0, 30));
+}
+
+TEST_F(ParticleControllerTest, BusySystemsAreNotTakenAndIdleOnesAreReused)
+{
+    controller->onNotify(nullptr, died(Category::Npc, {100.f, 100.f}));
+    controller->onNotify(nullptr, died(Category::Npc, {500.f, 100.f}));
+    ASSERT_EQ(controller->getSystems().size(), 2u) << "the first is still emitting";
+    const ParticleSystem& first = *controller->getSystems()[0];
+    EXPECT_EQ(first.getPosition(), sf::Vector2f(100.f, 100.f));
+    EXPECT_EQ(controller->getSystems()[1]->getPosition(), sf::Vector2f(500.f, 100.f));
+
+    controller->update(1.f / 60.f);
+    EXPECT_EQ(first.getParticleCount(), 6u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    controller->update(1.f / 60.f);
+    ASSERT_FALSE(first.isEmitting()) << "0.1 s passed on its clock";
+
+    Notification splash = Notification::node(NodeAction::LiquidContact);
+    splash.payload.node.otherSubType = 3;
+    controller->onNotify(nullptr, splash);
+    controller->onNotify(nullptr, died(Category::Npc, {700.f, 200.f}));
+    ASSERT_EQ(controller->getSystems().size(), 3u) << "a splash has its own kind; the spark reuses the first";
+    EXPECT_EQ(first.getPosition(), sf::Vector2f(700.f, 200.f));
+    EXPECT_TRUE(first.isEmitting());
+    EXPECT_EQ(controller->getSystems()[2]->getColour(), sf::Color(0, 255, 0, 70));
+}
+
+TEST_F(ParticleControllerTest, TakenHatSparklesAroundItsWearerUntilLost)
+{
+    CollisionWorld::Body body(CollisionWorld::Body::Player, {40.f, 60.f}, 0);
+    Node player;
+    player.setPosition(200.f, 300.f);
+    player.setCollisionBody(&body);
+    player.addObserver(controller.get());
+    const std::size_t observers = player.getObserverCount();
+
+    player.notify(Notification::player(Notification::PlayerAction::HatTaken, 1));
+    ASSERT_EQ(controller->getSystems().size(), 1u);
+    const ParticleSystem& sparkle = *controller->getSystems()[0];
+    EXPECT_EQ(sparkle.getKind(), ParticleSystem::Sparkle);
+    EXPECT_EQ(sparkle.getFollowed(), &player);
+    EXPECT_EQ(player.getObserverCount(), observers + 1) << "joined once the dispatch ended";
+
+    body.setPosition({400.f, 100.f});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    controller->update(1.f / 60.f);
+    EXPECT_TRUE(sparkle.isEmitting()) << "no duration: until stopped";
+    EXPECT_EQ(sparkle.getPosition(), sf::Vector2f(420.f, 130.f));
+
+    player.notify(Notification::player(Notification::PlayerAction::HatLost, 1));
+    EXPECT_FALSE(sparkle.isEmitting());
+}
+
+TEST_F(ParticleControllerTest, DrawsOnlySystemsThatHoldParticles)
+{
+    // The programs draw black until a scene hands them its light.
+    Scene scene;
+    scene.addShader(shaders.get(ShaderResource::VertexColourSpecular));
+    scene.setAmbientColour({1.f, 1.f, 1.f});
+    scene.update();
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(200, 100));
+    const auto litPixels = [&] {
+        target.clear(sf::Color::Black);
+        target.draw(*controller);
+        target.display();
+        const sf::Image image = target.getTexture().copyToImage();
+        int lit = 0;
+        for (unsigned y = 0; y < 100; ++y)
+            for (unsigned x = 0; x < 200; ++x)
+                lit += image.getPixel(x, y) != sf::Color::Black ? 1 : 0;
+        return lit;
+    };
+    controller->createSystem(ParticleSystem::DustPuff);
+    EXPECT_EQ(litPixels(), 0);
+
+    Notification added = Notification::node(NodeAction::Added);
+    added.payload.node.category = Category::Item;
+    added.payload.node.position = {100.f, 50.f};
+    controller->onNotify(nullptr, added);
+    EXPECT_EQ(controller->getSystems().size(), 1u) << "the idle system was taken";
+    controller->update(1.f / 60.f);
+    EXPECT_GT(litPixels(), 20);
+}
+} // namespace

@@ -1,7 +1,0 @@
-#include "Assets.hpp"
-void addHeroineJobs(std::vector<Job>& jobs, const std::string& data);
-void addEnemyJobs(std::vector<Job>& jobs, const std::string& data);
-void addCharacterJobs(std::vector<Job>& jobs, const std::string& data) { addHeroineJobs(jobs, data); addEnemyJobs(jobs, data); }
-void addItemJobs(std::vector<Job>&, const std::string&) {}
-void addBlockJobs(std::vector<Job>&, const std::string&) {}
-void addHudJobs(std::vector<Job>&, const std::string&) {}
