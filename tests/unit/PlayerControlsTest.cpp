@@ -375,6 +375,23 @@ TEST_F(PlayerControlsTest, DraggingAttachesTheBlockBesideThePlayerUntilReleased)
     EXPECT_EQ(block.node->getCategory(), Category::Block | Category::ReleasedByPlayerOne);
 }
 
+TEST_F(PlayerControlsTest, LosingTheGroundWhileDraggingLetsTheBlockGo)
+{
+    standOnFloor();
+    const Thing block = addBlock({460.f, 936.f});
+    press(KeySpace);
+    act();
+    ASSERT_EQ(block.body->getCarrier(), me.body);
+
+    // The player's own body reports it (the key is still held).
+    Notification ended = Notification::player(PlayerAction::DragEnded, Category::PlayerOne);
+    player.onNotify(me.node, ended);
+    drain();
+    EXPECT_EQ(block.body->getCarrier(), nullptr);
+    EXPECT_EQ(block.node->getCategory(), Category::Block | Category::ReleasedByPlayerOne);
+    EXPECT_FLOAT_EQ(me.body->getFriction(), Player::WalkingFriction);
+}
+
 TEST_F(PlayerControlsTest, LiftingCarriesTheBlockAndASecondPressDropsIt)
 {
     standOnFloor();
