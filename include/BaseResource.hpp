@@ -30,6 +30,9 @@ public:
         return result;
     }
 
+    // Whether the path was asked for before (loaded or defaulted).
+    bool has(const std::string& path) const { return m_resources.count(path) != 0; }
+
 protected:
     virtual std::unique_ptr<T> makeDefault() = 0;
 

@@ -1,0 +1,165 @@
+#ifndef QUARROWIND_MAPCONTROLLER_HPP
+#define QUARROWIND_MAPCONTROLLER_HPP
+
+#include "AnimatedSprite.hpp"
+#include "Map.hpp"
+#include "Observer.hpp"
+#include "PowerUpRotation.hpp"
+#include "SpriteSheet.hpp"
+#include "WaterDrawable.hpp"
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/System/NonCopyable.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CommandQueue;
+class ShaderResource;
+class TextureResource;
+
+// Copies of the current room's solid tiles, in file order; the player's
+// movement reads them.
+extern std::vector<Map::Node> roomSolidNodes;
+
+// Turns a parsed room into what is drawn and touched, and owns every picture
+// the room's nodes show. One per room visit: built with the game state, it
+// loads its room once and dies when the player leaves. Each step it runs the
+// power-ups, the animations and the room-cleaned check.
+class MapController : public Observer, private sf::NonCopyable
+{
+public:
+    using PowerUp = PowerUpRotation::PowerUp;
+    using SpawnFunction = std::function<void(const Map::Node&)>;
+
+    static constexpr std::size_t GenericBlockCount = 36;
+    static constexpr std::int32_t AnimationCount = 51; // lock codes and item types 1 to 51
+
+    // Quads of one layer grouped by texture, drawn lit with the layer's
+    // shader; the brick layer also carries a soft shadow of its tiles.
+    class LayerDrawable : public sf::Drawable, private sf::NonCopyable
+    {
+    public:
+        struct Entry
+        {
+            sf::Texture diffuse;
+            sf::Texture normalMap;
+            sf::VertexArray quads{sf::Quads};
+            std::string diffusePath;
+            std::string normalMapPath;
+        };
+
+        static constexpr unsigned ShadowWidth = 480; // a quarter of the room each way
+        static constexpr unsigned ShadowHeight = 270;
+
+        LayerDrawable(sf::Shader* shader, TextureResource& textures);
+
+        // One tile; its texture repeats in room coordinates, so tiles of one
+        // texture join without seams.
+        void addBrick(sf::Vector2f position, sf::Vector2f size, const std::string& textureName);
+        // One sprite-sheet quad, taken as it is.
+        void addDetail(const std::string& textureName, const std::array<sf::Vertex, 4>& vertices);
+        // Blurred black silhouette of everything added so far.
+        void prepareShadow(sf::Shader& blur);
+
+        const std::map<std::string, Entry>& getEntries() const { return m_entries; }
+        const sf::Texture* getShadowTexture() const;
+        sf::Shader* getShader() const { return m_shader; }
+
+        // Where a brick texture lives, chosen by its name.
+        static std::string brickFolder(const std::string& textureName);
+        // "_normal" before the last "."; unchanged without one.
+        static std::string normalMapName(const std::string& name);
+        // "_normal" where ".png" first occurs; unchanged without one.
+        static std::string detailNormalMapName(const std::string& name);
+
+    protected:
+        void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
+
+    private:
+        Entry& entry(const std::string& name, const std::string& diffusePath, const std::string& normalMapPath);
+
+        sf::Shader* m_shader;
+        std::map<std::string, Entry> m_entries;
+        TextureResource& m_textures;
+        std::unique_ptr<sf::RenderTexture> m_shadowTarget;
+        sf::Sprite m_shadowSprite;
+    };
+
+    MapController(CommandQueue& commandQueue, TextureResource& textures, ShaderResource& shaders);
+
+    // The game state's node factory; must be set before loadRoom.
+    void setSpawnFunction(SpawnFunction spawnNode) { m_spawnNode = std::move(spawnNode); }
+
+    void loadRoom(const Map& map);
+    void update(float dt);
+    void shufflePowerUps();
+
+    // 1 bricks, 2 a random generic block look, 3 a new water surface, 4 rear
+    // details, 5 front details, 6 the background; null for anything else.
+    sf::Drawable* getDrawable(unsigned kind);
+    // 0 the item animation of an item type, 2 the block animation of a lock
+    // code (both 1 to 51), 3 a new liquid surface of a kind (a WaterDrawable,
+    // whose real size the caller then sets); null for anything else.
+    sf::Drawable* getSprite(std::int32_t kind, std::int32_t id);
+    // The liquid surface of getSprite(3, kind), typed.
+    WaterDrawable& addLiquidSurface(std::int32_t kind);
+
+    // It observes the hat node; nothing it hears needs an answer.
+    void onNotify(const Subject* sender, const Notification& notification) override;
+
+    std::vector<AnimatedSprite>& getGenericBlocks() { return m_genericBlocks; }
+    std::vector<AnimatedSprite>& getBlockAnimations() { return m_blockAnimations; }
+    std::vector<AnimatedSprite>& getItemAnimations() { return m_itemAnimations; }
+    AnimatedSprite& getBackground() { return m_background; }
+    LayerDrawable& getBricks() { return m_bricks; }
+    LayerDrawable& getRearDetails() { return m_rearDetails; }
+    LayerDrawable& getFrontDetails() { return m_frontDetails; }
+    const PowerUpRotation& getPowerUps() const { return m_powerUps; }
+    const std::list<WaterDrawable>& getWaterDrawables() const { return m_waterDrawables; }
+
+    // The animation file of an item type's picture (1 to 51).
+    static std::string itemAnimationPath(std::int32_t itemType);
+    // The animation file of a lock block's picture (1 to 51).
+    static std::string blockAnimationPath(std::int32_t lockCode);
+    // The sheet description of a rear-detail picture name.
+    static std::string spriteSheetPath(const std::string& imageName);
+
+    static void seedRandom(std::uint32_t seed);
+
+private:
+    void loadAnimations(std::vector<AnimatedSprite>& sprites, std::string (*pathOf)(std::int32_t),
+                        const std::string& fallback);
+    void addNode(const Map::Node& node);
+    void addDetailNode(const Map::Node& node);
+    void loadBackground(const std::string& name);
+
+    CommandQueue& m_commandQueue;
+    PowerUpRotation m_powerUps;
+    TextureResource& m_textures;
+    ShaderResource& m_shaders;
+    AnimatedSprite m_background;
+    std::vector<AnimatedSprite> m_genericBlocks;
+    std::vector<AnimatedSprite> m_blockAnimations;
+    std::vector<AnimatedSprite> m_itemAnimations;
+    std::list<WaterDrawable> m_waterDrawables;
+    SpawnFunction m_spawnNode;
+    std::map<std::string, SpriteSheet> m_spriteSheets;
+    LayerDrawable m_bricks;
+    LayerDrawable m_rearDetails;
+    LayerDrawable m_frontDetails;
+};
+
+#endif
