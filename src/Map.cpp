@@ -14,8 +14,6 @@
 #include <fstream>
 #include <iostream>
 
-std::vector<Map::Node> roomSolidNodes;
-
 namespace RoomFile
 {
 sf::Vector2f readPoint(const std::string& text)

@@ -8,6 +8,7 @@
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
+#include "MapController.hpp"
 #include "Node.hpp"
 #include "Notification.hpp"
 #include "PlayerInput.hpp"

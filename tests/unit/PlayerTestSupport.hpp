@@ -10,6 +10,7 @@
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
 #include "Map.hpp"
+#include "MapController.hpp"
 #include "Player.hpp"
 #include "PlayerInput.hpp"
 #include "Scene.hpp"
