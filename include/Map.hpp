@@ -74,10 +74,6 @@ public:
     std::vector<Node> nodes;
 };
 
-// Copies of the current room's solid tiles, in file order; the room builder
-// refills it for every room and the players' head test reads it.
-extern std::vector<Map::Node> roomSolidNodes;
-
 // Helpers of the room-file format, shared with the castle writer.
 namespace RoomFile
 {

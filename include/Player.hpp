@@ -119,7 +119,6 @@ public:
     // Seeds this file's generator (the blinking).
     static void seedRandom(std::uint32_t seed);
 
-private:
     // Texts of the locked blocks and the amulet, in the language of the
     // latest player built.
     struct Texts
@@ -132,14 +131,16 @@ private:
         std::string exitRemoved;
     };
 
-    // The character's animation ranges, shared by every player.
+private:
+    // The character's animation ranges, shared by every player; an animation
+    // file may replace all but the first.
     struct Ranges
     {
-        AnimatedSprite::Animation idleOk;
-        AnimatedSprite::Animation idle;
-        AnimatedSprite::Animation run;
-        AnimatedSprite::Animation jump;
-        AnimatedSprite::Animation fall;
+        AnimatedSprite::Animation idleOk{"idleOk", 17, 31, true};
+        AnimatedSprite::Animation idle{"idle", 4, 4, true};
+        AnimatedSprite::Animation run{"run", 0, 14, true};
+        AnimatedSprite::Animation jump{"jump", 15, 15, true};
+        AnimatedSprite::Animation fall{"fall", 16, 16, true};
     };
 
     static Texts s_texts;

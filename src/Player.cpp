@@ -8,6 +8,7 @@
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
+#include "MapController.hpp"
 #include "Node.hpp"
 #include "Notification.hpp"
 #include "PlayerInput.hpp"
@@ -67,29 +68,33 @@ void addVelocity(Body& body, sf::Vector2f impulse)
 }
 } // namespace
 
-Player::Texts Player::s_texts = {"You need to use item ",
-                                 "To kill, you need weapon ",
-                                 "Kill all enemies to unlock",
-                                 "You must operate the lever to unlock",
-                                 "You get complete the Veltrisk amulet",
-                                 "Exit block removed"};
+namespace
+{
+Player::Texts textsIn(bool english)
+{
+    if (english)
+        return {"You need to use item ",
+                "To kill, you need weapon ",
+                "Kill all enemies to unlock",
+                "You must operate the lever to unlock",
+                "You get complete the Veltrisk amulet",
+                "Exit block removed"};
+    return {"Necesitas usar el objeto ",
+            "Para matarlo, necesitas el arma ",
+            "Mata a todos los enemigos para desbloquear",
+            "Debes accionar la palanca para desbloquear",
+            "Consigues completar el amuleto Veltrisk",
+            "Bloque de salida eliminado"};
+}
+} // namespace
 
+Player::Texts Player::s_texts = textsIn(true);
 Player::Ranges Player::s_ranges;
 
 void Player::resetAnimationRanges()
 {
-    s_ranges.idleOk = {"idleOk", 17, 31, true};
-    s_ranges.idle = {"idle", 4, 4, true};
-    s_ranges.run = {"run", 0, 14, true};
-    s_ranges.jump = {"jump", 15, 15, true};
-    s_ranges.fall = {"fall", 16, 16, true};
+    s_ranges = Ranges();
 }
-
-namespace
-{
-// The built-in ranges before the first player reads its animation file.
-const bool rangesReady = (Player::resetAnimationRanges(), true);
-} // namespace
 
 Player::Player(CommandQueue& commandQueue, std::uint32_t category, TextureResource& textures, sf::Shader* shader)
     : Player(commandQueue, category, &textures, shader, {})
@@ -119,22 +124,7 @@ Player::Player(CommandQueue& commandQueue, std::uint32_t type, TextureResource* 
     , m_input(&PlayerInput::devices())
 {
     GAME_ASSERT(type == Category::PlayerOne || type == Category::PlayerTwo);
-    (void)rangesReady;
-
-    if (englishLanguage)
-        s_texts = {"You need to use item ",
-                   "To kill, you need weapon ",
-                   "Kill all enemies to unlock",
-                   "You must operate the lever to unlock",
-                   "You get complete the Veltrisk amulet",
-                   "Exit block removed"};
-    else
-        s_texts = {"Necesitas usar el objeto ",
-                   "Para matarlo, necesitas el arma ",
-                   "Mata a todos los enemigos para desbloquear",
-                   "Debes accionar la palanca para desbloquear",
-                   "Consigues completar el amuleto Veltrisk",
-                   "Bloque de salida eliminado"};
+    s_texts = textsIn(englishLanguage);
 
     const sf::Vector2u frame = m_sprite ? m_sprite->getFrameSize() : frameSize;
     m_size = sf::Vector2f(static_cast<float>(frame.x), static_cast<float>(frame.y));

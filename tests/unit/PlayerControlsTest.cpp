@@ -183,6 +183,11 @@ struct ExitCase
     sf::Vector2f movedCentre; // where the body's centre ends up
 };
 
+std::ostream& operator<<(std::ostream& out, const ExitCase& c)
+{
+    return out << "centre (" << c.centre.x << ", " << c.centre.y << ")";
+}
+
 class PlayerExitTest : public PlayerRoomTest, public ::testing::WithParamInterface<ExitCase>
 {
 };
@@ -236,6 +241,11 @@ struct LockCase
     bool opens;
     const char* message; // shown when it stays shut
 };
+
+std::ostream& operator<<(std::ostream& out, const LockCase& c)
+{
+    return out << "lock " << c.lockCode << " holding " << c.heldItem;
+}
 
 class PlayerLockTest : public PlayerControlsTest, public ::testing::WithParamInterface<LockCase>
 {
@@ -363,6 +373,23 @@ TEST_F(PlayerControlsTest, DraggingAttachesTheBlockBesideThePlayerUntilReleased)
     EXPECT_EQ(block.body->getCarrier(), nullptr);
     EXPECT_FLOAT_EQ(me.body->getFriction(), Player::WalkingFriction);
     EXPECT_EQ(block.node->getCategory(), Category::Block | Category::ReleasedByPlayerOne);
+}
+
+TEST_F(PlayerControlsTest, LosingTheGroundWhileDraggingLetsTheBlockGo)
+{
+    standOnFloor();
+    const Thing block = addBlock({460.f, 936.f});
+    press(KeySpace);
+    act();
+    ASSERT_EQ(block.body->getCarrier(), me.body);
+
+    // The player's own body reports it (the key is still held).
+    Notification ended = Notification::player(PlayerAction::DragEnded, Category::PlayerOne);
+    player.onNotify(me.node, ended);
+    drain();
+    EXPECT_EQ(block.body->getCarrier(), nullptr);
+    EXPECT_EQ(block.node->getCategory(), Category::Block | Category::ReleasedByPlayerOne);
+    EXPECT_FLOAT_EQ(me.body->getFriction(), Player::WalkingFriction);
 }
 
 TEST_F(PlayerControlsTest, LiftingCarriesTheBlockAndASecondPressDropsIt)

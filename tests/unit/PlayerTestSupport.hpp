@@ -10,6 +10,7 @@
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
 #include "Map.hpp"
+#include "MapController.hpp"
 #include "Player.hpp"
 #include "PlayerInput.hpp"
 #include "Scene.hpp"
@@ -107,6 +108,7 @@ protected:
         me = {node.get(), body, &heard};
         scene.addNode(std::move(node), Scene::Dynamic);
         p.setAwaitingRespawn(false);
+        spawnedAt = position;
         ++spawns;
     }
 
@@ -240,6 +242,7 @@ protected:
     Player player;
     Thing me{nullptr, nullptr, nullptr};
     int spawns = 0;
+    sf::Vector2f spawnedAt;
 
 private:
     NoDrawing m_picture;
