@@ -1,0 +1,405 @@
+#include "Player.hpp"
+
+#include "Assert.hpp"
+#include "Category.hpp"
+#include "CollisionWorld.hpp"
+#include "CommandQueue.hpp"
+#include "Experience.hpp"
+#include "GameProgress.hpp"
+#include "Inventory.hpp"
+#include "ItemTable.hpp"
+#include "ItemType.hpp"
+#include "Node.hpp"
+#include "Notification.hpp"
+#include "Util.hpp"
+
+#include <SFML/Graphics/BlendMode.hpp>
+
+#include <algorithm>
+#include <memory>
+
+using Body = CollisionWorld::Body;
+
+namespace
+{
+constexpr std::int32_t ExitUnlockedSound = 22;
+constexpr std::int32_t PlayerIncreaseHealthSound = 26;
+constexpr std::int32_t PickUpKeySound = 28;
+constexpr std::int32_t MegaImmunitySound = 30;
+constexpr std::int32_t GhostPowerSound = 31;
+constexpr std::int32_t PickUpFragmentAmuletSound = 32;
+constexpr std::int32_t CompletedAmuletSound = 33;
+constexpr std::int32_t LevelExperienceUpSound = 37;
+
+constexpr std::int32_t MegaImmunityUsed = 651; // sub-type of the removed item's Died
+
+const char* const PowerGlowName = "PowerUpfx";
+const char* const MegaGlowName = "MegaPowerUpfx";
+const char* const ForceFieldGlowName = "ForceFieldfx";
+
+Body& bodyOf(Node& nodePlayer)
+{
+    GAME_ASSERT(nodePlayer.getCollisionBody());
+    return *nodePlayer.getCollisionBody();
+}
+
+// Fading alpha of a glow that lasts the given time; 0 once it is over.
+sf::Uint8 fade(float elapsed, float length)
+{
+    const float alpha = length > 0.f ? (1.f - elapsed / length) * 255.f : 0.f;
+    return static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
+}
+
+void sendRequest(Node& node, std::uint32_t category, const std::string& text, std::int32_t soundId = 0)
+{
+    Notification request = Notification::request(category);
+    request.payload.request.soundId = soundId;
+    if (!text.empty())
+        request.payload.request.setText(text);
+    node.notify(request);
+}
+} // namespace
+
+void Player::seedRandom(std::uint32_t seed)
+{
+    Util::Random::seed(seed);
+}
+
+void Player::revive()
+{
+    GAME_ASSERT(m_spawn);
+    m_active = true;
+    m_spawn(m_spawnPosition, *this);
+    m_awaitingRespawn = false;
+}
+
+// ------------------------------------------------------- per-step powers
+
+void Player::updatePowerTime(float dt)
+{
+    if (m_powerFlags == 0)
+        return;
+    // One clock for all powers: a later pick-up does not restart it.
+    m_powerTime += dt;
+    if (m_powerGlow)
+        m_powerGlow->getSprite().setColor(sf::Color(255, 255, 255, fade(m_powerTime, PowerSeconds)));
+    if (m_powerTime > PowerSeconds)
+    {
+        m_powerFlags = 0;
+        m_powerTime = 0.f;
+        m_jumpSpeed = JumpSpeed;
+        removeEffect(PowerGlowName);
+    }
+}
+
+void Player::updateRespawn()
+{
+    if (!m_awaitingRespawn || m_deathClock.getElapsedSeconds() <= RespawnSeconds)
+        return;
+    GAME_ASSERT(m_spawn);
+    m_blinking = true;
+    m_spawn(m_spawnPosition, *this);
+    m_awaitingRespawn = false;
+    m_megaShown = false;
+    m_forceFieldOn = false;
+    GameProgress::health = GameProgress::maxHealth;
+}
+
+void Player::updateEffects(float dt)
+{
+    if (m_blinking)
+        setColour(sf::Color(255, 255, 255, static_cast<sf::Uint8>(Util::Random::value(1, 255))));
+
+    if (GameProgress::invincible && !m_megaShown)
+    {
+        m_megaShown = true;
+        addEffect(MegaGlowName, m_megaGlow.get());
+    }
+    else if (!GameProgress::invincible && m_megaShown)
+    {
+        m_megaShown = false;
+        removeEffect(MegaGlowName);
+    }
+
+    if (GameProgress::forceFieldRequest)
+    {
+        // A new battery while the field runs starts its time again.
+        GameProgress::forceFieldRequest = false;
+        m_forceFieldTime = 0.f;
+        if (!m_forceFieldOn)
+            addEffect(ForceFieldGlowName, m_forceFieldGlow.get());
+        m_forceFieldOn = true;
+    }
+    if (m_forceFieldOn)
+    {
+        m_forceFieldTime += dt;
+        if (m_forceFieldGlow)
+            m_forceFieldGlow->getSprite().setColor(
+                sf::Color(255, 255, 255, fade(m_forceFieldTime, GameProgress::forceFieldSeconds)));
+        if (m_forceFieldTime > GameProgress::forceFieldSeconds)
+        {
+            m_forceFieldOn = false;
+            m_forceFieldTime = 0.f;
+            removeEffect(ForceFieldGlowName);
+            queueForSelf([](Node& nodePlayer) { bodyOf(nodePlayer).setForceField(false); });
+        }
+    }
+
+    if (GameProgress::ghostPower)
+        setColour(sf::Color(0, 255, 255, 255));
+
+    if (GameProgress::experienceDirty)
+    {
+        GameProgress::experienceDirty = false;
+        updateExperience(*this);
+    }
+}
+
+void Player::updateExperience(Player& player)
+{
+    const std::uint32_t value = Experience::value();
+    if (value <= GameProgress::level)
+        return;
+    Experience::applyBand(value);
+    GameProgress::level = value;
+    GameProgress::levelUp = true;
+    player.queueSound(LevelExperienceUpSound);
+}
+
+// ------------------------------------------------------------- effects
+
+void Player::addEffect(const std::string& name, const AnimatedSprite* glow)
+{
+    const sf::Vector2f middle = m_size / 2.f;
+    queueForSelf([name, glow, middle](Node& nodePlayer) {
+        auto effect = std::make_unique<Node>(name);
+        effect->setDrawable(glow);
+        effect->setBlendMode(sf::BlendAdd);
+        effect->setPosition(middle);
+        nodePlayer.attachChild(std::move(effect));
+    });
+}
+
+void Player::removeEffect(const std::string& name)
+{
+    queueForSelf([name](Node& nodePlayer) {
+        if (Node* effect = nodePlayer.findChild(name))
+            nodePlayer.detachChild(*effect);
+    });
+}
+
+void Player::queueSound(std::int32_t soundId)
+{
+    queueForSelf([soundId](Node& nodePlayer) { sendRequest(nodePlayer, Category::Sound, std::string(), soundId); });
+}
+
+void Player::queueCentreText(const std::string& text)
+{
+    queueForSelf([text](Node& nodePlayer) { sendRequest(nodePlayer, Category::CentreText, text); });
+}
+
+// -------------------------------------------------------- notifications
+
+void Player::onNodeEvent(const Notification& notification)
+{
+    const Notification::NodeEvent& event = notification.payload.node;
+    if (event.action == Notification::NodeAction::Died && event.category == m_category)
+    {
+        onDeath();
+    }
+    else if (event.action == Notification::NodeAction::ProtectionEnded && event.category == m_category)
+    {
+        m_blinking = false;
+        setColour(sf::Color::White);
+    }
+    else if (event.action == Notification::NodeAction::Died && event.category == Category::HatHeld)
+    {
+        m_hatHeld = false;
+    }
+}
+
+void Player::onGameEvent(const Notification& notification)
+{
+    using Action = Notification::GameAction;
+    const bool one = m_category == Category::PlayerOne;
+    switch (notification.payload.game.action)
+    {
+    case Action::PlayerOneIn:
+        if (one)
+            revive();
+        break;
+    case Action::PlayerTwoIn:
+        if (!one)
+            revive();
+        break;
+    case Action::PlayerOneOut:
+        if (one)
+            m_active = false;
+        break;
+    case Action::PlayerTwoOut:
+        if (!one)
+            m_active = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void Player::onDeath()
+{
+    m_awaitingRespawn = true;
+    m_deathClock.restart();
+    // The powers go, but their clock keeps its time for the next ones.
+    m_powerFlags = 0;
+    m_jumpSpeed = JumpSpeed;
+    dropBlock(true);
+    releaseDrag();
+    m_carrying = false;
+    dropHat(true);
+}
+
+void Player::onPickUp(std::int32_t code, std::int32_t itemType)
+{
+    std::int32_t sound = 0;
+    switch (code)
+    {
+    case PickUpCode::SuperJump:
+        m_powerFlags |= SuperJumpPower;
+        m_jumpSpeed = SuperJumpSpeed;
+        break;
+    case PickUpCode::ReducedJump:
+        m_jumpSpeed = ReducedJumpSpeed;
+        m_powerFlags |= ReducedJumpPower;
+        break;
+    case PickUpCode::ReducedSpeed:
+        m_powerFlags |= ReducedSpeedPower;
+        break;
+    case PickUpCode::SuperStrength:
+        m_powerFlags |= SuperStrengthPower;
+        break;
+    case PickUpCode::Health:
+        GameProgress::health += 40;
+        sound = PlayerIncreaseHealthSound;
+        break;
+    case PickUpCode::Health2:
+        GameProgress::health += 80;
+        sound = PlayerIncreaseHealthSound;
+        break;
+    case PickUpCode::Invincible:
+        queueForSelf([](Node& nodePlayer) {
+            Body& body = bodyOf(nodePlayer);
+            body.setSpawnProtection(true);
+            body.setLongProtection(true);
+            body.setProtectionTime(0.f);
+        });
+        m_powerFlags |= InvinciblePower;
+        break;
+    case PickUpCode::Item:
+        sound = takeItem(itemType);
+        break;
+    case PickUpCode::Teleporter:
+        queueForSelf([this](Node& nodePlayer) {
+            Notification exit = Notification::request(Category::RoomExit);
+            exit.payload.request.at = m_centre;
+            exit.payload.request.side = 5;
+            exit.payload.request.room = {static_cast<int>(GameProgress::teleportTarget.x),
+                                         static_cast<int>(GameProgress::teleportTarget.y)};
+            nodePlayer.notify(exit);
+        });
+        break;
+    case PickUpCode::LoseLife:
+        // Killed through its body, which reports a death once: a world kill
+        // in the same step then finds the body dead and says nothing more.
+        queueForSelf([](Node& nodePlayer) { bodyOf(nodePlayer).kill(); });
+        break;
+    case PickUpCode::KillEnemies:
+        m_commandQueue.push({[](Node& nodes, float) {
+                                 GAME_ASSERT(nodes.getCollisionBody());
+                                 Body& enemy = *nodes.getCollisionBody();
+                                 if (!enemy.isImmortal())
+                                     enemy.forceKill(); // reports nothing for one already dead
+                             },
+                             Category::Npc});
+        break;
+    case PickUpCode::GhostPower:
+        GameProgress::ghostPower = true;
+        GameProgress::ghostUntilRooms =
+            GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::ghostPowerRooms);
+        sound = GhostPowerSound;
+        break;
+    case PickUpCode::MegaImmunity:
+        if (GameProgress::itemTakenInRoom)
+            break;
+        queueForSelf([](Node& nodePlayer) { bodyOf(nodePlayer).setProtected(true); });
+        GameProgress::invincible = true;
+        GameProgress::invincibleUntilRooms =
+            GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::megaImmunityRooms);
+        GameProgress::itemTakenInRoom = true;
+        m_commandQueue.push({[](Node& nodes, float) {
+                                 if (nodes.getSubType() != ItemType::MegaImmunity)
+                                     return;
+                                 GAME_ASSERT(nodes.getCollisionBody());
+                                 Notification used = Notification::node(Notification::NodeAction::Died);
+                                 used.payload.node.category = Category::Item;
+                                 used.payload.node.subType = MegaImmunityUsed;
+                                 used.payload.node.position = nodes.getCollisionBody()->getCentre();
+                                 nodes.notify(used);
+                             },
+                             Category::Item});
+        sound = MegaImmunitySound;
+        break;
+    case PickUpCode::Lever:
+        // The room's one item: a second lever in the same step finds it taken.
+        if (GameProgress::itemTakenInRoom)
+            break;
+        GameProgress::leverOperated = true;
+        GameProgress::exitUnblockedInRoom = true;
+        GameProgress::itemTakenInRoom = true;
+        m_commandQueue.push({[](Node& blockNode, float) {
+                                 if (blockNode.getSubType() == 0)
+                                     return;
+                                 Notification removed = Notification::node(Notification::NodeAction::Died);
+                                 removed.payload.node.category = Category::Block;
+                                 removed.payload.node.position = blockNode.getWorldPosition();
+                                 blockNode.notify(removed);
+                                 sendRequest(blockNode, Category::CentreText, s_texts.exitRemoved);
+                                 sendRequest(blockNode, Category::Sound, std::string(), ExitUnlockedSound);
+                             },
+                             Category::Block});
+        break;
+    default: // ExtraLife and Escape belong to the HUD
+        break;
+    }
+
+    // The health codes glow too, though they start no power time.
+    if (code >= PickUpCode::SuperJump && code <= PickUpCode::Invincible)
+        addEffect(PowerGlowName, m_powerGlow.get());
+    if (sound != 0)
+        queueSound(sound);
+}
+
+std::int32_t Player::takeItem(std::int32_t itemType)
+{
+    std::int32_t sound = 0;
+    Inventory::add(itemType);
+    GameProgress::itemTakenInRoom = true;
+
+    if (ItemType::isShard(itemType))
+    {
+        sound = PickUpFragmentAmuletSound;
+        if (Inventory::countShards() >= 5)
+        {
+            for (std::int32_t shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
+                Inventory::takeOne(shard);
+            if (itemTable.size() > static_cast<std::size_t>(ItemType::Amulet))
+                Inventory::add(ItemType::Amulet);
+            queueCentreText(s_texts.amuletDone);
+            sound = CompletedAmuletSound;
+        }
+    }
+    if (ItemType::isMainItem(itemType))
+        sound = PickUpKeySound;
+
+    GameProgress::experienceDirty = true;
+    return sound;
+}
