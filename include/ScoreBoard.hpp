@@ -96,7 +96,6 @@ public:
         std::int32_t itemId = 0;
         std::int32_t count = 0;
     };
-    using HeldItemsReader = std::function<std::vector<HeldItem>()>;
 
     // Where an item of the strip goes: only the items whose count the HUD
     // shows (torches, batteries) take a slot, right to left from x 1870.
@@ -109,9 +108,7 @@ public:
 
     ScoreBoard(StateStack& stack, State::Context context);
 
-    // The carried items, read at every draw; set once for the program by
-    // whoever owns them. Without a reader the strip stays empty.
-    static void setHeldItemsReader(HeldItemsReader reader);
+    // The strip's slots for these carried items.
     static std::vector<InventorySlot> inventorySlots(const std::vector<HeldItem>& items);
 
     // PlayerOneIn to the observers, unless player one is out.

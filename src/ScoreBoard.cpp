@@ -1,5 +1,7 @@
 #include "ScoreBoard.hpp"
 
+#include "Inventory.hpp"
+
 #include "CastleGrid.hpp"
 #include "Category.hpp"
 #include "Game.hpp"
@@ -61,7 +63,6 @@ constexpr float slotWidth = 40.f;
 std::unique_ptr<sf::Font> sharedMessageFont;
 std::vector<AnimatedSprite> itemIcons;
 const TextureResource* itemIconTextures = nullptr; // the cache the icons come from
-ScoreBoard::HeldItemsReader heldItemsReader;
 
 std::string itemIconFile(std::int32_t code)
 {
@@ -336,13 +337,8 @@ void ScoreBoard::releaseSharedResources()
     sharedMessageFont.reset();
     itemIcons.clear();
     itemIconTextures = nullptr;
-    heldItemsReader = nullptr;
 }
 
-void ScoreBoard::setHeldItemsReader(HeldItemsReader reader)
-{
-    heldItemsReader = std::move(reader);
-}
 
 // ---------------------------------------------------------------- game flow
 
@@ -961,9 +957,10 @@ std::vector<ScoreBoard::InventorySlot> ScoreBoard::inventorySlots(const std::vec
 
 void ScoreBoard::drawInventory(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    if (!heldItemsReader)
-        return;
-    for (const InventorySlot& slot : inventorySlots(heldItemsReader()))
+    std::vector<HeldItem> held;
+    for (const InventoryEntry& entry : Inventory::items())
+        held.push_back({entry.itemId, entry.count});
+    for (const InventorySlot& slot : inventorySlots(held))
     {
         if (slot.count > 0 && slot.itemId >= 0 && slot.itemId < static_cast<std::int32_t>(itemIcons.size()))
         {

@@ -4,6 +4,7 @@
 #include "GameProgress.hpp"
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
+#include "Inventory.hpp"
 #include "ScoreBoard.hpp"
 #include "Settings.hpp"
 
@@ -70,6 +71,7 @@ protected:
         fs::current_path(previous);
         gameData() = GameData();
         GameProgress::resetToProgramStart();
+        Inventory::clear();
         itemTable.clear();
     }
 
@@ -114,9 +116,7 @@ TEST_F(ScoreBoardWindowTest, StripShowsTheRunValues)
     GameProgress::healthUpgrades = 2;
     GameProgress::level = 12;
     GameProgress::runningScore = 12345;
-    ScoreBoard::setHeldItemsReader([] {
-        return std::vector<ScoreBoard::HeldItem>{{11, 10}, {18, 8}, {17, 2}};
-    });
+    Inventory::startNewRun(); // ten torches, eight batteries, two jumpers
     ScoreBoard& board = build();
     board.setEnemyCount(5);
     Notification pickUp = Notification::player(Notification::PlayerAction::PickUp, 1);
