@@ -31,9 +31,9 @@ void buildGrid()
         int top, right, down, left;
     };
     const Cell cells[] = {
-        {10, 10, 0, 2, 2, 0},
+        {10, 10, 0, 2, 3, 0},
         {11, 10, 2, 0, 0, 2},
-        {10, 11, 2, 0, 0, 0},
+        {10, 11, 3, 0, 0, 0},
         {11, 9, 0, 0, 2, 0},
     };
     for (const Cell& c : cells)
