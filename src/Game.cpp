@@ -62,6 +62,8 @@ Game::Game()
 
     m_window.setVerticalSyncEnabled(m_vsync);
     m_window.setFramerateLimit(60);
+    // A held key is one press: toggles (torch, pause, end of life) act once.
+    m_window.setKeyRepeatEnabled(false);
     m_fullscreenModes = usableFullscreenModes();
     registerConsoleCommands();
     m_update = &Game::update;

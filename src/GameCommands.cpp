@@ -32,6 +32,8 @@ void Game::recreateWindow()
     m_window.create(m_videoMode, windowTitle, m_windowStyle, sf::ContextSettings());
     m_window.setVerticalSyncEnabled(m_vsync);
     m_window.setView(m_stateStack.updateView());
+    // A held key is one press: toggles (torch, pause, end of life) act once.
+    m_window.setKeyRepeatEnabled(false);
 }
 
 std::string Game::takeScreenshot()

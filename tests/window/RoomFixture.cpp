@@ -117,12 +117,10 @@ void RoomFixture::run(int steps)
     for (int i = 0; i < steps; ++i)
     {
         m_now += 16666667;
-        GameState* before = dynamic_cast<GameState*>(m_game->getStateStack().getTop());
         m_game->step(StepAccumulator::Step);
-        GameState* after = dynamic_cast<GameState*>(m_game->getStateStack().getTop());
         // A room change builds new players: they read the same script.
-        if (after && after != before)
-            after->getPlayer(0).setInput(m_input);
+        if (GameState* state = dynamic_cast<GameState*>(m_game->getStateStack().getTop()))
+            state->getPlayer(0).setInput(m_input);
         m_game->drawFrame();
     }
 }

@@ -1,0 +1,139 @@
+// The game state's own keys and its two test commands.
+
+#include "RoomFixture.hpp"
+
+#include "Category.hpp"
+#include "GameProgress.hpp"
+#include "Inventory.hpp"
+#include "Light.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+namespace
+{
+class GameKeysTest : public RoomFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoomFixture::SetUp();
+        if (IsSkipped())
+            return;
+        enterRoom("room_10_10.vqm");
+        room().getNpcController().setSpawning(false);
+        run(60);
+        ASSERT_NE(room().getTorchLight(), nullptr);
+    }
+
+    void press(sf::Keyboard::Key key)
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = {key, false, false, false, false};
+        room().handleEvent(event);
+        run(2);
+    }
+
+    std::string console(const std::string& line)
+    {
+        Console& c = m_game->getConsole();
+        c.print("<before>");
+        c.execute(line);
+        return c.getOutput().back() == "<before>" ? std::string() : c.getOutput().back();
+    }
+};
+
+TEST_F(GameKeysTest, TorchCostsOneTorchPerRoomOnItsFirstLighting)
+{
+    const std::int32_t torches = Inventory::count(11);
+    ASSERT_GT(torches, 0);
+    Light& light = *room().getTorchLight();
+    press(sf::Keyboard::L);
+    EXPECT_TRUE(room().isTorchOn());
+    EXPECT_EQ(light.getRange(), 650.f);
+    EXPECT_EQ(Inventory::count(11), torches - 1);
+    press(sf::Keyboard::L);
+    EXPECT_FALSE(room().isTorchOn());
+    EXPECT_EQ(light.getRange(), 140.f);
+    press(sf::Keyboard::L);
+    EXPECT_TRUE(room().isTorchOn());
+    EXPECT_EQ(Inventory::count(11), torches - 1) << "switching on again in the same room is free";
+
+    Inventory::clear();
+    press(sf::Keyboard::L);
+    EXPECT_TRUE(room().isTorchOn()) << "without a torch nothing changes";
+}
+
+TEST_F(GameKeysTest, ForceFieldSpendsABatteryPerUse)
+{
+    const std::int32_t batteries = Inventory::count(18);
+    ASSERT_GT(batteries, 0);
+    press(sf::Keyboard::F);
+    EXPECT_EQ(Inventory::count(18), batteries - 1);
+    EXPECT_TRUE(playerNode()->getCollisionBody()->hasForceField());
+    press(sf::Keyboard::F);
+    EXPECT_EQ(Inventory::count(18), batteries - 2) << "a running field is restarted at the cost of a battery";
+
+    while (Inventory::takeOne(18))
+    {
+    }
+    press(sf::Keyboard::F);
+    EXPECT_EQ(Inventory::count(18), 0);
+}
+
+TEST_F(GameKeysTest, EndLifeKeyKillsOnceEvenWhenPressedTwice)
+{
+    const std::int16_t lives = GameProgress::lives;
+    press(sf::Keyboard::F12);
+    press(sf::Keyboard::F12); // she is already dead: no second death
+    run(5);
+    EXPECT_EQ(GameProgress::lives, lives - 1);
+    EXPECT_EQ(GameProgress::deaths, 1u);
+}
+
+TEST_F(GameKeysTest, PauseKeyOpensThePauseScreen)
+{
+    press(sf::Keyboard::P);
+    EXPECT_EQ(m_game->getStateStack().size(), 2u);
+    EXPECT_EQ(dynamic_cast<GameState*>(m_game->getStateStack().getTop()), nullptr);
+}
+
+TEST_F(GameKeysTest, TestCommands)
+{
+    struct Case
+    {
+        const char* line;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"give", "give: not enough parameters"},
+        {"give player_one", "give: not enough parameters"},
+        {"give player_three extra_life", "unrecognised player"},
+        {"give player_one reverse_controls",
+         "invalid item. try extra_life, jump_increase, reverse_controls, super_strength, speed_reduction or "
+         "jump_reduction"},
+        {"give player_two extra_life", ""},
+        {"npc_enable", "missing parameter: true or false"},
+        {"npc_enable TRUE", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(console(c.line), c.reply) << c.line;
+    EXPECT_FALSE(room().getNpcController().isSpawning()) << "only the exact word true turns spawning on";
+    console("npc_enable true");
+    EXPECT_TRUE(room().getNpcController().isSpawning());
+
+    const std::int16_t lives = GameProgress::lives;
+    console("give player_one extra_life");
+    run(3);
+    EXPECT_EQ(GameProgress::lives, lives + GameProgress::extraLivesPerPickUp) << "given like a touched power-up";
+}
+
+TEST_F(GameKeysTest, CommandsLeaveWithTheRoom)
+{
+    EXPECT_TRUE(m_game->getConsole().hasItem("give"));
+    m_game->getStateStack().clearStates();
+    m_game->getStateStack().applyPendingChanges();
+    EXPECT_FALSE(m_game->getConsole().hasItem("give"));
+    EXPECT_FALSE(m_game->getConsole().hasItem("npc_enable"));
+}
+} // namespace
