@@ -14,7 +14,7 @@
 #include <SFML/System/Vector3.hpp>
 
 #include <cstddef>
-#include <set>
+#include <map>
 #include <vector>
 
 // What the lighting programs receive of the point lights: three lights per
@@ -95,7 +95,8 @@ private:
     std::vector<Light> m_lights;
     std::vector<sf::Shader*> m_shaders;
     sf::Vector3f m_ambient;
-    std::set<const Node*> m_removals;
+    // Nodes reported dead, in creation order so every run removes alike.
+    std::map<std::uint64_t, const Node*> m_removals;
 };
 
 #endif

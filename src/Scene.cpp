@@ -140,7 +140,7 @@ void Scene::onNotify(const Subject* sender, const Notification& notification)
     if (!notification.isNode(Notification::NodeAction::Died))
         return;
     if (const Node* node = dynamic_cast<const Node*>(sender))
-        m_removals.insert(node);
+        m_removals.emplace(node->getCreationIndex(), node);
 }
 
 void Scene::update()
@@ -169,10 +169,10 @@ void Scene::update()
     }
 
     // A node that is neither a layer nor a layer's direct child stays put.
-    const std::set<const Node*> removals = std::move(m_removals);
+    const std::map<std::uint64_t, const Node*> removals = std::move(m_removals);
     m_removals.clear();
-    for (const Node* node : removals)
-        removeNode(node);
+    for (const auto& removal : removals)
+        removeNode(removal.second);
 }
 
 Node& Scene::getLayer(std::size_t layer) const
