@@ -1,6 +1,8 @@
 #include "Console.hpp"
 #include "InputMapping.hpp"
 
+#include "TestFont.hpp"
+
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Font.hpp>
@@ -13,14 +15,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-const sf::Font& testFont()
-{
-    static sf::Font font;
-    static const bool loaded = font.loadFromFile("/usr/share/fonts/truetype/ttf-bitstream-vera/VeraMono.ttf");
-    EXPECT_TRUE(loaded);
-    return font;
-}
 
 std::string readFile(const fs::path& path)
 {

@@ -5,6 +5,8 @@
 #include "Settings.hpp"
 #include "SettingsCommands.hpp"
 
+#include "TestFont.hpp"
+
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Font.hpp>
@@ -18,14 +20,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-const sf::Font& testFont()
-{
-    static sf::Font font;
-    static const bool loaded = font.loadFromFile("/usr/share/fonts/truetype/ttf-bitstream-vera/VeraMono.ttf");
-    EXPECT_TRUE(loaded);
-    return font;
-}
 
 // The game's settings as plain values, with a log of what would have
 // touched the window.
