@@ -169,8 +169,10 @@ void requestClose(Display* display, Window window)
 
 void pressKey(Window window, const std::string& keyName)
 {
-    const std::string command =
-        "xdotool key --clearmodifiers --window " + std::to_string(window) + " " + keyName + " >/dev/null 2>&1";
+    // Without a window manager the window must be given the focus first;
+    // xdotool then types through the XTEST extension like a real keyboard.
+    const std::string id = std::to_string(window);
+    const std::string command = "xdotool windowfocus --sync " + id + " key " + keyName + " >/dev/null 2>&1";
     std::system(command.c_str());
 }
 
