@@ -54,14 +54,17 @@ bool GameState::handleEvent(const sf::Event& event)
         else if (key == sf::Keyboard::F12)
         {
             // Ends the life as if the player had been killed; the body's own
-            // death rule keeps it to one report.
+            // death rule keeps it to one report, and that report already
+            // plays the death sound. Only a body that is dead already gets
+            // the sound on its own.
             queueForPlayerOne([](Node& node) {
                 CollisionWorld::Body* body = node.getCollisionBody();
                 GAME_ASSERT(body);
-                if (!body->isDying())
+                if (!body->isDead())
                     body->forceKill();
+                else
+                    sendSoundRequest(node, dieSound);
             });
-            queueSound(dieSound);
         }
         if (key == settings.keys[PlayerSettings::Pause])
             getStack().pushState(StateId::Pause);

@@ -2,6 +2,7 @@
 
 #include "RoomFixture.hpp"
 
+#include "AudioController.hpp"
 #include "Category.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
@@ -9,8 +10,27 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
+
 namespace
 {
+// The sounds that the notifications through a node ask for.
+class SoundRecorder : public Observer
+{
+public:
+    void onNotify(const Subject*, const Notification& notification) override
+    {
+        const SoundCue cue = AudioController::cueFor(notification);
+        if (cue.action == SoundCue::PlayAt || cue.action == SoundCue::AtListener)
+            m_ids.push_back(cue.id);
+    }
+    std::size_t count(SoundId id) const { return static_cast<std::size_t>(std::count(m_ids.begin(), m_ids.end(), id)); }
+    void clear() { m_ids.clear(); }
+
+private:
+    std::vector<SoundId> m_ids;
+};
+
 class GameKeysTest : public RoomFixture
 {
 protected:
@@ -27,12 +47,37 @@ protected:
 
     void press(sf::Keyboard::Key key)
     {
+        send(key);
+        run(2);
+    }
+
+    // The key event alone; its commands wait for the next step.
+    void send(sf::Keyboard::Key key)
+    {
         sf::Event event;
         event.type = sf::Event::KeyPressed;
         event.key = {key, false, false, false, false};
         room().handleEvent(event);
-        run(2);
     }
+
+    // Waits for player one's node and listens to it.
+    Node& listenToPlayerOne()
+    {
+        for (int i = 0; i < 300 && !playerNode(); ++i)
+            run(1);
+        Node* node = playerNode();
+        if (!node)
+        {
+            ADD_FAILURE() << "player one never came back";
+            std::abort();
+        }
+        node->addObserver(&m_sounds);
+        m_sounds.clear();
+        return *node;
+    }
+
+    // Outlives the room, which dies in TearDown.
+    SoundRecorder m_sounds;
 
     std::string console(const std::string& line)
     {
@@ -89,6 +134,28 @@ TEST_F(GameKeysTest, EndLifeKeyKillsOnceEvenWhenPressedTwice)
     run(5);
     EXPECT_EQ(GameProgress::lives, lives - 1);
     EXPECT_EQ(GameProgress::deaths, 1u);
+}
+
+TEST_F(GameKeysTest, EndLifeKeyPlaysTheDeathSoundOncePerPress)
+{
+    struct Case
+    {
+        int presses; // before the next step
+        std::size_t dieSounds;
+    };
+    // The first press kills and its death plays the sound; a later one finds
+    // her dead and plays it again without a second death.
+    const Case cases[] = {{1, 1}, {2, 2}};
+    for (const Case& c : cases)
+    {
+        listenToPlayerOne();
+        const std::uint32_t deaths = GameProgress::deaths;
+        for (int i = 0; i < c.presses; ++i)
+            send(sf::Keyboard::F12);
+        run(2);
+        EXPECT_EQ(m_sounds.count(6), c.dieSounds) << c.presses << " presses";
+        EXPECT_EQ(GameProgress::deaths, deaths + 1) << c.presses << " presses";
+    }
 }
 
 TEST_F(GameKeysTest, PauseKeyOpensThePauseScreen)
