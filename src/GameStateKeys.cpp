@@ -91,23 +91,19 @@ bool GameState::handleEvent(const sf::Event& event)
 
 void GameState::useTorch(std::int32_t& sound)
 {
-    if (!m_torchLight || Inventory::count(torchItem) < 1)
+    // One torch a room, spent on its first lighting: once paid for it
+    // switches freely, even when that was the last torch.
+    if (!m_torchLight || (!m_torchUsed && Inventory::count(torchItem) < 1))
     {
         sound = noUseSound;
         return;
     }
     m_torchOn = !m_torchOn;
-    if (!m_torchOn)
-        m_torchLight->setRange(torchOffRange);
-    else
+    m_torchLight->setRange(m_torchOn ? torchOnRange : torchOffRange);
+    if (m_torchOn && !m_torchUsed)
     {
-        m_torchLight->setRange(torchOnRange);
-        // One torch a room, spent on its first lighting.
-        if (!m_torchUsed)
-        {
-            m_torchUsed = true;
-            Inventory::takeOne(torchItem);
-        }
+        m_torchUsed = true;
+        Inventory::takeOne(torchItem);
     }
     sound = lightSound;
 }

@@ -103,10 +103,37 @@ TEST_F(GameKeysTest, TorchCostsOneTorchPerRoomOnItsFirstLighting)
     press(sf::Keyboard::L);
     EXPECT_TRUE(room().isTorchOn());
     EXPECT_EQ(Inventory::count(11), torches - 1) << "switching on again in the same room is free";
+}
 
-    Inventory::clear();
-    press(sf::Keyboard::L);
-    EXPECT_TRUE(room().isTorchOn()) << "without a torch nothing changes";
+TEST_F(GameKeysTest, LastTorchKeepsSwitchingWhileNoTorchDoesNothing)
+{
+    struct Case
+    {
+        std::int32_t held;
+        bool onAfter[3]; // after each of three presses
+        SoundId sound;
+        float finalRange;
+    };
+    const Case cases[] = {
+        {0, {false, false, false}, 23, 140.f},
+        {1, {true, false, true}, 38, 650.f},
+    };
+    for (const Case& c : cases)
+    {
+        enterRoom("room_10_10.vqm");
+        Inventory::clear();
+        if (c.held > 0)
+            Inventory::items().push_back({11, c.held});
+        listenToPlayerOne();
+        for (bool on : c.onAfter)
+        {
+            press(sf::Keyboard::L);
+            EXPECT_EQ(room().isTorchOn(), on) << c.held << " torches";
+        }
+        EXPECT_EQ(m_sounds.count(c.sound), 3u) << c.held << " torches";
+        EXPECT_EQ(room().getTorchLight()->getRange(), c.finalRange) << c.held << " torches";
+        EXPECT_EQ(Inventory::count(11), 0) << c.held << " torches";
+    }
 }
 
 TEST_F(GameKeysTest, ForceFieldSpendsABatteryPerUse)
