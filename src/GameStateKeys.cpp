@@ -99,7 +99,11 @@ void GameState::useTorch(std::int32_t& sound)
         return;
     }
     m_torchOn = !m_torchOn;
-    m_torchLight->setRange(m_torchOn ? torchOnRange : torchOffRange);
+    // While she awaits her respawn the light is parked out of sight, or
+    // already follows another node; her next light is built from m_torchOn.
+    const Node* followed = m_torchLight->getNode();
+    if (followed && (followed->getCategory() & Category::PlayerOne) != 0)
+        m_torchLight->setRange(m_torchOn ? torchOnRange : torchOffRange);
     if (m_torchOn && !m_torchUsed)
     {
         m_torchUsed = true;

@@ -136,6 +136,25 @@ TEST_F(GameKeysTest, LastTorchKeepsSwitchingWhileNoTorchDoesNothing)
     }
 }
 
+TEST_F(GameKeysTest, TorchSwitchedWhileSheIsDeadLightsHerNextLife)
+{
+    press(sf::Keyboard::F12);
+    ASSERT_EQ(playerNode(), nullptr);
+    const Light& parked = *room().getTorchLight();
+    ASSERT_EQ(parked.getNode(), nullptr);
+
+    press(sf::Keyboard::L);
+    EXPECT_TRUE(room().isTorchOn());
+    EXPECT_LE(parked.getPosition().y + parked.getRange(), 0.f) << "a parked light stays out of sight";
+
+    listenToPlayerOne();
+    run(1);
+    const Light& light = *room().getTorchLight();
+    EXPECT_NE(light.getNode(), nullptr);
+    EXPECT_EQ(light.getRange(), 650.f);
+    EXPECT_NEAR(light.getPosition().z, 70.f, 0.01f);
+}
+
 TEST_F(GameKeysTest, ForceFieldSpendsABatteryPerUse)
 {
     const std::int32_t batteries = Inventory::count(18);
