@@ -66,10 +66,13 @@ bool GameState::handleEvent(const sf::Event& event)
                     sendSoundRequest(node, dieSound);
             });
         }
-        if (key == settings.keys[PlayerSettings::Pause])
+        // A control left without a key holds -1, the code of every key
+        // that has no name: such a key is none of the controls.
+        const bool named = key != sf::Keyboard::Unknown;
+        if (named && key == settings.keys[PlayerSettings::Pause])
             getStack().pushState(StateId::Pause);
-        torch = key == settings.keys[PlayerSettings::Torch];
-        forceField = key == settings.keys[PlayerSettings::ForceField];
+        torch = named && key == settings.keys[PlayerSettings::Torch];
+        forceField = named && key == settings.keys[PlayerSettings::ForceField];
     }
     else if (event.type == sf::Event::JoystickButtonReleased)
     {

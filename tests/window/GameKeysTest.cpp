@@ -4,6 +4,7 @@
 
 #include "AudioController.hpp"
 #include "Category.hpp"
+#include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "Light.hpp"
@@ -209,6 +210,29 @@ TEST_F(GameKeysTest, PauseKeyOpensThePauseScreen)
     press(sf::Keyboard::P);
     EXPECT_EQ(m_game->getStateStack().size(), 2u);
     EXPECT_EQ(dynamic_cast<GameState*>(m_game->getStateStack().getTop()), nullptr);
+}
+
+TEST_F(GameKeysTest, KeyWithoutANameIsNoneOfTheControlsLeftWithoutKey)
+{
+    listenToPlayerOne();
+    PlayerSettings& settings = gameData().players[0];
+    for (int control : {PlayerSettings::Pause, PlayerSettings::Torch, PlayerSettings::ForceField})
+        settings.keys[static_cast<std::size_t>(control)] = -1;
+    const std::int32_t batteries = Inventory::count(18);
+    press(sf::Keyboard::Unknown);
+    EXPECT_EQ(m_game->getStateStack().size(), 1u) << "no pause screen";
+    EXPECT_FALSE(room().isTorchOn());
+    EXPECT_EQ(Inventory::count(18), batteries);
+    EXPECT_EQ(m_sounds.count(23), 0u) << "no control was used";
+
+    StateStack& stack = m_game->getStateStack();
+    stack.pushState(StateId::Pause);
+    stack.applyPendingChanges();
+    sf::Event unnamed;
+    unnamed.type = sf::Event::KeyPressed;
+    unnamed.key = {sf::Keyboard::Unknown, false, false, false, false};
+    stack.handleEvent(unnamed);
+    EXPECT_EQ(stack.size(), 2u) << "the pause screen stays";
 }
 
 TEST_F(GameKeysTest, TestCommands)
