@@ -17,6 +17,8 @@ public:
     bool update(float dt) override;
     void draw() override;
 
+    const sf::Text& getScoreText() const { return m_score; }
+
 private:
     sf::RectangleShape m_shade;
     sf::Text m_title;

@@ -66,6 +66,7 @@ private:
     Node* addNode(Node::Ptr node, std::size_t layer);
     void queueForPlayerOne(std::function<void(Node&)> action);
     void queueSound(std::int32_t soundId);
+    static void sendSoundRequest(Node& node, std::int32_t soundId);
 
     void useTorch(std::int32_t& sound);
     void useForceField(std::int32_t& sound);

@@ -22,8 +22,10 @@ GameOverState::GameOverState(StateStack& stack, Context context)
     const std::string title = GameProgress::escaped ? (english ? "You escaped!" : "\xA1Has escapado!")
                                                     : (english ? "Game over" : "Fin del juego");
     m_title = sf::Text(Util::String::fromWindows1252(title), font, 96);
+    // The run's score has moved into the final score by now; the HUD's
+    // own count is 0 after a death.
     m_score = sf::Text(Util::String::fromWindows1252((english ? "Score: " : "Puntos: ") +
-                                                     std::to_string(context.data->players[0].score)),
+                                                     std::to_string(GameProgress::finalScore)),
                        font, 48);
     m_shade.setFillColor(sf::Color(0, 0, 0, 170));
     Util::Position::centreOrigin(m_title);
@@ -39,6 +41,9 @@ bool GameOverState::handleEvent(const sf::Event& event)
                          event.type == sf::Event::MouseButtonReleased;
     if (pressed && m_age >= minimumSeconds)
     {
+        // The next run starts unescaped, and the record keeps the final score.
+        GameProgress::escaped = false;
+        getContext().data->players[0].score = static_cast<std::uint32_t>(GameProgress::finalScore);
         getStack().clearStates();
         getStack().pushState(StateId::Title);
     }

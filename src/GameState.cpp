@@ -26,14 +26,14 @@ sf::Vector3f colourOf(const sf::Color& colour)
 {
     return {colour.r / 255.f, colour.g / 255.f, colour.b / 255.f};
 }
+} // namespace
 
-void sendSoundRequest(Node& node, std::int32_t soundId)
+void GameState::sendSoundRequest(Node& node, std::int32_t soundId)
 {
     Notification request = Notification::request(Category::Sound);
     request.payload.request.soundId = soundId;
     node.notify(request);
 }
-} // namespace
 
 sf::CircleShape& GameState::haloShape()
 {

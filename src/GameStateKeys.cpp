@@ -54,19 +54,25 @@ bool GameState::handleEvent(const sf::Event& event)
         else if (key == sf::Keyboard::F12)
         {
             // Ends the life as if the player had been killed; the body's own
-            // death rule keeps it to one report.
+            // death rule keeps it to one report, and that report already
+            // plays the death sound. Only a body that is dead already gets
+            // the sound on its own.
             queueForPlayerOne([](Node& node) {
                 CollisionWorld::Body* body = node.getCollisionBody();
                 GAME_ASSERT(body);
-                if (!body->isDying())
+                if (!body->isDead())
                     body->forceKill();
+                else
+                    sendSoundRequest(node, dieSound);
             });
-            queueSound(dieSound);
         }
-        if (key == settings.keys[PlayerSettings::Pause])
+        // A control left without a key holds -1, the code of every key
+        // that has no name: such a key is none of the controls.
+        const bool named = key != sf::Keyboard::Unknown;
+        if (named && key == settings.keys[PlayerSettings::Pause])
             getStack().pushState(StateId::Pause);
-        torch = key == settings.keys[PlayerSettings::Torch];
-        forceField = key == settings.keys[PlayerSettings::ForceField];
+        torch = named && key == settings.keys[PlayerSettings::Torch];
+        forceField = named && key == settings.keys[PlayerSettings::ForceField];
     }
     else if (event.type == sf::Event::JoystickButtonReleased)
     {
@@ -88,23 +94,23 @@ bool GameState::handleEvent(const sf::Event& event)
 
 void GameState::useTorch(std::int32_t& sound)
 {
-    if (!m_torchLight || Inventory::count(torchItem) < 1)
+    // One torch a room, spent on its first lighting: once paid for it
+    // switches freely, even when that was the last torch.
+    if (!m_torchLight || (!m_torchUsed && Inventory::count(torchItem) < 1))
     {
         sound = noUseSound;
         return;
     }
     m_torchOn = !m_torchOn;
-    if (!m_torchOn)
-        m_torchLight->setRange(torchOffRange);
-    else
+    // While she awaits her respawn the light is parked out of sight, or
+    // already follows another node; her next light is built from m_torchOn.
+    const Node* followed = m_torchLight->getNode();
+    if (followed && (followed->getCategory() & Category::PlayerOne) != 0)
+        m_torchLight->setRange(m_torchOn ? torchOnRange : torchOffRange);
+    if (m_torchOn && !m_torchUsed)
     {
-        m_torchLight->setRange(torchOnRange);
-        // One torch a room, spent on its first lighting.
-        if (!m_torchUsed)
-        {
-            m_torchUsed = true;
-            Inventory::takeOne(torchItem);
-        }
+        m_torchUsed = true;
+        Inventory::takeOne(torchItem);
     }
     sound = lightSound;
 }

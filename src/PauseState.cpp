@@ -27,7 +27,8 @@ PauseState::~PauseState()
 
 bool PauseState::handleEvent(const sf::Event& event)
 {
-    const bool pauseKey = event.type == sf::Event::KeyPressed &&
+    // A pause control without a key (-1) is not the key that has no name.
+    const bool pauseKey = event.type == sf::Event::KeyPressed && event.key.code != sf::Keyboard::Unknown &&
                           (event.key.code == getContext().data->players[0].keys[PlayerSettings::Pause] ||
                            event.key.code == sf::Keyboard::Escape);
     const bool pauseButton = event.type == sf::Event::JoystickButtonReleased && event.joystickButton.button == 8;

@@ -2,15 +2,36 @@
 
 #include "RoomFixture.hpp"
 
+#include "AudioController.hpp"
 #include "Category.hpp"
+#include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "Light.hpp"
 
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
+
 namespace
 {
+// The sounds that the notifications through a node ask for.
+class SoundRecorder : public Observer
+{
+public:
+    void onNotify(const Subject*, const Notification& notification) override
+    {
+        const SoundCue cue = AudioController::cueFor(notification);
+        if (cue.action == SoundCue::PlayAt || cue.action == SoundCue::AtListener)
+            m_ids.push_back(cue.id);
+    }
+    std::size_t count(SoundId id) const { return static_cast<std::size_t>(std::count(m_ids.begin(), m_ids.end(), id)); }
+    void clear() { m_ids.clear(); }
+
+private:
+    std::vector<SoundId> m_ids;
+};
+
 class GameKeysTest : public RoomFixture
 {
 protected:
@@ -27,12 +48,37 @@ protected:
 
     void press(sf::Keyboard::Key key)
     {
+        send(key);
+        run(2);
+    }
+
+    // The key event alone; its commands wait for the next step.
+    void send(sf::Keyboard::Key key)
+    {
         sf::Event event;
         event.type = sf::Event::KeyPressed;
         event.key = {key, false, false, false, false};
         room().handleEvent(event);
-        run(2);
     }
+
+    // Waits for player one's node and listens to it.
+    Node& listenToPlayerOne()
+    {
+        for (int i = 0; i < 300 && !playerNode(); ++i)
+            run(1);
+        Node* node = playerNode();
+        if (!node)
+        {
+            ADD_FAILURE() << "player one never came back";
+            std::abort();
+        }
+        node->addObserver(&m_sounds);
+        m_sounds.clear();
+        return *node;
+    }
+
+    // Outlives the room, which dies in TearDown.
+    SoundRecorder m_sounds;
 
     std::string console(const std::string& line)
     {
@@ -58,10 +104,56 @@ TEST_F(GameKeysTest, TorchCostsOneTorchPerRoomOnItsFirstLighting)
     press(sf::Keyboard::L);
     EXPECT_TRUE(room().isTorchOn());
     EXPECT_EQ(Inventory::count(11), torches - 1) << "switching on again in the same room is free";
+}
 
-    Inventory::clear();
+TEST_F(GameKeysTest, LastTorchKeepsSwitchingWhileNoTorchDoesNothing)
+{
+    struct Case
+    {
+        std::int32_t held;
+        bool onAfter[3]; // after each of three presses
+        SoundId sound;
+        float finalRange;
+    };
+    const Case cases[] = {
+        {0, {false, false, false}, 23, 140.f},
+        {1, {true, false, true}, 38, 650.f},
+    };
+    for (const Case& c : cases)
+    {
+        enterRoom("room_10_10.vqm");
+        Inventory::clear();
+        if (c.held > 0)
+            Inventory::items().push_back({11, c.held});
+        listenToPlayerOne();
+        for (bool on : c.onAfter)
+        {
+            press(sf::Keyboard::L);
+            EXPECT_EQ(room().isTorchOn(), on) << c.held << " torches";
+        }
+        EXPECT_EQ(m_sounds.count(c.sound), 3u) << c.held << " torches";
+        EXPECT_EQ(room().getTorchLight()->getRange(), c.finalRange) << c.held << " torches";
+        EXPECT_EQ(Inventory::count(11), 0) << c.held << " torches";
+    }
+}
+
+TEST_F(GameKeysTest, TorchSwitchedWhileSheIsDeadLightsHerNextLife)
+{
+    press(sf::Keyboard::F12);
+    ASSERT_EQ(playerNode(), nullptr);
+    const Light& parked = *room().getTorchLight();
+    ASSERT_EQ(parked.getNode(), nullptr);
+
     press(sf::Keyboard::L);
-    EXPECT_TRUE(room().isTorchOn()) << "without a torch nothing changes";
+    EXPECT_TRUE(room().isTorchOn());
+    EXPECT_LE(parked.getPosition().y + parked.getRange(), 0.f) << "a parked light stays out of sight";
+
+    listenToPlayerOne();
+    run(1);
+    const Light& light = *room().getTorchLight();
+    EXPECT_NE(light.getNode(), nullptr);
+    EXPECT_EQ(light.getRange(), 650.f);
+    EXPECT_NEAR(light.getPosition().z, 70.f, 0.01f);
 }
 
 TEST_F(GameKeysTest, ForceFieldSpendsABatteryPerUse)
@@ -91,11 +183,56 @@ TEST_F(GameKeysTest, EndLifeKeyKillsOnceEvenWhenPressedTwice)
     EXPECT_EQ(GameProgress::deaths, 1u);
 }
 
+TEST_F(GameKeysTest, EndLifeKeyPlaysTheDeathSoundOncePerPress)
+{
+    struct Case
+    {
+        int presses; // before the next step
+        std::size_t dieSounds;
+    };
+    // The first press kills and its death plays the sound; a later one finds
+    // her dead and plays it again without a second death.
+    const Case cases[] = {{1, 1}, {2, 2}};
+    for (const Case& c : cases)
+    {
+        listenToPlayerOne();
+        const std::uint32_t deaths = GameProgress::deaths;
+        for (int i = 0; i < c.presses; ++i)
+            send(sf::Keyboard::F12);
+        run(2);
+        EXPECT_EQ(m_sounds.count(6), c.dieSounds) << c.presses << " presses";
+        EXPECT_EQ(GameProgress::deaths, deaths + 1) << c.presses << " presses";
+    }
+}
+
 TEST_F(GameKeysTest, PauseKeyOpensThePauseScreen)
 {
     press(sf::Keyboard::P);
     EXPECT_EQ(m_game->getStateStack().size(), 2u);
     EXPECT_EQ(dynamic_cast<GameState*>(m_game->getStateStack().getTop()), nullptr);
+}
+
+TEST_F(GameKeysTest, KeyWithoutANameIsNoneOfTheControlsLeftWithoutKey)
+{
+    listenToPlayerOne();
+    PlayerSettings& settings = gameData().players[0];
+    for (int control : {PlayerSettings::Pause, PlayerSettings::Torch, PlayerSettings::ForceField})
+        settings.keys[static_cast<std::size_t>(control)] = -1;
+    const std::int32_t batteries = Inventory::count(18);
+    press(sf::Keyboard::Unknown);
+    EXPECT_EQ(m_game->getStateStack().size(), 1u) << "no pause screen";
+    EXPECT_FALSE(room().isTorchOn());
+    EXPECT_EQ(Inventory::count(18), batteries);
+    EXPECT_EQ(m_sounds.count(23), 0u) << "no control was used";
+
+    StateStack& stack = m_game->getStateStack();
+    stack.pushState(StateId::Pause);
+    stack.applyPendingChanges();
+    sf::Event unnamed;
+    unnamed.type = sf::Event::KeyPressed;
+    unnamed.key = {sf::Keyboard::Unknown, false, false, false, false};
+    stack.handleEvent(unnamed);
+    EXPECT_EQ(stack.size(), 2u) << "the pause screen stays";
 }
 
 TEST_F(GameKeysTest, TestCommands)
