@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <istream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -130,24 +131,36 @@ inline std::vector<float> toFloatList(const std::string& str)
     return values;
 }
 
+// Truncated toward zero and held inside the integer's range: a float beyond
+// it has no defined conversion.
+template <typename Integer>
+Integer truncateInto(float value)
+{
+    const double whole = std::trunc(static_cast<double>(value));
+    if (whole <= static_cast<double>(std::numeric_limits<Integer>::min()))
+        return std::numeric_limits<Integer>::min();
+    if (whole >= static_cast<double>(std::numeric_limits<Integer>::max()))
+        return std::numeric_limits<Integer>::max();
+    return static_cast<Integer>(whole);
+}
+
 inline sf::Vector2i toVector2i(const std::string& str)
 {
     const std::vector<float> values = toFloatList(str);
     if (values.size() == 1)
-        return {static_cast<int>(values[0]), 0};
+        return {truncateInto<int>(values[0]), 0};
     if (values.size() == 2)
-        return {static_cast<int>(values[0]), static_cast<int>(values[1])};
+        return {truncateInto<int>(values[0]), truncateInto<int>(values[1])};
     return {0, 0};
 }
 
 inline sf::Vector2u toVector2u(const std::string& str)
 {
     const std::vector<float> values = toFloatList(str);
-    auto toUnsigned = [](float v) { return v <= 0.f ? 0u : static_cast<unsigned>(v); };
     if (values.size() == 1)
-        return {toUnsigned(values[0]), 0u};
+        return {truncateInto<unsigned>(values[0]), 0u};
     if (values.size() == 2)
-        return {toUnsigned(values[0]), toUnsigned(values[1])};
+        return {truncateInto<unsigned>(values[0]), truncateInto<unsigned>(values[1])};
     return {0u, 0u};
 }
 

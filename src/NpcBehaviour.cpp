@@ -195,7 +195,10 @@ void NpcBehaviourGround::update(float dt)
     m_timer += dt;
     if (m_timer > m_waitTime && body.getFootContacts() > 0)
     {
-        if (body.isJumper() && coin() == 0)
+        // Every enemy draws the coin, jumper or not, so the draws that follow
+        // do not depend on the enemy's kind.
+        const int first = coin();
+        if (body.isJumper() && first == 0)
         {
             const float xSpeed = coin() == 1 ? -400.f : 380.f;
             switchTo<NpcBehaviourAir>();

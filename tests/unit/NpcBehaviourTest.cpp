@@ -228,6 +228,35 @@ TEST_F(NpcTest, StandingEnemyWaitsThenWalks)
     EXPECT_TRUE(is<NpcBehaviourWalk>(&enemy.body->getBehaviour()));
 }
 
+// Opens this family's generator to the test, to replay its draws.
+struct NpcDraws : NpcBehaviour
+{
+    using NpcBehaviour::coin;
+    using NpcBehaviour::uniform;
+};
+
+TEST_F(NpcTest, StandingEnemyDrawsItsCoinBeforeWalkingWhetherOrNotItJumps)
+{
+    addFloor();
+    Thing enemy = add(Body::Npc, {600.f, 936.f}, {43.f, 64.f}, Category::Npc);
+    enemy.body->setJumper(false);
+    NpcBehaviour::seedRandom(7);
+    install<NpcBehaviourGround>(*enemy.body);
+    for (int i = 0; i < 3 * 60 && !is<NpcBehaviourWalk>(&enemy.body->getBehaviour()); ++i)
+        step();
+    const auto* walk = dynamic_cast<const NpcBehaviourWalk*>(&enemy.body->getBehaviour());
+    ASSERT_NE(walk, nullptr);
+
+    // Wait time, the coin, then the walk's time and speed.
+    NpcBehaviour::seedRandom(7);
+    NpcDraws::uniform();
+    NpcDraws::coin();
+    const float walkTime = 3.f + 2.f * NpcDraws::uniform();
+    const float walkingSpeed = 28.f + 32.f * NpcDraws::uniform();
+    EXPECT_FLOAT_EQ(walk->getWalkTime(), walkTime);
+    EXPECT_FLOAT_EQ(walk->getWalkingSpeed(), walkingSpeed);
+}
+
 TEST_F(NpcTest, HeldHatKillsTheEnemyItTouches)
 {
     for (const std::uint32_t hatCategory : {std::uint32_t(Category::HatHeld), std::uint32_t(Category::HatDropped)})

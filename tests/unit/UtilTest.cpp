@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -54,6 +55,14 @@ TEST(UtilString, ToVector)
     EXPECT_EQ(Util::String::toVector2i("1,2,3"), sf::Vector2i(0, 0));
     EXPECT_EQ(Util::String::toVector2u("40,64"), sf::Vector2u(40, 64));
     EXPECT_EQ(Util::String::toVector2u("-4,64"), sf::Vector2u(0, 64));
+    // Beyond the integer's range the value stops at its end instead of
+    // wrapping to a number of the other sign.
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    EXPECT_EQ(Util::String::toVector2i("3e9,-3e9"), sf::Vector2i(most, least));
+    EXPECT_EQ(Util::String::toVector2i("1e30,"), sf::Vector2i(most, 0));
+    EXPECT_EQ(Util::String::toVector2u("5e9,1e30"),
+              sf::Vector2u(std::numeric_limits<unsigned>::max(), std::numeric_limits<unsigned>::max()));
 }
 
 TEST(UtilString, Windows1252ToUnicode)

@@ -189,7 +189,8 @@ TEST_F(PlayTest, ThrownBlockCrushesAnEnemyForPoints)
     enemyBody.setVelocity({0.f, 0.f});
     hold(Keyboard::S, 2); // drop
     run(60);
-    EXPECT_TRUE(enemyBody.isDead() || nodesOf(Scene::Dynamic, Category::Npc).empty()) << "the enemy was crushed";
+    // Once its node is gone the world has freed the body: look at the room first.
+    EXPECT_TRUE(nodesOf(Scene::Dynamic, Category::Npc).empty() || enemyBody.isDead()) << "the enemy was crushed";
     EXPECT_EQ(room().getScoreBoard().getScore(), scoreBefore + 500) << "a crush by her block scores 500";
     EXPECT_EQ(GameProgress::killedInRoom, 1);
 }
