@@ -43,6 +43,20 @@ inline bool validLength(std::istream& stream)
     return length >= 1;
 }
 
+// The stream's lines joined without their line breaks (a CR before a break
+// goes too): the JSON data files are read this way.
+inline std::string joinLines(std::istream& stream)
+{
+    std::string joined;
+    for (std::string line; std::getline(stream, line);)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        joined += line;
+    }
+    return joined;
+}
+
 // From the last dot to the end, dot included; empty without a dot.
 inline std::string getExtension(const std::string& path)
 {

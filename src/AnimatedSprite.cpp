@@ -252,10 +252,7 @@ void AnimatedSprite::load(const std::string& path, TextureResource& textures)
     std::ifstream file(path);
     GAME_ASSERT(file.good());
     GAME_ASSERT(Util::File::validLength(file));
-    std::string jsonString;
-    std::string line;
-    while (std::getline(file, line))
-        jsonString += line;
+    const std::string jsonString = Util::File::joinLines(file);
     GAME_ASSERT(!jsonString.empty());
     file.close();
 

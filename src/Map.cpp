@@ -218,13 +218,7 @@ Map::Map(const std::string& path)
     std::ifstream file(path);
     GAME_ASSERT(file.good());
     GAME_ASSERT(Util::File::validLength(file));
-    std::string jsonString;
-    for (std::string line; std::getline(file, line);)
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        jsonString += line;
-    }
+    const std::string jsonString = Util::File::joinLines(file);
     GAME_ASSERT(!jsonString.empty());
 
     std::uint32_t sum = 0;

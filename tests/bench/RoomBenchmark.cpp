@@ -1,15 +1,10 @@
 // How long a room takes to build from its file, and one step plus one frame
 // of a busy room. Run under an X server: build/tests/room_benchmark
 
-#include "CastleGrid.hpp"
+#include "FixtureCastle.hpp"
 #include "Game.hpp"
-#include "GameData.hpp"
-#include "GameProgress.hpp"
 #include "GameState.hpp"
-#include "Inventory.hpp"
-#include "ItemTable.hpp"
 #include "Map.hpp"
-#include "Util.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -49,28 +44,12 @@ struct BenchRoot
     fs::path previous;
 };
 
-void prepareRun(const std::string& roomFile)
-{
-    resetGrid();
-    for (auto cell : {std::make_pair(10, 10), std::make_pair(11, 10), std::make_pair(10, 11), std::make_pair(11, 9)})
-        castleGrid[static_cast<std::size_t>(cell.first)][static_cast<std::size_t>(cell.second)].typeCell =
-            CellType::Room;
-    initItemTable(true);
-    GameProgress::startNewRun();
-    Inventory::startNewRun();
-    GameData& data = gameData();
-    data.roomFiles = Util::File::listFiles("../Data/maps/current/");
-    for (std::size_t i = 0; i < data.roomFiles.size(); ++i)
-        if (data.roomFiles[i] == roomFile)
-            data.currentRoom = static_cast<std::uint16_t>(i);
-}
-
 void ParseRoomFile(benchmark::State& state)
 {
     BenchRoot root;
     for (auto _ : state)
     {
-        prepareRun("room_10_10.vqm");
+        FixtureCastle::startRun("room_10_10.vqm");
         Map map("../Data/maps/current/room_10_10.vqm");
         benchmark::DoNotOptimize(map.nodes.data());
     }
@@ -83,7 +62,7 @@ void BuildRoom(benchmark::State& state)
     StateStack& stack = game.getStateStack();
     for (auto _ : state)
     {
-        prepareRun("room_10_10.vqm");
+        FixtureCastle::startRun("room_10_10.vqm");
         stack.clearStates();
         stack.pushState(StateId::Game);
         stack.applyPendingChanges();
@@ -96,7 +75,7 @@ void StepAndDrawBusyRoom(benchmark::State& state)
     Game game;
     game.getWindow().setFramerateLimit(0); // measure the work, not the frame cap
     game.getWindow().setVerticalSyncEnabled(false);
-    prepareRun("room_11_10.vqm"); // two enemies at a time
+    FixtureCastle::startRun("room_11_10.vqm"); // two enemies at a time
     StateStack& stack = game.getStateStack();
     stack.clearStates();
     stack.pushState(StateId::Game);

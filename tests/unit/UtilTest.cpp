@@ -90,6 +90,14 @@ TEST(UtilFile, ValidLength)
     EXPECT_EQ(c, 'x'); // back at the start
 }
 
+TEST(UtilFile, JoinLinesDropsBreaks)
+{
+    std::istringstream crlf("{\r\n  \"a\": 1\r\n}\r\n");
+    EXPECT_EQ(Util::File::joinLines(crlf), "{  \"a\": 1}");
+    std::istringstream blank("\n\n");
+    EXPECT_EQ(Util::File::joinLines(blank), "");
+}
+
 TEST(UtilFile, ListFilesGivesSortedPlainFiles)
 {
     namespace fs = std::filesystem;

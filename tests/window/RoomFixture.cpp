@@ -1,5 +1,6 @@
 #include "RoomFixture.hpp"
 
+#include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
 
 #include "CastleGrid.hpp"
@@ -18,35 +19,6 @@
 #include <cstdlib>
 
 namespace fs = std::filesystem;
-
-namespace
-{
-// The fixture castle's layout: which cells are rooms and where their doors are.
-void buildGrid()
-{
-    resetGrid();
-    struct Cell
-    {
-        int x, y;
-        int top, right, down, left;
-    };
-    const Cell cells[] = {
-        {10, 10, 0, 2, 3, 0},
-        {11, 10, 2, 0, 0, 2},
-        {10, 11, 3, 0, 0, 0},
-        {11, 9, 0, 0, 2, 0},
-    };
-    for (const Cell& c : cells)
-    {
-        CastleCell& cell = castleGrid[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)];
-        cell.typeCell = CellType::Room;
-        cell.typeExitTop = c.top;
-        cell.typeExitRight = c.right;
-        cell.typeExitDown = c.down;
-        cell.typeExitLeft = c.left;
-    }
-}
-} // namespace
 
 void RoomFixture::SetUp()
 {
@@ -84,15 +56,7 @@ void RoomFixture::TearDown()
 
 void RoomFixture::enterRoom(const std::string& roomFile)
 {
-    buildGrid();
-    initItemTable(true);
-    GameProgress::startNewRun();
-    Inventory::startNewRun();
-    GameData& data = gameData();
-    data.roomFiles = Util::File::listFiles("../Data/maps/current/");
-    for (std::size_t i = 0; i < data.roomFiles.size(); ++i)
-        if (data.roomFiles[i] == roomFile)
-            data.currentRoom = static_cast<std::uint16_t>(i);
+    FixtureCastle::startRun(roomFile);
     StateStack& stack = m_game->getStateStack();
     stack.clearStates();
     stack.pushState(StateId::Game);

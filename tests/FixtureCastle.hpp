@@ -1,0 +1,59 @@
+#ifndef QUARROWIND_TESTS_FIXTURECASTLE_HPP
+#define QUARROWIND_TESTS_FIXTURECASTLE_HPP
+
+// The hand-made castle of tests/fixtures/castle as "Start game" would leave
+// it: its grid, a fresh run and the chosen start room. The room files must
+// already be in ../Data/maps/current/.
+
+#include "CastleGrid.hpp"
+#include "GameData.hpp"
+#include "GameProgress.hpp"
+#include "Inventory.hpp"
+#include "ItemTable.hpp"
+#include "Util.hpp"
+
+#include <string>
+
+namespace FixtureCastle
+{
+// Which cells are rooms and where their doors are.
+inline void buildGrid()
+{
+    resetGrid();
+    struct Cell
+    {
+        int x, y;
+        int top, right, down, left;
+    };
+    const Cell cells[] = {
+        {10, 10, 0, 2, 3, 0},
+        {11, 10, 2, 0, 0, 2},
+        {10, 11, 3, 0, 0, 0},
+        {11, 9, 0, 0, 2, 0},
+    };
+    for (const Cell& c : cells)
+    {
+        CastleCell& cell = castleGrid[static_cast<std::size_t>(c.x)][static_cast<std::size_t>(c.y)];
+        cell.typeCell = CellType::Room;
+        cell.typeExitTop = c.top;
+        cell.typeExitRight = c.right;
+        cell.typeExitDown = c.down;
+        cell.typeExitLeft = c.left;
+    }
+}
+
+inline void startRun(const std::string& roomFile)
+{
+    buildGrid();
+    initItemTable(true);
+    GameProgress::startNewRun();
+    Inventory::startNewRun();
+    GameData& data = gameData();
+    data.roomFiles = Util::File::listFiles("../Data/maps/current/");
+    for (std::size_t i = 0; i < data.roomFiles.size(); ++i)
+        if (data.roomFiles[i] == roomFile)
+            data.currentRoom = static_cast<std::uint16_t>(i);
+}
+} // namespace FixtureCastle
+
+#endif
