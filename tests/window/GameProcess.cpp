@@ -167,6 +167,37 @@ void requestClose(Display* display, Window window)
     XFlush(display);
 }
 
+bool mapKey(Display* display, const std::string& keyName)
+{
+    const KeySym keysym = XStringToKeysym(keyName.c_str());
+    if (keysym == NoSymbol)
+        return false;
+    if (XKeysymToKeycode(display, keysym) != 0)
+        return true;
+    int first = 0, last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (!map)
+        return false;
+    int freeCode = 0;
+    for (int code = last; code >= first && freeCode == 0; --code)
+    {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+        if (empty)
+            freeCode = code;
+    }
+    XFree(map);
+    if (freeCode == 0)
+        return false;
+    KeySym symbols[2] = {keysym, keysym};
+    XChangeKeyboardMapping(display, freeCode, 2, symbols, 1);
+    XSync(display, False);
+    return XKeysymToKeycode(display, keysym) != 0;
+}
+
 void pressKey(Window window, const std::string& keyName)
 {
     // Without a window manager the window must be given the focus first;

@@ -44,6 +44,11 @@ void placeAtOrigin(Display* display, Window window);
 // What a window manager sends when the user clicks the close button.
 void requestClose(Display* display, Window window);
 
+// Gives a key the default keymap lacks (F13 and up) a keycode of its own for
+// good. Left to xdotool, the mapping is made and undone around the press, and
+// the program may look the keycode up after it is gone.
+bool mapKey(Display* display, const std::string& keyName);
+
 // Presses and releases a key by its X keysym name (xdotool).
 void pressKey(Window window, const std::string& keyName);
 

@@ -89,6 +89,7 @@ TEST_F(ProgramTest, EscapeKeyDoesNotQuit)
 TEST_F(ProgramTest, BoundKeyRunsItsCommand)
 {
     root = GameProcess::makeGameRoot("f15");
+    ASSERT_TRUE(GameProcess::mapKey(display, "F15"));
     const pid_t pid = GameProcess::start(root);
     const Window window = GameProcess::findWindow(display, "Quarrowind", 20.0);
     ASSERT_NE(window, 0u);
