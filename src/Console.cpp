@@ -409,9 +409,7 @@ std::string Console::exec(const std::vector<std::string>& arguments)
 
 std::string Console::exportConfig(const std::vector<std::string>& arguments) const
 {
-    std::string path = arguments.empty() ? defaultScript : arguments[0];
-    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".con") != 0)
-        path += ".con";
+    const std::string path = withConExtension(arguments.empty() ? defaultScript : arguments[0]);
     std::ofstream file(path, std::ios::trunc);
     for (const std::string& line : m_configLines)
         file << line << "\n";

@@ -10,6 +10,7 @@
 
 #include <SFML/Window/WindowStyle.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -122,9 +123,8 @@ void registerSettingsCommands(Console& console, const SettingsHost& host)
         if (!SettingsParsing::parseInteger(words[0], width) || !SettingsParsing::parseInteger(words[1], height))
             return std::string("Unable to establish dimensions. Are width and height values valid?");
         const sf::VideoMode mode(static_cast<unsigned>(width), static_cast<unsigned>(height), 32);
-        bool listed = false;
-        for (const sf::VideoMode& candidate : *host.fullscreenModes)
-            listed = listed || (width > 0 && height > 0 && candidate == mode);
+        const std::vector<sf::VideoMode>& modes = *host.fullscreenModes;
+        const bool listed = width > 0 && height > 0 && std::find(modes.begin(), modes.end(), mode) != modes.end();
         if (!listed)
             return words[0] + " x " + words[1] + " not a valid video mode.";
         if (mode != *host.videoMode)
