@@ -12,6 +12,9 @@
 class FontResource : public BaseResource<sf::Font>
 {
 public:
+    // The monospace face of the console, the screens and the loading text.
+    static constexpr const char* MonoFontFile = "../Data/fonts/VeraMono.ttf";
+
     FontResource();
 
     // The built-in font's TrueType bytes, decoded once for the whole program

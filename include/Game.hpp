@@ -57,6 +57,8 @@ private:
     void skipUpdate(float dt);
     void registerConsoleCommands();
     void recreateWindow();
+    // What a new window needs again; creating one resets it.
+    void applyWindowSettings();
     std::string takeScreenshot();
 
     std::uint32_t m_windowStyle;

@@ -16,8 +16,6 @@ const char* const windowTitle = "Quarrowind";
 
 namespace
 {
-const char* const consoleFont = "../Data/fonts/VeraMono.ttf";
-
 State::Context makeContext(sf::RenderWindow& window, Game& game)
 {
     State::Context context;
@@ -44,9 +42,9 @@ Game::Game()
     , m_english(true)
     , m_window(m_videoMode, windowTitle, m_windowStyle, sf::ContextSettings())
     , m_clearColour(0, 0, 0, 255)
-    , m_console(m_fonts.get(consoleFont))
+    , m_console(m_fonts.get(FontResource::MonoFontFile))
     , m_stateStack(makeContext(m_window, *this))
-    , m_fpsText("", m_fonts.get(consoleFont), 22)
+    , m_fpsText("", m_fonts.get(FontResource::MonoFontFile), 22)
     , m_showFps(false)
     , m_update(nullptr)
 {
@@ -60,10 +58,8 @@ Game::Game()
     m_stateStack.registerState<ConsoleState>(StateId::Console);
     m_stateStack.pushState(StateId::Title);
 
-    m_window.setVerticalSyncEnabled(m_vsync);
+    applyWindowSettings();
     m_window.setFramerateLimit(60);
-    // A held key is one press: toggles (torch, pause, end of life) act once.
-    m_window.setKeyRepeatEnabled(false);
     m_fullscreenModes = usableFullscreenModes();
     registerConsoleCommands();
     m_update = &Game::update;
@@ -85,8 +81,6 @@ void Game::run()
     {
         const float dt = m_frameClock.restart().asSeconds();
         m_accumulator.add(dt);
-        if (dt > 0.f)
-            m_fpsText.setString("FPS: " + std::to_string(static_cast<long long>(1.f / dt)));
 
         // A step may restart the clock and zero the accumulator (resuming
         // after a loading screen), so it is asked again after every step.
@@ -95,6 +89,9 @@ void Game::run()
 
         if (!m_window.isOpen())
             break;
+        // Formatted only while shown; a step may just have switched it on.
+        if (m_showFps && dt > 0.f)
+            m_fpsText.setString("FPS: " + std::to_string(static_cast<long long>(1.f / dt)));
         drawFrame();
     }
 

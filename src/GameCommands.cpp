@@ -30,8 +30,13 @@ void Game::registerConsoleCommands()
 void Game::recreateWindow()
 {
     m_window.create(m_videoMode, windowTitle, m_windowStyle, sf::ContextSettings());
-    m_window.setVerticalSyncEnabled(m_vsync);
+    applyWindowSettings();
     m_window.setView(m_stateStack.updateView());
+}
+
+void Game::applyWindowSettings()
+{
+    m_window.setVerticalSyncEnabled(m_vsync);
     // A held key is one press: toggles (torch, pause, end of life) act once.
     m_window.setKeyRepeatEnabled(false);
 }

@@ -18,7 +18,7 @@ GameOverState::GameOverState(StateStack& stack, Context context)
     , m_shade({1920.f, 1080.f})
 {
     const bool english = context.game->isEnglish();
-    const sf::Font& font = context.game->getFonts().get("../Data/fonts/VeraMono.ttf");
+    const sf::Font& font = context.game->getFonts().get(FontResource::MonoFontFile);
     const std::string title = GameProgress::escaped ? (english ? "You escaped!" : "\xA1Has escapado!")
                                                     : (english ? "Game over" : "Fin del juego");
     m_title = sf::Text(Util::String::fromWindows1252(title), font, 96);

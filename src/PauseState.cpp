@@ -10,7 +10,7 @@ PauseState::PauseState(StateStack& stack, Context context)
     : State(stack, context)
     , m_shade({1920.f, 1080.f})
     , m_text(Util::String::fromWindows1252(context.game->isEnglish() ? "Paused" : "Pausa"),
-             context.game->getFonts().get("../Data/fonts/VeraMono.ttf"), 72)
+             context.game->getFonts().get(FontResource::MonoFontFile), 72)
 {
     m_shade.setFillColor(sf::Color(0, 0, 0, 150));
     Util::Position::centreOrigin(m_text);

@@ -10,7 +10,6 @@ namespace
 {
 const char* const loadingEnemyFile = "../Data/textures/characters/enemy_1.vqa";
 const char* const loadingPlayerFile = "../Data/textures/characters/playerOneRun.vqa";
-const char* const loadingFontFile = "../Data/fonts/VeraMono.ttf";
 
 void centreOnFrame(AnimatedSprite& sprite)
 {
@@ -64,7 +63,7 @@ void State::prepareLoadingScreen()
     TextureResource& textures = m_context.game->getTextures();
     m_loadingEnemy.reset(new AnimatedSprite(loadingEnemyFile, textures));
     m_loadingPlayer.reset(new AnimatedSprite(loadingPlayerFile, textures));
-    if (!m_loadingFont.loadFromFile(loadingFontFile))
+    if (!m_loadingFont.loadFromFile(FontResource::MonoFontFile))
     {
         const std::vector<unsigned char>& data = FontResource::defaultFontData();
         m_loadingFont.loadFromMemory(data.data(), data.size());

@@ -5,7 +5,7 @@
 
 TitleState::TitleState(StateStack& stack, Context context)
     : State(stack, context)
-    , m_title("Quarrowind", context.game->getFonts().get("../Data/fonts/VeraMono.ttf"), 96)
+    , m_title("Quarrowind", context.game->getFonts().get(FontResource::MonoFontFile), 96)
 {
     m_title.setFillColor(sf::Color(230, 200, 140));
     Util::Position::centreOrigin(m_title);
