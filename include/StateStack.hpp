@@ -52,6 +52,8 @@ public:
 
 private:
     State::Ptr createState(StateId id);
+    // Every state, bottom first.
+    void destroyAll();
 
     std::vector<State::Ptr> m_stack;
     std::vector<PendingChange> m_pendingList;

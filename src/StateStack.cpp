@@ -15,8 +15,15 @@ StateStack::~StateStack()
     // Factories and queued changes go first, then the states, bottom first.
     m_factories.clear();
     m_pendingList.clear();
+    destroyAll();
+}
+
+void StateStack::destroyAll()
+{
+    // Element by element: the vector itself names no order of destruction.
     for (State::Ptr& state : m_stack)
         state.reset();
+    m_stack.clear();
 }
 
 void StateStack::handleEvent(const sf::Event& event)
@@ -85,9 +92,7 @@ void StateStack::applyPendingChanges()
             m_stack.pop_back();
             break;
         case Action::Clear:
-            for (State::Ptr& state : m_stack)
-                state.reset();
-            m_stack.clear();
+            destroyAll();
             break;
         }
     }
