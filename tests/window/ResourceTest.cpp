@@ -156,11 +156,6 @@ private:
     sf::RenderTexture target;
 };
 
-int near(sf::Uint8 value)
-{
-    return static_cast<int>(value);
-}
-
 TEST_F(ShaderTest, LightingFollowsAmbientFalloffAndVertexColour)
 {
     ShaderResource shaders;
@@ -176,12 +171,12 @@ TEST_F(ShaderTest, LightingFollowsAmbientFalloffAndVertexColour)
     EXPECT_EQ(c, sf::Color::White);
     // With VERTEX_MULTIPLY the vertex colour scales it.
     c = quad.centre(shaders, 2, sf::Color(128, 255, 255), white, {cx, cy, 10.f}, black, 100.f);
-    EXPECT_NEAR(near(c.r), 128, 2);
+    EXPECT_NEAR(c.r, 128, 2);
     EXPECT_EQ(c.g, 255);
 
     // A white light at half its range straight above: falloff 0.75.
     c = quad.centre(shaders, 1, sf::Color::White, black, {cx, cy, 50.f}, white, 100.f);
-    EXPECT_NEAR(near(c.r), 191, 3);
+    EXPECT_NEAR(c.r, 191, 3);
     // At or beyond its range it adds nothing.
     c = quad.centre(shaders, 1, sf::Color::White, black, {cx, cy, 100.f}, white, 100.f);
     EXPECT_EQ(c.r, 0);
