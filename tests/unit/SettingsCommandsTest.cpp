@@ -5,6 +5,7 @@
 #include "Settings.hpp"
 #include "SettingsCommands.hpp"
 
+#include "ConsoleReply.hpp"
 #include "TestFont.hpp"
 
 #include <gtest/gtest.h>
@@ -77,13 +78,7 @@ protected:
         resetGrid();
     }
 
-    // The reply a line printed, or "" when it printed nothing.
-    std::string run(const std::string& line)
-    {
-        console.print("<before>");
-        console.execute(line);
-        return console.getOutput().back() == "<before>" ? std::string() : console.getOutput().back();
-    }
+    std::string run(const std::string& line) { return consoleReply(console, line); }
 
     FakeGame fake;
     Console console;

@@ -1,5 +1,6 @@
 // The Game object itself: its window, loop pieces and settings commands.
 
+#include "ConsoleReply.hpp"
 #include "Game.hpp"
 #include "GameData.hpp"
 #include "Settings.hpp"
@@ -57,14 +58,7 @@ protected:
         resetSettings();
     }
 
-    // The reply a line printed, or "" when it printed nothing.
-    std::string run(const std::string& line)
-    {
-        Console& console = game->getConsole();
-        console.print("<before>");
-        console.execute(line);
-        return console.getOutput().back() == "<before>" ? std::string() : console.getOutput().back();
-    }
+    std::string run(const std::string& line) { return consoleReply(game->getConsole(), line); }
 
     std::unique_ptr<Game> game;
 };
