@@ -1,6 +1,7 @@
 #include "Console.hpp"
 #include "InputMapping.hpp"
 
+#include "TestFiles.hpp"
 #include "TestFont.hpp"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class ConsoleTest : public testing::Test
 {

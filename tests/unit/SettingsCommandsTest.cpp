@@ -6,6 +6,7 @@
 #include "SettingsCommands.hpp"
 
 #include "ConsoleReply.hpp"
+#include "TestFiles.hpp"
 #include "TestFont.hpp"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <SFML/Window/WindowStyle.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace
 {
@@ -233,11 +232,9 @@ TEST(SettingsRoundTrip, ExportThenExecRestoresSettings)
     EXPECT_NE(console.findBinding(99), nullptr);
 
     // Exporting again writes the same script.
-    std::ifstream before(root / "Data/default.con");
-    const std::string first((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    const std::string first = readFile(root / "Data/default.con");
     console.execute("export_config");
-    std::ifstream after(root / "Data/default.con");
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), first);
+    EXPECT_EQ(readFile(root / "Data/default.con"), first);
 
     fs::current_path(old);
     fs::remove_all(root);

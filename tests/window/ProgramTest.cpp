@@ -1,23 +1,17 @@
 // The real program under the test X server.
 
 #include "GameProcess.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class ProgramTest : public testing::Test
 {
