@@ -220,13 +220,7 @@ TEST_F(PlayerBehaviourTest, ForceFieldPushesEnemiesAwayInsteadOfHurting)
         player.body->setVelocity({c.playerSpeed, 0.f});
         Thing enemy = enemyOn(player);
         enemy.body->setGravityScale(0.f);
-        struct Drift : BodyBehaviour
-        {
-            using BodyBehaviour::BodyBehaviour;
-            void update(float) override {}
-            void onCollision(const Manifold&, Body&) override {}
-        };
-        install<Drift>(*enemy.body);
+        install<test::Drifting>(*enemy.body);
         enemy.body->setVelocity({c.enemySpeed, 0.f});
         step();
         EXPECT_FLOAT_EQ(enemy.body->getVelocity().x, c.enemySpeed + c.push) << c.playerSpeed << " " << c.enemySpeed;

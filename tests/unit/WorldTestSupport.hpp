@@ -150,6 +150,15 @@ public:
     void onCollision(const Manifold&, CollisionWorld::Body&) override {}
 };
 
+// Does nothing at all: the body keeps the velocity the test gives it.
+class Drifting : public BodyBehaviour
+{
+public:
+    using BodyBehaviour::BodyBehaviour;
+    void update(float) override {}
+    void onCollision(const Manifold&, CollisionWorld::Body&) override {}
+};
+
 // A small room: a world with the game's gravity, and nodes for its bodies,
 // each with a recorder of what the node relays.
 class WorldTest : public ::testing::Test
