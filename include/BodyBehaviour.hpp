@@ -58,6 +58,10 @@ protected:
     // Mirrored, damped by friction, plus the other body's root velocity.
     void reflectAndCarry(const Manifold& manifold, const CollisionWorld::Body& other);
     void sendLiquidContact(CollisionWorld::Body& liquid);
+    // Killed through the given body: the killer's and the victim's
+    // categories and whom the kill is credited to.
+    void reportKill(std::uint32_t killer, std::uint32_t victim, CollisionWorld::Body& through,
+                    std::int32_t credit = 0) const;
 
 private:
     CollisionWorld::Body* m_body;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -52,14 +51,11 @@ public:
 
 private:
     // Pairs and carried bodies are ordered by creation, never by address, so
-    // every run of the same room does the same thing.
-    struct PairOrder
-    {
-        bool operator()(const std::pair<Body*, Body*>& a, const std::pair<Body*, Body*>& b) const;
-    };
-
+    // every run of the same room does the same thing. The bodies stand in
+    // creation order, and the pairs are found in it; the list is kept from
+    // step to step to spare its allocation.
     std::vector<std::unique_ptr<Body>> m_bodies;
-    std::set<std::pair<Body*, Body*>, PairOrder> m_pairs;
+    std::vector<std::pair<Body*, Body*>> m_pairs;
     sf::Vector2f m_gravity;
 };
 

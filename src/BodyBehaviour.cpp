@@ -35,6 +35,12 @@ float sign(float value)
     return value > 0.f ? 1.f : (value < 0.f ? -1.f : 0.f);
 }
 
+// v mirrored on the normal.
+sf::Vector2f mirrored(sf::Vector2f v, sf::Vector2f normal)
+{
+    return v - 2.f * dot(normal, v) * normal;
+}
+
 bool hasType(const Body& body, std::uint32_t types)
 {
     return (body.getType() & types) != 0;
@@ -107,26 +113,25 @@ void BodyBehaviour::applyDamage(float amount, Body& other)
 
     const std::uint32_t killer = categoryOf(other);
     const std::uint32_t victim = categoryOf(*m_body);
-    Notification killed = Notification::node(Notification::NodeAction::Killed);
-    Notification::NodeEvent& event = killed.payload.node;
-    event.category = killer;
-    event.otherCategory = victim;
     if ((killer & Category::PlayerOneBlock) != 0)
-    {
-        event.detail = 1;
-        event.category = Category::Block;
-    }
+        reportKill(Category::Block, victim, other, 1);
     else
-    {
-        event.detail = static_cast<std::int32_t>(victim);
-    }
-    notify(killed, &other);
+        reportKill(killer, victim, other, static_cast<std::int32_t>(victim));
 }
 
 void BodyBehaviour::notify(const Notification& notification, Body* body) const
 {
     Body* sender = body ? body : m_body;
     sender->notify(sender, notification);
+}
+
+void BodyBehaviour::reportKill(std::uint32_t killer, std::uint32_t victim, Body& through, std::int32_t credit) const
+{
+    Notification killed = Notification::node(Notification::NodeAction::Killed);
+    killed.payload.node.category = killer;
+    killed.payload.node.otherCategory = victim;
+    killed.payload.node.detail = credit;
+    notify(killed, &through);
 }
 
 void BodyBehaviour::pushOut(const Manifold& manifold)
@@ -171,15 +176,12 @@ std::uint32_t BodyBehaviour::nodeCategory() const
 
 void BodyBehaviour::reflectWithFriction(const Manifold& manifold)
 {
-    const sf::Vector2f v = velocity() * m_body->getFriction();
-    setVelocity(v - 2.f * dot(manifold.normal, v) * manifold.normal);
+    setVelocity(mirrored(velocity() * m_body->getFriction(), manifold.normal));
 }
 
 void BodyBehaviour::reflectAndCarry(const Manifold& manifold, const Body& other)
 {
-    const sf::Vector2f v = velocity();
-    const sf::Vector2f mirrored = v - 2.f * dot(manifold.normal, v) * manifold.normal;
-    setVelocity(m_body->getFriction() * mirrored + other.getRootVelocity());
+    setVelocity(m_body->getFriction() * mirrored(velocity(), manifold.normal) + other.getRootVelocity());
 }
 
 void BodyBehaviour::sendLiquidContact(Body& liquid)
@@ -192,14 +194,6 @@ void BodyBehaviour::sendLiquidContact(Body& liquid)
 }
 
 // ---------------------------------------------------------------- blocks
-
-namespace
-{
-Notification blockSound(Notification::BlockSound sound, sf::Vector2f centre)
-{
-    return Notification::block(sound, centre);
-}
-} // namespace
 
 BlockBehaviourAir::BlockBehaviourAir(Body* b) : BodyBehaviour(b)
 {
@@ -224,8 +218,8 @@ void BlockBehaviourAir::onCollision(const Manifold& manifold, Body& other)
         pushOut(manifold);
         setVelocity({velocity().x, 0.f});
         switchTo<BlockBehaviourGround>();
-        notify(blockSound(Notification::BlockSound::Landed, centre()));
-        notify(blockSound(Notification::BlockSound::SlideStop, centre()));
+        notify(Notification::block(Notification::BlockSound::Landed, centre()));
+        notify(Notification::block(Notification::BlockSound::SlideStop, centre()));
     }
     else if (other.getType() == Body::FreeForm)
     {
@@ -259,20 +253,20 @@ void BlockBehaviourGround::update(float)
             ended.payload.player.position = centre();
             notify(ended);
         }
-        notify(blockSound(Notification::BlockSound::SlideStop, centre()));
+        notify(Notification::block(Notification::BlockSound::SlideStop, centre()));
     }
     if ((category & Category::CarriedBy) != 0)
     {
         switchTo<BlockBehaviourCarry>();
-        notify(blockSound(Notification::BlockSound::SlideStop, centre()));
+        notify(Notification::block(Notification::BlockSound::SlideStop, centre()));
     }
 
     const float before = dot(m_previousVelocity, m_previousVelocity);
     const float now = v.x * v.x;
     if (before < SlideThreshold && now > SlideThreshold)
-        notify(blockSound(Notification::BlockSound::SlideStart, centre()));
+        notify(Notification::block(Notification::BlockSound::SlideStart, centre()));
     else if (before > SlideThreshold && now < SlideThreshold)
-        notify(blockSound(Notification::BlockSound::SlideStop, centre()));
+        notify(Notification::block(Notification::BlockSound::SlideStop, centre()));
     m_previousVelocity = {v.x, 0.f};
 }
 
@@ -303,7 +297,7 @@ void BlockBehaviourGround::onCollision(const Manifold& manifold, Body& other)
             switchTo<BlockBehaviourAir>();
             if (Node* node = getBody().getNode())
                 node->setCategory(Category::Block);
-            notify(blockSound(Notification::BlockSound::SlideStop, centre()));
+            notify(Notification::block(Notification::BlockSound::SlideStop, centre()));
         }
         break;
     default:
@@ -583,12 +577,7 @@ void FreeFormBehaviourGround::onCollision(const Manifold& manifold, Body& other)
         else if (pressDown > HatCrushDepth)
         {
             if (BodyRules::killReported(getBody()))
-            {
-                Notification killed = Notification::node(Notification::NodeAction::Killed);
-                killed.payload.node.category = Category::Block;
-                killed.payload.node.otherCategory = Category::HatDropped;
-                notify(killed, &other);
-            }
+                reportKill(Category::Block, Category::HatDropped, other);
         }
         else
         {
@@ -623,8 +612,7 @@ void FreeFormBehaviourWater::onCollision(const Manifold& manifold, Body& other)
     if (other.getType() == Body::Water)
         return;
     pushOut(manifold);
-    const sf::Vector2f v = velocity();
-    setVelocity(v - 2.f * dot(manifold.normal, v) * manifold.normal + other.getRootVelocity());
+    setVelocity(mirrored(velocity(), manifold.normal) + other.getRootVelocity());
 }
 
 FreeFormBehaviourCarry::FreeFormBehaviourCarry(Body* b) : FreeFormBehaviour(b)
@@ -655,12 +643,7 @@ void FreeFormBehaviourCarry::onCollision(const Manifold& manifold, Body& other)
     else if (other.getType() == Body::Npc)
     {
         if (BodyRules::killReported(getBody()))
-        {
-            Notification killed = Notification::node(Notification::NodeAction::Killed);
-            killed.payload.node.category = Category::Npc;
-            killed.payload.node.otherCategory = Category::HatDropped;
-            notify(killed, &other);
-        }
+            reportKill(Category::Npc, Category::HatDropped, other);
         hatLost();
     }
 }

@@ -10,14 +10,6 @@ CollisionWorld::~CollisionWorld()
     m_bodies.clear();
 }
 
-bool CollisionWorld::PairOrder::operator()(const std::pair<Body*, Body*>& a,
-                                           const std::pair<Body*, Body*>& b) const
-{
-    if (a.first->getCreationIndex() != b.first->getCreationIndex())
-        return a.first->getCreationIndex() < b.first->getCreationIndex();
-    return a.second->getCreationIndex() < b.second->getCreationIndex();
-}
-
 CollisionWorld::Body* CollisionWorld::addBody(std::uint32_t type, sf::Vector2f size, std::int32_t value)
 {
     m_bodies.push_back(std::make_unique<Body>(type, size, value));
@@ -64,13 +56,9 @@ void CollisionWorld::step(float dt)
             if (i == j)
                 continue;
             Body& b = *m_bodies[j];
-            if (a.getRect().intersects(b.getRect()))
-            {
-                if (a.getCreationIndex() < b.getCreationIndex())
-                    m_pairs.insert({&a, &b});
-                else
-                    m_pairs.insert({&b, &a});
-            }
+            // Each pair once, the earlier-made body first.
+            if (j > i && a.getRect().intersects(b.getRect()))
+                m_pairs.emplace_back(&a, &b);
             if (a.getFootSensor().intersects(b.getRect()))
                 a.addFootContact(b.getType());
         }

@@ -11,8 +11,6 @@ using SpriteState = Notification::SpriteState;
 
 namespace
 {
-constexpr std::uint32_t GroundTypes = Body::Block | Body::Solid;
-
 constexpr float BlockDamageFactor = 0.44f;
 constexpr float StandingCrushDepth = 6.f;
 constexpr float WalkingCrushDepth = 5.f;
@@ -67,15 +65,12 @@ bool NpcBehaviour::crushBy(Body& block)
     if (BodyRules::killReported(getBody()))
     {
         const std::uint32_t blockCategory = BodyRules::categoryOf(block);
-        Notification killed = Notification::node(Notification::NodeAction::Killed);
-        Notification::NodeEvent& event = killed.payload.node;
-        event.category = Category::Block;
-        event.otherCategory = Category::Npc;
+        std::int32_t credit = 0;
         if ((blockCategory & Category::PlayerOneBlock) != 0)
-            event.detail = 1;
+            credit = 1;
         else if ((blockCategory & Category::PlayerTwoBlock) != 0)
-            event.detail = 2;
-        notify(killed, &block);
+            credit = 2;
+        reportKill(Category::Block, Category::Npc, block, credit);
     }
     return true;
 }
@@ -91,12 +86,7 @@ void NpcBehaviour::touchHat(Body& hat)
     if (BodyRules::categoryOf(hat) != Category::HatHeld || !hat.getNode())
         return;
     if (BodyRules::killReported(getBody()))
-    {
-        Notification killed = Notification::node(Notification::NodeAction::Killed);
-        killed.payload.node.category = Category::HatHeld;
-        killed.payload.node.otherCategory = Category::Npc;
-        notify(killed, &hat);
-    }
+        reportKill(Category::HatHeld, Category::Npc, hat);
 }
 
 // ---------------------------------------------------------------- in the air
@@ -117,8 +107,7 @@ void NpcBehaviourAir::onCollision(const Manifold& manifold, Body& other)
     {
     case Body::Block:
     case Body::Solid:
-        if ((BodyRules::categoryOf(other) & Category::MovingBlock) != 0)
-            applyDamage(std::abs(manifold.depth * BlockDamageFactor), other);
+        damageFromMovingBlock(manifold, other);
         pushOut(manifold);
         if (body.getFootContacts() > 0 && manifold.depth * manifold.normal.y < 0.f)
         {
@@ -209,8 +198,7 @@ void NpcBehaviourGround::update(float dt)
         }
         switchTo<NpcBehaviourWalk>();
     }
-    const bool ground = (body.getFootTypes() & GroundTypes) != 0;
-    setVelocity({velocity().x * body.getFriction(), ground ? 0.f : velocity().y});
+    setVelocity({velocity().x * body.getFriction(), groundUnder() ? 0.f : velocity().y});
 }
 
 void NpcBehaviourGround::onCollision(const Manifold& manifold, Body& other)
@@ -275,7 +263,7 @@ void NpcBehaviourWalk::update(float dt)
 {
     Body& body = getBody();
     const std::uint32_t feet = body.getFootTypes();
-    if ((feet & GroundTypes) == 0)
+    if (!groundUnder())
         m_airborne = true;
     m_timer += dt;
 

@@ -14,20 +14,7 @@ using BlockSound = Notification::BlockSound;
 using NodeAction = Notification::NodeAction;
 using PlayerAction = Notification::PlayerAction;
 
-std::vector<BlockSound> blockSounds(const test::Recorder& recorder)
-{
-    std::vector<BlockSound> sounds;
-    for (const auto& entry : recorder.entries)
-        if (entry.notification.type == Notification::Type::Block)
-            sounds.push_back(entry.notification.payload.block.sound);
-    return sounds;
-}
-
-template <typename Behaviour>
-bool is(const BodyBehaviour* behaviour)
-{
-    return dynamic_cast<const Behaviour*>(behaviour) != nullptr;
-}
+using test::is;
 
 class BlockTest : public test::WorldTest
 {
@@ -44,11 +31,11 @@ TEST_F(BlockTest, FallsLandsOnABlockAndStopsSliding)
     for (int i = 1; i <= 60 && !landedAt; ++i)
     {
         step();
-        if (!blockSounds(*falling.heard).empty())
+        if (!falling.heard->blockSounds().empty())
             landedAt = i;
     }
     ASSERT_GT(landedAt, 0);
-    EXPECT_EQ(blockSounds(*falling.heard), (std::vector<BlockSound>{BlockSound::Landed, BlockSound::SlideStop}));
+    EXPECT_EQ(falling.heard->blockSounds(), (std::vector<BlockSound>{BlockSound::Landed, BlockSound::SlideStop}));
     step();
     EXPECT_EQ(falling.body->getVelocity().y, 0.f) << "no vertical speed once landed";
 
@@ -60,7 +47,7 @@ TEST_F(BlockTest, FallsLandsOnABlockAndStopsSliding)
     // The landing step still integrates one step of gravity: 70 / 60 px.
     EXPECT_NEAR(rest.y + 60.f, lower.body->getPosition().y + 70.f / 60.f, 1e-3f) << "rests on the lower block";
     EXPECT_TRUE(is<BlockBehaviourGround>(&falling.body->getBehaviour()));
-    EXPECT_EQ(blockSounds(*falling.heard).size(), 2u) << "it landed once";
+    EXPECT_EQ(falling.heard->blockSounds().size(), 2u) << "it landed once";
     EXPECT_EQ(lower.body->getPosition(), sf::Vector2f(500.f, 940.f));
 }
 
@@ -70,10 +57,10 @@ TEST_F(BlockTest, PushedBlockStartsAndStopsItsSlideSoundOnce)
     Thing block = add(Body::Block, {500.f, 940.f}, {60.f, 60.f}, Category::Block);
     install<BlockBehaviourGround>(*block.body);
     step(10);
-    ASSERT_TRUE(blockSounds(*block.heard).empty());
+    ASSERT_TRUE(block.heard->blockSounds().empty());
     block.body->setVelocity({30.f, 0.f});
     step(60);
-    EXPECT_EQ(blockSounds(*block.heard), (std::vector<BlockSound>{BlockSound::SlideStart, BlockSound::SlideStop}));
+    EXPECT_EQ(block.heard->blockSounds(), (std::vector<BlockSound>{BlockSound::SlideStart, BlockSound::SlideStop}));
 }
 
 TEST_F(BlockTest, NumberedBlockIsNotPushedButBothStop)
@@ -149,7 +136,7 @@ TEST_F(BlockTest, StruckFromBelowItJumpsOffAndEveryHoldEnds)
     EXPECT_EQ(block.node->getCategory(), Category::Block);
     EXPECT_EQ(block.heard->count(PlayerAction::DragEnded), 1u);
     EXPECT_EQ(block.heard->find(PlayerAction::DragEnded)->payload.player.player, 1);
-    EXPECT_EQ(blockSounds(*block.heard).front(), BlockSound::SlideStop);
+    EXPECT_EQ(block.heard->blockSounds().front(), BlockSound::SlideStop);
     EXPECT_TRUE(is<BlockBehaviourAir>(&block.body->getBehaviour()));
 }
 

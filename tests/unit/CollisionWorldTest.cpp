@@ -228,13 +228,7 @@ TEST_F(BodyUpdate, SmallSpeedsStopAndLargerOnesMove)
         install<test::Passive>(body);
         body.setPosition({500.f, 500.f});
         // Passive clears the velocity in its update; set it afterwards.
-        struct Keep : BodyBehaviour
-        {
-            using BodyBehaviour::BodyBehaviour;
-            void update(float) override {}
-            void onCollision(const Manifold&, Body&) override {}
-        };
-        install<Keep>(body);
+        install<test::Drifting>(body);
         body.setVelocity(c.velocity);
         body.update(0.5f);
         EXPECT_EQ(body.getVelocity(), c.after) << c.velocity.x << "," << c.velocity.y;
@@ -257,13 +251,7 @@ TEST_F(BodyUpdate, OutOfTheAreaGoesBackToTheTopCentre)
     for (const Case& c : cases)
     {
         Thing thing = add(Body::Solid, {500.f, 500.f}, {10.f, 10.f});
-        struct Falling : BodyBehaviour
-        {
-            using BodyBehaviour::BodyBehaviour;
-            void update(float) override {}
-            void onCollision(const Manifold&, Body&) override {}
-        };
-        install<Falling>(*thing.body);
+        install<test::Drifting>(*thing.body);
         thing.body->setPosition(c.centre - sf::Vector2f(5.f, 5.f));
         thing.body->setVelocity({0.f, 300.f});
         thing.body->update(0.f);

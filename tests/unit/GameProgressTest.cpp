@@ -13,6 +13,13 @@ protected:
 
 TEST_F(GameProgressTest, ProgramStartHasLevelOneAndEverythingElseCleared)
 {
+    // What a run leaves behind, so that the reset has something to undo.
+    GameProgress::startNewRun();
+    GameProgress::level = 9;
+    GameProgress::spawnPosition = {300.f, 400.f};
+    GameProgress::difficulty = "Hard";
+    GameProgress::resetToProgramStart();
+
     EXPECT_EQ(GameProgress::level, 1u);
     EXPECT_EQ(GameProgress::lives, 0);
     EXPECT_EQ(GameProgress::health, 0);

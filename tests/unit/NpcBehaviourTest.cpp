@@ -14,20 +14,7 @@ using Body = CollisionWorld::Body;
 using NodeAction = Notification::NodeAction;
 using SpriteState = Notification::SpriteState;
 
-template <typename Behaviour>
-bool is(const BodyBehaviour* behaviour)
-{
-    return dynamic_cast<const Behaviour*>(behaviour) != nullptr;
-}
-
-std::vector<SpriteState> sprites(const test::Recorder& recorder)
-{
-    std::vector<SpriteState> states;
-    for (const auto& entry : recorder.entries)
-        if (entry.notification.type == Notification::Type::Sprite)
-            states.push_back(entry.notification.payload.sprite.state);
-    return states;
-}
+using test::is;
 
 class NpcTest : public test::WorldTest
 {
@@ -177,7 +164,7 @@ TEST_F(NpcTest, WalkingSpeedSettlesAtTheFrictionLimit)
     step(100); // shorter than the shortest walk
     EXPECT_TRUE(is<NpcBehaviourWalk>(&enemy.body->getBehaviour()));
     EXPECT_NEAR(enemy.body->getVelocity().x, walkingSpeed * 0.86f / 0.14f, 0.01f);
-    EXPECT_EQ(sprites(*enemy.heard), (std::vector<SpriteState>{SpriteState::Start, SpriteState::FaceRight,
+    EXPECT_EQ(enemy.heard->spriteStates(), (std::vector<SpriteState>{SpriteState::Start, SpriteState::FaceRight,
                                                                SpriteState::Play}));
 }
 
@@ -200,7 +187,7 @@ TEST_F(NpcTest, WalkOffASolidEdgeHopsBackOnlyForLedgeTurners)
         EXPECT_EQ(hopped, turns) << turns;
         if (turns)
         {
-            EXPECT_EQ(sprites(*enemy.heard), (std::vector<SpriteState>{SpriteState::FaceLeft, SpriteState::Jump}));
+            EXPECT_EQ(enemy.heard->spriteStates(), (std::vector<SpriteState>{SpriteState::FaceLeft, SpriteState::Jump}));
             EXPECT_LT(enemy.body->getVelocity().x, 0.f) << "back the way it came";
         }
         else
@@ -220,7 +207,7 @@ TEST_F(NpcTest, StandingEnemyWaitsThenWalks)
     const float wait = ground.getWaitTime();
     ASSERT_GE(wait, 1.f);
     ASSERT_LT(wait, 2.f);
-    EXPECT_EQ(sprites(*enemy.heard), (std::vector<SpriteState>{SpriteState::Start, SpriteState::Pause}));
+    EXPECT_EQ(enemy.heard->spriteStates(), (std::vector<SpriteState>{SpriteState::Start, SpriteState::Pause}));
     const int waitSteps = static_cast<int>(wait * 60.f);
     step(waitSteps - 1);
     EXPECT_TRUE(is<NpcBehaviourGround>(&enemy.body->getBehaviour()));
@@ -320,6 +307,6 @@ TEST_F(NpcTest, EnemyLowerDownStaysPut)
     enemy.body->getBehaviour().onCollision({{1.f, 0.f}, 5.f}, *wall.body);
     EXPECT_EQ(enemy.body->getPosition(), sf::Vector2f(100.f, 300.f));
     EXPECT_EQ(enemy.body->getVelocity(), sf::Vector2f(40.f, 0.f)) << "turned back from the wall";
-    EXPECT_EQ(sprites(*enemy.heard), (std::vector<SpriteState>{SpriteState::FaceRight}));
+    EXPECT_EQ(enemy.heard->spriteStates(), (std::vector<SpriteState>{SpriteState::FaceRight}));
 }
 } // namespace

@@ -220,13 +220,7 @@ TEST_F(PlayerBehaviourTest, ForceFieldPushesEnemiesAwayInsteadOfHurting)
         player.body->setVelocity({c.playerSpeed, 0.f});
         Thing enemy = enemyOn(player);
         enemy.body->setGravityScale(0.f);
-        struct Drift : BodyBehaviour
-        {
-            using BodyBehaviour::BodyBehaviour;
-            void update(float) override {}
-            void onCollision(const Manifold&, Body&) override {}
-        };
-        install<Drift>(*enemy.body);
+        install<test::Drifting>(*enemy.body);
         enemy.body->setVelocity({c.enemySpeed, 0.f});
         step();
         EXPECT_FLOAT_EQ(enemy.body->getVelocity().x, c.enemySpeed + c.push) << c.playerSpeed << " " << c.enemySpeed;
@@ -309,7 +303,7 @@ TEST_F(PlayerBehaviourTest, JumpFallLandRunAndStop)
     Thing player = addPlayer({500.f, 880.f});
     player.body->setVelocity({0.f, -300.f});
     step(30);
-    EXPECT_NE(dynamic_cast<const PlayerBehaviourGround*>(&player.body->getBehaviour()), nullptr);
+    EXPECT_TRUE(test::is<PlayerBehaviourGround>(&player.body->getBehaviour()));
     // The landing step still integrates one step of gravity: 70 / 60 px.
     EXPECT_NEAR(player.body->getPosition().y + 64.f, 1000.f + 70.f / 60.f, 1e-3f) << "standing on the floor";
     player.body->setVelocity({150.f, 0.f});
@@ -332,7 +326,7 @@ TEST_F(PlayerBehaviourTest, LosingTheGroundEndsADragAndFalls)
     const Notification* ended = player.heard->find(PlayerAction::DragEnded);
     EXPECT_EQ(ended->payload.player.player, 1);
     EXPECT_EQ(ended->payload.player.position, sf::Vector2f(520.f, 968.f));
-    EXPECT_NE(dynamic_cast<const PlayerBehaviourAir*>(&player.body->getBehaviour()), nullptr);
+    EXPECT_TRUE(test::is<PlayerBehaviourAir>(&player.body->getBehaviour()));
 }
 
 TEST(PlayerBehaviourAir, NoJumpWithoutFootContact)

@@ -54,6 +54,24 @@ public:
         return actions;
     }
 
+    std::vector<Notification::SpriteState> spriteStates() const
+    {
+        std::vector<Notification::SpriteState> states;
+        for (const Entry& entry : entries)
+            if (entry.notification.type == Notification::Type::Sprite)
+                states.push_back(entry.notification.payload.sprite.state);
+        return states;
+    }
+
+    std::vector<Notification::BlockSound> blockSounds() const
+    {
+        std::vector<Notification::BlockSound> sounds;
+        for (const Entry& entry : entries)
+            if (entry.notification.type == Notification::Type::Block)
+                sounds.push_back(entry.notification.payload.block.sound);
+        return sounds;
+    }
+
     std::size_t count(Notification::NodeAction action) const
     {
         std::size_t n = 0;
@@ -89,6 +107,13 @@ public:
     std::vector<Entry> entries;
 };
 
+// Whether the body's behaviour (or pending one) is of that kind.
+template <typename Behaviour>
+bool is(const BodyBehaviour* behaviour)
+{
+    return dynamic_cast<const Behaviour*>(behaviour) != nullptr;
+}
+
 // Replaces the steady clock with a hand-driven one for its lifetime.
 class FakeClock
 {
@@ -122,6 +147,15 @@ class Passive : public BodyBehaviour
 public:
     using BodyBehaviour::BodyBehaviour;
     void update(float) override { setVelocity({}); }
+    void onCollision(const Manifold&, CollisionWorld::Body&) override {}
+};
+
+// Does nothing at all: the body keeps the velocity the test gives it.
+class Drifting : public BodyBehaviour
+{
+public:
+    using BodyBehaviour::BodyBehaviour;
+    void update(float) override {}
     void onCollision(const Manifold&, CollisionWorld::Body&) override {}
 };
 
