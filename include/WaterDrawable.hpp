@@ -50,10 +50,15 @@ protected:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
 private:
+    void fillStrip(sf::VertexArray& strip) const;
+
     sf::Vector2f m_size;
     sf::Color m_topColour;
     sf::Color m_bottomColour;
     std::vector<Column> m_columns;
+    // What each spreading pass hands to the left and right neighbours.
+    std::vector<float> m_leftDeltas;
+    std::vector<float> m_rightDeltas;
     mutable sf::VertexArray m_strip;
     sf::Texture m_normalMap;
     std::uint32_t m_textureHeight;

@@ -5,8 +5,8 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
-#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -14,6 +14,9 @@
 
 namespace
 {
+// Made once: every sprite with a lighting program sets it at every draw.
+const std::string xNormMultiplierUniform = "u_xNormMultiplier";
+
 // Whole part of a JSON number, held inside [low, high]; reports whether it
 // had to be moved there.
 long clampedWhole(double value, long low, long high, bool& clamped)
@@ -42,7 +45,6 @@ std::vector<double> commaNumbers(const std::string& text)
     {
         const char* begin = token.c_str();
         char* end = nullptr;
-        errno = 0;
         double value = std::strtod(begin, &end);
         if (end == begin)
             value = 0.0;
@@ -373,7 +375,7 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
         // Without a texture there is nothing to name; the sprite draws nothing.
         if (const sf::Texture* diffuse = m_sprite.getTexture())
             m_shader->setUniform("u_diffuseMap", *diffuse);
-        m_shader->setUniform("u_xNormMultiplier", getScale().x);
+        m_shader->setUniform(xNormMultiplierUniform, getScale().x);
     }
     states.transform *= getTransform();
     states.shader = m_shader;

@@ -6,10 +6,22 @@
 #include <SFML/Graphics/Transform.hpp>
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
 const sf::Vector3f sunPosition(980.f, 500.f, 30.f);
+
+// Made once: every step writes them into every lighting program.
+const std::string directionUniform = "u_directionalLightDirection";
+const std::string sunColourUniform = "u_directionalLightColour";
+const std::string ambientUniform = "u_ambientColour";
+const std::string positionsFirstUniform = "u_pointLightPositionsFirst";
+const std::string positionsSecondUniform = "u_pointLightPositionsSecond";
+const std::string coloursFirstUniform = "u_pointLightColoursFirst";
+const std::string coloursSecondUniform = "u_pointLightColoursSecond";
+const std::string inverseRangesFirstUniform = "u_inverseRangesFirst";
+const std::string inverseRangesSecondUniform = "u_inverseRangesSecond";
 
 sf::Vector2f centreOf(const Node& node)
 {
@@ -157,15 +169,15 @@ void Scene::update()
     const PointLightUniforms packed = packPointLights(m_lights);
     for (sf::Shader* shader : m_shaders)
     {
-        shader->setUniform("u_directionalLightDirection", m_sunDirection);
-        shader->setUniform("u_directionalLightColour", m_sun.getColour());
-        shader->setUniform("u_ambientColour", m_ambient);
-        shader->setUniform("u_pointLightPositionsFirst", packed.positionsFirst);
-        shader->setUniform("u_pointLightPositionsSecond", packed.positionsSecond);
-        shader->setUniform("u_pointLightColoursFirst", packed.coloursFirst);
-        shader->setUniform("u_pointLightColoursSecond", packed.coloursSecond);
-        shader->setUniform("u_inverseRangesFirst", packed.inverseRangesFirst);
-        shader->setUniform("u_inverseRangesSecond", packed.inverseRangesSecond);
+        shader->setUniform(directionUniform, m_sunDirection);
+        shader->setUniform(sunColourUniform, m_sun.getColour());
+        shader->setUniform(ambientUniform, m_ambient);
+        shader->setUniform(positionsFirstUniform, packed.positionsFirst);
+        shader->setUniform(positionsSecondUniform, packed.positionsSecond);
+        shader->setUniform(coloursFirstUniform, packed.coloursFirst);
+        shader->setUniform(coloursSecondUniform, packed.coloursSecond);
+        shader->setUniform(inverseRangesFirstUniform, packed.inverseRangesFirst);
+        shader->setUniform(inverseRangesSecondUniform, packed.inverseRangesSecond);
     }
 
     // A node that is neither a layer nor a layer's direct child stays put.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -17,6 +18,8 @@ constexpr float Spread = 35.f;
 constexpr float MaxSpreadPerPass = 0.25f;
 constexpr int SpreadPasses = 4;
 constexpr float ScrollSpeed = 0.1f;
+// Made once rather than at every draw.
+const std::string inverseWorldViewUniform = "u_inverseWorldViewMatrix";
 
 struct KindColours
 {
@@ -68,6 +71,9 @@ void WaterDrawable::setSize(sf::Vector2f size)
     m_size = size;
     const float width = std::max(size.x, 0.f);
     m_columns.assign(static_cast<std::size_t>(std::ceil(width / ColumnSpacing)) + 1, Column());
+    m_leftDeltas.assign(m_columns.size(), 0.f);
+    m_rightDeltas.assign(m_columns.size(), 0.f);
+    m_strip.resize(2 * m_columns.size());
 }
 
 void WaterDrawable::update(float dt)
@@ -80,28 +86,27 @@ void WaterDrawable::update(float dt)
 
     const std::size_t count = m_columns.size();
     const float spread = std::min(Spread * dt, MaxSpreadPerPass);
-    std::vector<float> left(count, 0.f), right(count, 0.f);
     for (int pass = 0; pass < SpreadPasses; ++pass)
     {
         for (std::size_t i = 0; i < count; ++i)
         {
             if (i > 0)
             {
-                left[i] = spread * (m_columns[i].height - m_columns[i - 1].height);
-                m_columns[i - 1].velocity += left[i];
+                m_leftDeltas[i] = spread * (m_columns[i].height - m_columns[i - 1].height);
+                m_columns[i - 1].velocity += m_leftDeltas[i];
             }
             if (i + 1 < count)
             {
-                right[i] = spread * (m_columns[i].height - m_columns[i + 1].height);
-                m_columns[i + 1].velocity += right[i];
+                m_rightDeltas[i] = spread * (m_columns[i].height - m_columns[i + 1].height);
+                m_columns[i + 1].velocity += m_rightDeltas[i];
             }
         }
         for (std::size_t i = 0; i < count; ++i)
         {
             if (i > 0)
-                m_columns[i - 1].height += left[i];
+                m_columns[i - 1].height += m_leftDeltas[i];
             if (i + 1 < count)
-                m_columns[i + 1].height += right[i];
+                m_columns[i + 1].height += m_rightDeltas[i];
         }
     }
 
@@ -119,24 +124,30 @@ void WaterDrawable::update(float dt)
 
 sf::VertexArray WaterDrawable::makeStrip() const
 {
-    sf::VertexArray strip(sf::TriangleStrip);
+    sf::VertexArray strip(sf::TriangleStrip, 2 * m_columns.size());
+    fillStrip(strip);
+    return strip;
+}
+
+void WaterDrawable::fillStrip(sf::VertexArray& strip) const
+{
     const float textureHeight = static_cast<float>(m_textureHeight);
     for (std::size_t i = 0; i < m_columns.size(); ++i)
     {
         const float x = std::min(ColumnSpacing * static_cast<float>(i), m_size.x);
-        strip.append(sf::Vertex(sf::Vector2f(x, m_size.y), m_bottomColour, sf::Vector2f(x, textureHeight)));
-        strip.append(sf::Vertex(sf::Vector2f(x, m_columns[i].height), m_topColour, sf::Vector2f(x, 0.f)));
+        strip[2 * i] = sf::Vertex(sf::Vector2f(x, m_size.y), m_bottomColour, sf::Vector2f(x, textureHeight));
+        strip[2 * i + 1] = sf::Vertex(sf::Vector2f(x, m_columns[i].height), m_topColour, sf::Vector2f(x, 0.f));
     }
-    return strip;
 }
 
 void WaterDrawable::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    m_strip = makeStrip();
+    // Written in place: the strip is sized with the columns, not per frame.
+    fillStrip(m_strip);
     if (m_shader)
     {
         m_shader->setUniform("u_normalMap", sf::Shader::CurrentTexture);
-        m_shader->setUniform("u_inverseWorldViewMatrix", sf::Glsl::Mat4(states.transform.getInverse()));
+        m_shader->setUniform(inverseWorldViewUniform, sf::Glsl::Mat4(states.transform.getInverse()));
         m_shader->setUniform("u_textureOffset", m_textureOffset);
     }
     states.shader = m_shader;

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace
@@ -184,7 +183,7 @@ TEST(Scene, AddedIsSentBeforeAttachingWithBodyCentreOrLocalPosition)
     EXPECT_EQ(plainRaw->getWorldPosition(), sf::Vector2f(1030.f, 1040.f));
 }
 
-TEST(Scene, DeadNodesLeaveAtTheUpdateInAddressOrder)
+TEST(Scene, DeadNodesLeaveAtTheUpdateInCreationOrder)
 {
     // Records the order in which nodes are destroyed.
     static std::vector<const Node*> destroyed;
@@ -214,8 +213,8 @@ TEST(Scene, DeadNodesLeaveAtTheUpdateInAddressOrder)
     EXPECT_TRUE(destroyed.empty()) << "nothing goes before the update";
 
     scene.update();
-    std::vector<const Node*> expected = {raw[1], raw[2]};
-    std::sort(expected.begin(), expected.end());
+    // Made first, so gone first, though it died last.
+    const std::vector<const Node*> expected = {raw[1], raw[2]};
     EXPECT_EQ(destroyed, expected);
     EXPECT_EQ(scene.getLayer(Scene::Dynamic).getChildren().size(), 1u);
     EXPECT_TRUE(scene.getLayer(Scene::Item).getChildren().empty());

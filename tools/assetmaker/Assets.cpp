@@ -76,10 +76,8 @@ void renderStrip(const AnimationFile& file, const StripStyle& style,
     Picture sheet(columns * file.frameWidth, rows * file.frameHeight);
     for (int i = 0; i < file.frameCount; ++i)
     {
-        Picture big(file.frameWidth * style.supersample, file.frameHeight * style.supersample);
-        Canvas canvas(big, static_cast<float>(style.supersample));
-        draw(i, canvas);
-        Picture frame = big.downsample(style.supersample);
+        Picture frame = supersampled(file.frameWidth, file.frameHeight, style.supersample,
+                                     [&draw, i](Canvas& canvas) { draw(i, canvas); });
         if (style.outline)
             frame.outline(style.outlineColour);
         if (style.mirror)

@@ -11,8 +11,6 @@ namespace
 {
 using namespace Material;
 
-const float kPi = 3.14159265f;
-
 void rivets(Canvas& c, float inset, Colour colour)
 {
     for (Vec r : {Vec{inset, inset}, Vec{64 - inset, inset}, Vec{inset, 64 - inset}, Vec{64 - inset, 64 - inset}})

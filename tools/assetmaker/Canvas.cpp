@@ -183,6 +183,14 @@ Brush emboss(float radius, float lift)
     return b;
 }
 
+Picture supersampled(int w, int h, int ss, const std::function<void(Canvas&)>& draw)
+{
+    Picture big(w * ss, h * ss);
+    Canvas canvas(big, static_cast<float>(ss));
+    draw(canvas);
+    return big.downsample(ss);
+}
+
 Canvas::Canvas(Picture& picture, float scale, Vec origin, bool wrap)
     : m_picture(picture)
     , m_scale(scale)

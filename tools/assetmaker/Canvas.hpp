@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+constexpr float kPi = 3.14159265f;
+
 struct Vec
 {
     float x = 0.f, y = 0.f;
@@ -24,12 +26,12 @@ inline Vec lerp(Vec a, Vec b, float t) { return a + (b - a) * t; }
 // Unit vector at an angle in degrees, 0 pointing down the screen (+y), 90 to +x.
 inline Vec polar(float degrees, float len = 1.f)
 {
-    const float r = degrees * 3.14159265f / 180.f;
+    const float r = degrees * kPi / 180.f;
     return {std::sin(r) * len, std::cos(r) * len};
 }
 inline Vec rotated(Vec v, float degrees)
 {
-    const float r = degrees * 3.14159265f / 180.f;
+    const float r = degrees * kPi / 180.f;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -75,6 +77,11 @@ Brush plate(Colour c, float level);
 Brush tint(Colour c, float opacity = 1.f);
 // Height only: adds a rounded bump or a groove (negative lift).
 Brush emboss(float radius, float lift);
+
+class Canvas;
+
+// Draws at ss pixels per design unit and shrinks to w x h, for clean edges.
+Picture supersampled(int w, int h, int ss, const std::function<void(Canvas&)>& draw);
 
 class Canvas
 {

@@ -526,11 +526,9 @@ void renderAtlas(const std::string& folder, const std::string& sheetName)
     normals.create(static_cast<unsigned>(width), static_cast<unsigned>(height), sf::Color(127, 127, 255));
     for (const Frame& f : frames)
     {
-        const int ss = 4;
-        Picture big(f.w * ss, f.h * ss);
-        Canvas c(big, static_cast<float>(ss));
-        drawDetail(f.name, c, static_cast<float>(f.w), static_cast<float>(f.h));
-        Picture small = big.downsample(ss);
+        Picture small = supersampled(f.w, f.h, 4, [&f](Canvas& c) {
+            drawDetail(f.name, c, static_cast<float>(f.w), static_cast<float>(f.h));
+        });
         small.outline(rgb(20, 14, 12, 0.8f));
         atlas.blit(small, f.x, f.y);
         normals.copy(small.normalImage(1.4f, false), static_cast<unsigned>(f.x), static_cast<unsigned>(f.y));

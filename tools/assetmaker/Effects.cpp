@@ -11,17 +11,6 @@
 
 namespace
 {
-const float kPi = 3.14159265f;
-
-// Draws large and shrinks, for smooth small pictures.
-Picture drawn(int w, int h, int ss, const std::function<void(Canvas&)>& f)
-{
-    Picture big(w * ss, h * ss);
-    Canvas c(big, static_cast<float>(ss));
-    f(c);
-    return big.downsample(ss);
-}
-
 // ---------------------------------------------------------------- particles
 
 Picture dustPuff()
@@ -40,7 +29,7 @@ Picture dustPuff()
 
 Picture spark()
 {
-    return drawn(16, 16, 4, [](Canvas& c) {
+    return supersampled(16, 16, 4, [](Canvas& c) {
         c.fill(circle({8, 8}, 7.f), tint(rgb(255, 150, 50, 0.25f)));
         for (int k = 0; k < 4; ++k)
         {
@@ -53,7 +42,7 @@ Picture spark()
 
 Picture waterSplash()
 {
-    return drawn(16, 32, 4, [](Canvas& c) {
+    return supersampled(16, 32, 4, [](Canvas& c) {
         const Shape drop = unite(circle({8, 22}, 6.5f), polygon({{2.2f, 20.f}, {8.f, 1.5f}, {13.8f, 20.f}}));
         Brush b = rounded(rgb(240, 248, 255, 0.9f), 6.f, 0.f, 5.f, 0.15f);
         c.fill(drop, b);
@@ -110,7 +99,7 @@ Picture waterNormal()
 
 Picture springSurface()
 {
-    return drawn(80, 40, 4, [](Canvas& c) {
+    return supersampled(80, 40, 4, [](Canvas& c) {
         // Coils below a padded top, both in light tones: the game shades
         // the surface with a white gradient.
         for (int k = 0; k < 2; ++k)
@@ -154,7 +143,7 @@ Picture hazard(int kind)
     case Hazard::Spikes:
     case Hazard::Ice:
     case Hazard::Thorns:
-        return drawn(w, h, 4, [&](Canvas& c) {
+        return supersampled(w, h, 4, [&](Canvas& c) {
             const int count = 4 + variant % 3;
             const float step = static_cast<float>(w) / count;
             const Colour base = type == Hazard::Spikes ? rgb(176, 180, 190) : (type == Hazard::Ice ? rgb(190, 236, 255, 0.92f) : rgb(150, 108, 70));
@@ -185,7 +174,7 @@ Picture hazard(int kind)
                 c.fill(rect(-2.f, 34.f, w + 4.f, 7.f, 1.f), rounded(rgb(110, 110, 120), 2.f, 1.f, 2.f));
         });
     case Hazard::Embers:
-        return drawn(w, h, 2, [&](Canvas& c) {
+        return supersampled(w, h, 2, [&](Canvas& c) {
             c.fill(rect(-2.f, 24.f, w + 4.f, 17.f, 3.f), rounded(rgb(90, 40, 30), 3.f, 0.f, 2.f, 0.2f));
             for (int k = 0; k < 7; ++k)
             {

@@ -51,8 +51,6 @@ struct Look
     float hipX = 21.f;
 };
 
-const float kPi = 3.14159265f;
-
 // ---------------------------------------------------------------- parts
 
 void boneLimb(Canvas& c, Vec a, Vec b, Colour bone, float base)

@@ -7,7 +7,7 @@ Joints solve(const Pose& pose, const Proportions& body)
     Joints j;
     j.hip = pose.hip;
     j.up = polar(180.f - pose.lean);
-    j.forward = {std::cos(pose.lean * 3.14159265f / 180.f), std::sin(pose.lean * 3.14159265f / 180.f)};
+    j.forward = {std::cos(pose.lean * kPi / 180.f), std::sin(pose.lean * kPi / 180.f)};
     j.shoulder = j.hip + j.up * (body.shoulder + pose.breathe);
     j.neck = j.hip + j.up * (body.neck + pose.breathe);
     j.headCentre = j.neck + polar(180.f - pose.lean - pose.head, body.headRadius * 0.95f);
@@ -60,7 +60,7 @@ Pose runPose(float phase)
     p.lean = 10.f;
     for (int s = 0; s < 2; ++s)
     {
-        const float ph = a + (s == 1 ? 0.f : 3.14159265f);
+        const float ph = a + (s == 1 ? 0.f : kPi);
         p.thigh[s] = 42.f * std::sin(ph) + 6.f;
         const float bend = 12.f + 85.f * std::max(0.f, std::cos(ph)) * (0.6f + 0.4f * std::max(0.f, std::sin(ph + 0.6f)));
         p.shin[s] = p.thigh[s] - bend;
@@ -81,7 +81,7 @@ Pose walkPose(float phase, float stride)
     p.lean = 3.f;
     for (int s = 0; s < 2; ++s)
     {
-        const float ph = a + (s == 1 ? 0.f : 3.14159265f);
+        const float ph = a + (s == 1 ? 0.f : kPi);
         p.thigh[s] = stride * std::sin(ph);
         const float bend = 4.f + stride * 1.4f * std::max(0.f, std::cos(ph));
         p.shin[s] = p.thigh[s] - bend;

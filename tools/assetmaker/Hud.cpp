@@ -9,15 +9,9 @@ namespace
 {
 using namespace Material;
 
-const float kPi = 3.14159265f;
-
 Picture drawn(int w, int h, const std::function<void(Canvas&)>& f, bool outline = true)
 {
-    const int ss = 4;
-    Picture big(w * ss, h * ss);
-    Canvas c(big, static_cast<float>(ss));
-    f(c);
-    Picture p = big.downsample(ss);
+    Picture p = supersampled(w, h, 4, f);
     if (outline)
         p.outline(rgb(12, 8, 10, 0.9f));
     return p;

@@ -8,7 +8,6 @@ namespace
 {
 using namespace Material;
 
-const float kPi = 3.14159265f;
 const Colour goldColour = rgb(232, 186, 80);
 const Colour steel = rgb(196, 202, 214);
 const Colour woodColour = rgb(150, 100, 58);

@@ -10,8 +10,6 @@
 
 namespace
 {
-const float kPi = 3.14159265f;
-
 void drawItemFrame(const std::string& name, Canvas& c, int frame, int count, float supersample)
 {
     const float phase = static_cast<float>(frame) / count;

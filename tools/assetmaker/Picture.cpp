@@ -12,13 +12,6 @@ Picture::Picture(int width, int height, Colour fill, float level)
 {
 }
 
-const Colour& Picture::wrapped(int x, int y) const
-{
-    x %= m_width;
-    y %= m_height;
-    return at(x < 0 ? x + m_width : x, y < 0 ? y + m_height : y);
-}
-
 float Picture::wrappedHeight(int x, int y) const
 {
     x %= m_width;

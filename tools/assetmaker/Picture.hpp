@@ -59,8 +59,7 @@ public:
     const Colour& at(int x, int y) const { return m_colour[index(x, y)]; }
     float& heightAt(int x, int y) { return m_heights[index(x, y)]; }
     float heightAt(int x, int y) const { return m_heights[index(x, y)]; }
-    // Wrapping reads, for pictures that tile.
-    const Colour& wrapped(int x, int y) const;
+    // Wrapping read, for pictures that tile.
     float wrappedHeight(int x, int y) const;
 
     // "Over" compositing of one pixel; the height moves towards h by the

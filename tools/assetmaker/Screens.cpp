@@ -11,16 +11,7 @@ namespace
 {
 using namespace Material;
 
-const float kPi = 3.14159265f;
 const int kW = 1920, kH = 1080;
-
-Picture drawn(int w, int h, int ss, const std::function<void(Canvas&)>& f)
-{
-    Picture big(w * ss, h * ss);
-    Canvas c(big, static_cast<float>(ss));
-    f(c);
-    return big.downsample(ss);
-}
 
 // ---------------------------------------------------------------- scenery
 
@@ -256,7 +247,7 @@ void buttonFace(Canvas& c, float y, float w, float h, Colour face, bool selected
 
 Picture stackedButton(int w, int h, Colour face)
 {
-    return drawn(w, h * 3, 2, [=](Canvas& c) {
+    return supersampled(w, h * 3, 2, [=](Canvas& c) {
         for (int k = 0; k < 3; ++k)
             buttonFace(c, static_cast<float>(k * h), static_cast<float>(w), static_cast<float>(h), face, k == 1, k == 2);
     });
@@ -264,7 +255,7 @@ Picture stackedButton(int w, int h, Colour face)
 
 Picture checkbox()
 {
-    return drawn(40, 160, 4, [](Canvas& c) {
+    return supersampled(40, 160, 4, [](Canvas& c) {
         for (int k = 0; k < 4; ++k)
         {
             const float y = k * 40.f;
@@ -282,7 +273,7 @@ Picture checkbox()
 
 Picture combobox()
 {
-    return drawn(260, 36, 4, [](Canvas& c) {
+    return supersampled(260, 36, 4, [](Canvas& c) {
         c.fill(rect(0.5f, 0.5f, 259.f, 35.f, 6.f), metal(rgb(110, 100, 96), 3.f, 0.f, 0.f));
         c.fill(rect(3.f, 3.f, 254.f, 30.f, 4.f), solid(rgb(44, 40, 44)));
         c.fill(rect(222.f, 3.f, 35.f, 30.f, 4.f), metal(rgb(90, 84, 84), 4.f, 0.f, 0.f));
@@ -292,7 +283,7 @@ Picture combobox()
 
 Picture sliderKnob()
 {
-    return drawn(24, 72, 4, [](Canvas& c) {
+    return supersampled(24, 72, 4, [](Canvas& c) {
         for (int k = 0; k < 2; ++k)
         {
             const float y = k * 36.f;
@@ -307,7 +298,7 @@ Picture sliderKnob()
 
 Picture inventoryPanel()
 {
-    return drawn(646, 640, 2, [](Canvas& c) {
+    return supersampled(646, 640, 2, [](Canvas& c) {
         c.fill(rect(2.f, 2.f, 642.f, 636.f, 18.f), metal(rgb(150, 120, 70), 8.f, 0.f, 0.f));
         Brush inside = grainy(rgb(40, 34, 40, 0.93f), 20.f, 0.f, 0.f, 10.f, 0.06f, 61);
         c.fill(rect(10.f, 10.f, 626.f, 620.f, 12.f), inside);
@@ -323,7 +314,7 @@ Picture inventoryPanel()
 
 Picture xpBarBack()
 {
-    return drawn(396, 54, 4, [](Canvas& c) {
+    return supersampled(396, 54, 4, [](Canvas& c) {
         c.fill(rect(0.5f, 0.5f, 395.f, 53.f, 10.f), metal(rgb(120, 100, 70), 4.f, 0.f, 0.f));
         c.fill(rect(46.f, 9.f, 306.f, 36.f, 6.f), solid(rgb(20, 16, 20)));
     });
@@ -370,12 +361,12 @@ void wedgePicture(Canvas& c, int k)
 
 Picture amuletShard(int k)
 {
-    return drawn(320, 224, 2, [k](Canvas& c) { wedgePicture(c, k); });
+    return supersampled(320, 224, 2, [k](Canvas& c) { wedgePicture(c, k); });
 }
 
 Picture amuletComplete()
 {
-    return drawn(320, 224, 2, [](Canvas& c) {
+    return supersampled(320, 224, 2, [](Canvas& c) {
         Brush halo;
         halo.colour = [](Vec p, float) { return withAlpha(rgb(120, 255, 230), 0.4f * clamp01(1.f - length(p - amuletCentre) / 112.f)); };
         c.fill(circle(amuletCentre, 112.f), halo);
@@ -390,7 +381,7 @@ Picture amuletComplete()
 
 Picture windowIcon()
 {
-    return drawn(32, 32, 8, [](Canvas& c) {
+    return supersampled(32, 32, 8, [](Canvas& c) {
         c.fill(circle({16.f, 16.f}, 15.5f), gem(rgb(40, 120, 140), 15.f, 0.f));
         c.fill(rect(10.f, 9.f, 12.f, 17.f), solid(rgb(40, 30, 36)));
         for (int k = 0; k < 3; ++k)

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <chrono>
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 int preview(const std::string& data, const std::string& out, const std::string& filter);
@@ -83,7 +82,6 @@ int main(int argc, char** argv)
     });
     const auto start = std::chrono::steady_clock::now();
     std::atomic<std::size_t> next{0};
-    std::mutex printing;
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++)
             jobs[i].run();
