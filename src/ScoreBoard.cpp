@@ -296,6 +296,10 @@ void ScoreBoard::buildElements()
     m_hudFont = font;
 
     setUpText(m_roomText, font, 20, sf::Color::Yellow, hudOutline, 4.f, {5.f, 1050.f});
+    // A HUD lives with one room: its label is written once.
+    const std::string roomLabel = text(m_english, "Room  ", "Habitaci\xF3n  ");
+    m_roomText.setString(Util::String::fromWindows1252(roomLabel + std::to_string(m_room.x) + " : " +
+                                                       std::to_string(m_room.y)));
 
     sprite(m_livesIcon, "hud_lives_symbol.png", {0.8f, 0.8f}, hudWhite, livesAnchor);
     setUpText(m_livesValue.text, font, 25, hudWhite, hudOutline, 3.f, livesAnchor + sf::Vector2f(50.f, 12.f));
@@ -387,9 +391,6 @@ void ScoreBoard::refreshStatus(std::int32_t category)
             if (m_gameOverTime == 0.f)
                 m_gameOverTime = gameOverSeconds;
         }
-        const std::string label = text(m_english, "Room  ", "Habitaci\xF3n  ");
-        m_roomText.setString(Util::String::fromWindows1252(label + std::to_string(m_room.x) + " : " +
-                                                           std::to_string(m_room.y)));
     }
     if (m_livesShown < 0)
         requestRunEnd();
