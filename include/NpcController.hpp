@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ public:
 
 private:
     void dress(AnimatedSprite& sprite, std::int32_t kind);
+    const AnimatedSprite& pattern();
     AnimatedSprite* ownSprite(const sf::Drawable* drawable);
     void onEnemyDied(const Node* enemyNode);
 
@@ -85,6 +87,10 @@ private:
     ShaderResource& m_shaders;
     std::list<AnimatedSprite> m_sprites; // a list: nodes hold addresses into it
     std::vector<AnimatedSprite*> m_freeSprites;
+    // The room's enemy as its file describes it, read once for every spawn
+    // (made on first use: a sprite needs a graphics context).
+    std::unique_ptr<AnimatedSprite> m_pattern;
+    std::uint8_t m_patternCode = 0; // the enemy code m_pattern was read for
     SpawnFunction m_spawnNpc;
 };
 

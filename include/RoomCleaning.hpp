@@ -31,6 +31,8 @@ void check(CommandQueue& queue);
 Command makeCleanedCommand();
 // For the blocks: removes the lock block (sub-type not 0) with message and sound.
 Command makeExitUnlockedCommand();
+// The same with another message (the lever's, in the player's language).
+Command makeExitUnlockedCommand(const std::string& message);
 
 // Back to the program-start values (tests).
 void reset();

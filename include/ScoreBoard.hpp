@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
@@ -144,8 +145,28 @@ public:
     const sf::Sprite& getSprite(SpriteElement element) const;
 
 private:
+    // A number of the strip. The strip is refreshed every step; the text is
+    // rebuilt only when its number changes.
+    struct NumberText
+    {
+        sf::Text text;
+        std::int64_t number = std::numeric_limits<std::int64_t>::min(); // nothing shown yet
+
+        void show(std::int64_t value);
+    };
+
+    // The carried items as the strip last drew them, with the slots and
+    // count texts made for them; made again only when the items change.
+    struct InventoryStrip
+    {
+        std::vector<HeldItem> items;
+        std::vector<InventorySlot> slots;
+        std::vector<sf::Text> counts; // one per slot; empty where no number shows
+    };
+
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
     void drawInventory(sf::RenderTarget& target, sf::RenderStates states) const;
+    void refreshInventoryStrip() const;
     void drawHud(sf::RenderTarget& target, sf::RenderStates states) const;
 
     void buildElements();
@@ -182,27 +203,28 @@ private:
     sf::Vector2u m_room;
     sf::Text m_roomText;
     sf::Sprite m_livesIcon;
-    sf::Text m_livesValue;
+    NumberText m_livesValue;
     sf::Sprite m_healthIcon;
     sf::Sprite m_healthBarBack;
     sf::Sprite m_healthBar;
     sf::Sprite m_healthMaximum;
-    sf::Text m_healthValue;
+    NumberText m_healthValue;
     sf::Sprite m_pointsIcon;
-    sf::Text m_pointsValue;
+    NumberText m_pointsValue;
     sf::Sprite m_levelIcon;
-    sf::Text m_levelValue;
+    NumberText m_levelValue;
     sf::Sprite m_enemiesIcon;
-    sf::Text m_enemiesValue;
+    NumberText m_enemiesValue;
     std::unique_ptr<AnimatedSprite> m_levelUpAnimation; // only with a Game: sprites need GL
     sf::Text m_levelUpLabel;
-    sf::Text m_levelUpValue;
+    NumberText m_levelUpValue;
     sf::Sprite m_damageOverlay;
     sf::Sprite m_gameOverPicture;
     float m_levelUpTime;
     float m_gameOverTime;
     float m_bloodTime;
     std::list<Message> m_messages;
+    mutable InventoryStrip m_inventoryStrip; // a cache of the drawing
 
     // Guards that keep one event from being counted twice.
     bool m_runEndRequested;  // the game-over screen was asked for

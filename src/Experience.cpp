@@ -2,7 +2,6 @@
 
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
-#include "ItemTable.hpp"
 #include "ItemType.hpp"
 
 #include <algorithm>
@@ -47,28 +46,19 @@ void set(Field& field, std::int32_t value)
     if (value != Keep)
         field = static_cast<Field>(value);
 }
-
-bool isShardEntry(const InventoryEntry& entry)
-{
-    const ItemInfo* info = findItemInfo(entry.itemId);
-    return entry.itemId != 0 && info && info->isShard == 1;
-}
 } // namespace
 
 namespace Experience
 {
 std::uint32_t value()
 {
-    const std::vector<InventoryEntry>& items = Inventory::items();
     std::uint64_t mainItems = 0;
-    std::uint64_t shards = 0;
+    std::uint64_t shards = Inventory::countShards();
     bool amulet = false;
-    for (const InventoryEntry& entry : items)
+    for (const InventoryEntry& entry : Inventory::items())
     {
         if (ItemType::isMainItem(entry.itemId))
             ++mainItems;
-        if (isShardEntry(entry))
-            ++shards;
         if (entry.itemId == ItemType::Amulet && entry.count != 0)
             amulet = true;
     }

@@ -76,11 +76,21 @@ AnimatedSprite* NpcController::getSprite(std::int32_t kind)
     return sprite;
 }
 
+const AnimatedSprite& NpcController::pattern()
+{
+    if (!m_pattern || m_patternCode != m_npcCode)
+    {
+        m_pattern = std::make_unique<AnimatedSprite>(animationPath(m_npcCode), m_textures);
+        m_patternCode = m_npcCode;
+    }
+    return *m_pattern;
+}
+
 // A left-over sprite still carries its last owner's pose, speed and tint:
-// it is loaded again so the new enemy looks like its own kind.
+// it starts again from the file's sprite so the new enemy looks like its own kind.
 void NpcController::dress(AnimatedSprite& sprite, std::int32_t kind)
 {
-    sprite = AnimatedSprite(animationPath(m_npcCode), m_textures);
+    sprite = pattern();
     sprite.setShader(m_shaders.get(ShaderResource::NormalMapped));
     sprite.setLoop(true);
     sprite.play();

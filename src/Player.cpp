@@ -50,16 +50,11 @@ bool overlaps(float aStart, float aLength, float bStart, float bLength)
     return middle >= a1 && middle <= a2 && middle >= b1 && middle <= b2;
 }
 
-Body& bodyOf(Node& nodePlayer)
+// The player's, a block's or the hat's: every node a command here reaches has one.
+Body& bodyOf(Node& node)
 {
-    GAME_ASSERT(nodePlayer.getCollisionBody());
-    return *nodePlayer.getCollisionBody();
-}
-
-Body& blockBodyOf(Node& nodeBlock)
-{
-    GAME_ASSERT(nodeBlock.getCollisionBody());
-    return *nodeBlock.getCollisionBody();
+    GAME_ASSERT(node.getCollisionBody());
+    return *node.getCollisionBody();
 }
 
 void addVelocity(Body& body, sf::Vector2f impulse)
@@ -380,7 +375,7 @@ void Player::readDrag()
     if (heldBit(DragControl))
         return;
     m_commandQueue.push({[this](Node& block, float) {
-                             Body& body = blockBodyOf(block);
+                             Body& body = bodyOf(block);
                              if (!body.getRect().contains(grabPoint()) || !passesLock(block))
                                  return;
                              block.setCategory((block.getCategory() & ~std::uint32_t(Category::ReleasedBy)) |
@@ -430,7 +425,7 @@ void Player::readPickUp()
     m_commandQueue.push({[this](Node& block, float) {
                              if (block.getCategory() & (Category::DraggedBy | Category::CarriedBy))
                                  return;
-                             Body& body = blockBodyOf(block);
+                             Body& body = bodyOf(block);
                              if (!body.getRect().contains(grabPoint()) || !passesLock(block))
                                  return;
                              block.setCategory((block.getCategory() & ~std::uint32_t(Category::ReleasedBy)) |
@@ -453,8 +448,7 @@ void Player::readPickUp()
                          Category::Block});
 
     m_commandQueue.push({[this](Node& hat, float) {
-                             GAME_ASSERT(hat.getCollisionBody());
-                             Body* hatBody = hat.getCollisionBody();
+                             Body* hatBody = &bodyOf(hat);
                              if (!hatBody->getRect().contains(grabPoint()))
                                  return;
                              hat.setCategory(Category::HatHeld);
@@ -488,7 +482,7 @@ void Player::dropBlock(bool report)
                                  dropped.payload.player.position = m_centre;
                                  block.notify(dropped);
                              }
-                             Body* dropped = &blockBodyOf(block);
+                             Body* dropped = &bodyOf(block);
                              queueForSelf([dropped, thrown, left](Node& nodePlayer) {
                                  Body& player = bodyOf(nodePlayer);
                                  player.setFriction(WalkingFriction);

@@ -11,6 +11,7 @@
 #include "ItemType.hpp"
 #include "Node.hpp"
 #include "Notification.hpp"
+#include "RoomCleaning.hpp"
 #include "Util.hpp"
 
 #include <SFML/Graphics/BlendMode.hpp>
@@ -22,7 +23,6 @@ using Body = CollisionWorld::Body;
 
 namespace
 {
-constexpr std::int32_t ExitUnlockedSound = 22;
 constexpr std::int32_t PlayerIncreaseHealthSound = 26;
 constexpr std::int32_t PickUpKeySound = 28;
 constexpr std::int32_t MegaImmunitySound = 30;
@@ -355,17 +355,7 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
         GameProgress::leverOperated = true;
         GameProgress::exitUnblockedInRoom = true;
         GameProgress::itemTakenInRoom = true;
-        m_commandQueue.push({[](Node& blockNode, float) {
-                                 if (blockNode.getSubType() == 0)
-                                     return;
-                                 Notification removed = Notification::node(Notification::NodeAction::Died);
-                                 removed.payload.node.category = Category::Block;
-                                 removed.payload.node.position = blockNode.getWorldPosition();
-                                 blockNode.notify(removed);
-                                 sendRequest(blockNode, Category::CentreText, s_texts.exitRemoved);
-                                 sendRequest(blockNode, Category::Sound, std::string(), ExitUnlockedSound);
-                             },
-                             Category::Block});
+        m_commandQueue.push(RoomCleaning::makeExitUnlockedCommand(s_texts.exitRemoved));
         break;
     default: // ExtraLife and Escape belong to the HUD
         break;

@@ -68,16 +68,21 @@ Command makeCleanedCommand()
 
 Command makeExitUnlockedCommand()
 {
+    return makeExitUnlockedCommand(unlockText);
+}
+
+Command makeExitUnlockedCommand(const std::string& message)
+{
     Command command;
     command.category = Category::Block;
-    command.action = [](Node& node, float) {
+    command.action = [message](Node& node, float) {
         if (node.getSubType() == 0)
             return; // a movable block
         Notification died = Notification::node(Notification::NodeAction::Died);
         died.payload.node.category = Category::Block;
         died.payload.node.position = node.getWorldPosition();
         node.notify(died);
-        sendCentreText(node, unlockText);
+        sendCentreText(node, message);
         sendExitSound(node);
     };
     return command;

@@ -216,6 +216,14 @@ void ScoreBoard::Message::draw(sf::RenderTarget& target, sf::RenderStates states
 
 // ------------------------------------------------------------ construction
 
+void ScoreBoard::NumberText::show(std::int64_t value)
+{
+    if (value == number)
+        return;
+    number = value;
+    text.setString(std::to_string(value));
+}
+
 ScoreBoard::ScoreBoard(StateStack& stack, State::Context context)
     : m_stack(stack)
     , m_context(context)
@@ -288,25 +296,29 @@ void ScoreBoard::buildElements()
     m_hudFont = font;
 
     setUpText(m_roomText, font, 20, sf::Color::Yellow, hudOutline, 4.f, {5.f, 1050.f});
+    // A HUD lives with one room: its label is written once.
+    const std::string roomLabel = text(m_english, "Room  ", "Habitaci\xF3n  ");
+    m_roomText.setString(Util::String::fromWindows1252(roomLabel + std::to_string(m_room.x) + " : " +
+                                                       std::to_string(m_room.y)));
 
     sprite(m_livesIcon, "hud_lives_symbol.png", {0.8f, 0.8f}, hudWhite, livesAnchor);
-    setUpText(m_livesValue, font, 25, hudWhite, hudOutline, 3.f, livesAnchor + sf::Vector2f(50.f, 12.f));
+    setUpText(m_livesValue.text, font, 25, hudWhite, hudOutline, 3.f, livesAnchor + sf::Vector2f(50.f, 12.f));
 
     sprite(m_healthIcon, "hud_health_symbol.png", {0.8f, 0.8f}, hudWhite, healthIconAnchor);
     sprite(m_healthBarBack, "hud_health_bar_back.png", {1.f, 0.6f}, hudWhite, healthBarAnchor);
     sprite(m_healthBar, "hud_health_bar.png", {1.f, 0.6f}, hudWhite, healthBarAnchor + sf::Vector2f(0.f, 3.f));
     sprite(m_healthMaximum, "hud_health_bar_max.png", {1.f, 0.6f}, sf::Color(255, 255, 255, 220),
            healthBarAnchor + sf::Vector2f(4.f, 28.f));
-    setUpText(m_healthValue, font, 16, hudWhite, hudOutline, 3.f, healthBarAnchor);
+    setUpText(m_healthValue.text, font, 16, hudWhite, hudOutline, 3.f, healthBarAnchor);
 
     sprite(m_pointsIcon, "hud_points_symbol.png", {0.9f, 0.9f}, hudWhite, pointsAnchor);
-    setUpText(m_pointsValue, font, 25, hudWhite, hudOutline, 3.f, pointsAnchor + sf::Vector2f(50.f, 12.f));
+    setUpText(m_pointsValue.text, font, 25, hudWhite, hudOutline, 3.f, pointsAnchor + sf::Vector2f(50.f, 12.f));
 
     sprite(m_levelIcon, "hud_xp_symbol.png", {1.f, 1.f}, hudWhite, levelAnchor);
-    setUpText(m_levelValue, font, 25, hudWhite, hudOutline, 3.f, levelAnchor + sf::Vector2f(58.f, 12.f));
+    setUpText(m_levelValue.text, font, 25, hudWhite, hudOutline, 3.f, levelAnchor + sf::Vector2f(58.f, 12.f));
 
     sprite(m_enemiesIcon, "hud_enemies_symbol.png", {1.f, 1.f}, hudWhite, enemiesAnchor);
-    setUpText(m_enemiesValue, font, 25, hudWhite, hudOutline, 3.f, enemiesAnchor + sf::Vector2f(56.f, 12.f));
+    setUpText(m_enemiesValue.text, font, 25, hudWhite, hudOutline, 3.f, enemiesAnchor + sf::Vector2f(56.f, 12.f));
 
     if (m_context.game)
     {
@@ -321,15 +333,15 @@ void ScoreBoard::buildElements()
     setUpText(m_levelUpLabel, font, 28, levelUpWhite, levelUpOutline, 3.f,
               levelUpAnchor + sf::Vector2f(75.f, 12.f));
     m_levelUpLabel.setString(text(m_english, "Level of Experience", "Nivel de Experiencia"));
-    setUpText(m_levelUpValue, font, 28, sf::Color(174, 255, 149, 220), levelUpOutline, 3.f,
+    setUpText(m_levelUpValue.text, font, 28, sf::Color(174, 255, 149, 220), levelUpOutline, 3.f,
               levelUpAnchor + sf::Vector2f(350.f, 12.f));
-    m_levelUpValue.setString(std::to_string(GameProgress::level));
+    m_levelUpValue.show(GameProgress::level);
 
     sprite(m_damageOverlay, "player_damage_frame_blood.png", {1.f, 1.f}, sf::Color(255, 255, 255, 0), {0.f, 0.f});
     sprite(m_gameOverPicture, "hud_game_over.png", {0.f, 0.f}, sf::Color(255, 255, 255, 0), gameOverAnchor);
 
-    for (sf::Text* value : {&m_livesValue, &m_pointsValue, &m_levelValue, &m_enemiesValue})
-        value->setString("0");
+    for (NumberText* value : {&m_livesValue, &m_pointsValue, &m_levelValue, &m_enemiesValue})
+        value->show(0);
 }
 
 void ScoreBoard::releaseSharedResources()
@@ -379,9 +391,6 @@ void ScoreBoard::refreshStatus(std::int32_t category)
             if (m_gameOverTime == 0.f)
                 m_gameOverTime = gameOverSeconds;
         }
-        const std::string label = text(m_english, "Room  ", "Habitaci\xF3n  ");
-        m_roomText.setString(Util::String::fromWindows1252(label + std::to_string(m_room.x) + " : " +
-                                                           std::to_string(m_room.y)));
     }
     if (m_livesShown < 0)
         requestRunEnd();
@@ -421,11 +430,10 @@ void ScoreBoard::update(float dt)
         m_levelUpTime = levelUpSeconds;
     }
 
-    m_livesValue.setString(std::to_string(std::max<int>(GameProgress::lives, 0)));
-    m_pointsValue.setString(std::to_string(m_score));
-    m_levelValue.setString(std::to_string(GameProgress::level));
-    m_enemiesValue.setString(std::to_string(static_cast<int>(GameProgress::roomNpcTotal) -
-                                            static_cast<int>(GameProgress::killedInRoom)));
+    m_livesValue.show(std::max<int>(GameProgress::lives, 0));
+    m_pointsValue.show(m_score);
+    m_levelValue.show(GameProgress::level);
+    m_enemiesValue.show(static_cast<int>(GameProgress::roomNpcTotal) - static_cast<int>(GameProgress::killedInRoom));
 
     GameProgress::health = std::min(GameProgress::health, GameProgress::maxHealth);
     // A maximum of 0 (no run started yet) would divide by zero.
@@ -435,13 +443,13 @@ void ScoreBoard::update(float dt)
     // Low health shows the bar's own warning colours instead of the green tint.
     m_healthBar.setColor(GameProgress::health < 20 ? hudWhite : sf::Color(0, 255, 0, 200));
     m_healthMaximum.setTextureRect({0, 0, GameProgress::healthUpgrades * 30, 9});
-    m_healthValue.setString(std::to_string(GameProgress::health));
-    m_healthValue.setPosition(healthBarAnchor + sf::Vector2f(5.f + static_cast<float>(width), 3.f));
+    m_healthValue.show(GameProgress::health);
+    m_healthValue.text.setPosition(healthBarAnchor + sf::Vector2f(5.f + static_cast<float>(width), 3.f));
 
     if (m_levelUpTime != 0.f)
     {
         m_levelUpTime = std::max(m_levelUpTime - dt, 0.f);
-        m_levelUpValue.setString(std::to_string(GameProgress::level));
+        m_levelUpValue.show(GameProgress::level);
         if (m_levelUpTime != 0.f && m_levelUpAnimation)
             m_levelUpAnimation->update(dt);
     }
@@ -907,14 +915,14 @@ const sf::Text& ScoreBoard::getText(TextElement element) const
     switch (element)
     {
     case TextElement::Room: return m_roomText;
-    case TextElement::Lives: return m_livesValue;
-    case TextElement::Health: return m_healthValue;
-    case TextElement::Points: return m_pointsValue;
-    case TextElement::Level: return m_levelValue;
-    case TextElement::Enemies: return m_enemiesValue;
+    case TextElement::Lives: return m_livesValue.text;
+    case TextElement::Health: return m_healthValue.text;
+    case TextElement::Points: return m_pointsValue.text;
+    case TextElement::Level: return m_levelValue.text;
+    case TextElement::Enemies: return m_enemiesValue.text;
     case TextElement::LevelUpValue: break;
     }
-    return m_levelUpValue;
+    return m_levelUpValue.text;
 }
 
 const sf::Sprite& ScoreBoard::getSprite(SpriteElement element) const
@@ -955,13 +963,40 @@ std::vector<ScoreBoard::InventorySlot> ScoreBoard::inventorySlots(const std::vec
     return slots;
 }
 
+void ScoreBoard::refreshInventoryStrip() const
+{
+    const std::vector<InventoryEntry>& carried = Inventory::items();
+    InventoryStrip& strip = m_inventoryStrip;
+    const bool unchanged = std::equal(carried.begin(), carried.end(), strip.items.begin(), strip.items.end(),
+                                      [](const InventoryEntry& entry, const HeldItem& item) {
+                                          return entry.itemId == item.itemId && entry.count == item.count;
+                                      });
+    if (unchanged)
+        return;
+    strip.items.clear();
+    for (const InventoryEntry& entry : carried)
+        strip.items.push_back({entry.itemId, entry.count});
+    strip.slots = inventorySlots(strip.items);
+    strip.counts.clear();
+    for (const InventorySlot& slot : strip.slots)
+    {
+        sf::Text& count = strip.counts.emplace_back();
+        if (slot.count <= 1)
+            continue;
+        count = sf::Text(std::to_string(slot.count), *m_hudFont, 14);
+        count.setFillColor(sf::Color::White);
+        count.setOutlineColor(sf::Color::Black);
+        count.setOutlineThickness(3.f);
+        count.setPosition(slot.x + 14.f, 30.f);
+    }
+}
+
 void ScoreBoard::drawInventory(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    std::vector<HeldItem> held;
-    for (const InventoryEntry& entry : Inventory::items())
-        held.push_back({entry.itemId, entry.count});
-    for (const InventorySlot& slot : inventorySlots(held))
+    refreshInventoryStrip();
+    for (std::size_t i = 0; i < m_inventoryStrip.slots.size(); ++i)
     {
+        const InventorySlot& slot = m_inventoryStrip.slots[i];
         if (slot.count > 0 && slot.itemId >= 0 && slot.itemId < static_cast<std::int32_t>(itemIcons.size()))
         {
             AnimatedSprite& icon = itemIcons[static_cast<std::size_t>(slot.itemId)];
@@ -969,29 +1004,22 @@ void ScoreBoard::drawInventory(sf::RenderTarget& target, sf::RenderStates states
             target.draw(icon, states);
         }
         if (slot.count > 1)
-        {
-            sf::Text count(std::to_string(slot.count), *m_hudFont, 14);
-            count.setFillColor(sf::Color::White);
-            count.setOutlineColor(sf::Color::Black);
-            count.setOutlineThickness(3.f);
-            count.setPosition(slot.x + 14.f, 30.f);
-            target.draw(count, states);
-        }
+            target.draw(m_inventoryStrip.counts[i], states);
     }
 }
 
 void ScoreBoard::drawHud(sf::RenderTarget& target, sf::RenderStates states) const
 {
     for (const sf::Drawable* element : std::initializer_list<const sf::Drawable*>{
-             &m_livesIcon, &m_livesValue, &m_healthBarBack, &m_healthBar, &m_healthMaximum, &m_healthIcon,
-             &m_healthValue, &m_pointsIcon, &m_pointsValue, &m_levelIcon, &m_levelValue, &m_enemiesIcon,
-             &m_enemiesValue})
+             &m_livesIcon, &m_livesValue.text, &m_healthBarBack, &m_healthBar, &m_healthMaximum, &m_healthIcon,
+             &m_healthValue.text, &m_pointsIcon, &m_pointsValue.text, &m_levelIcon, &m_levelValue.text,
+             &m_enemiesIcon, &m_enemiesValue.text})
         target.draw(*element, states);
     if (m_levelUpTime != 0.f)
     {
         target.draw(*m_levelUpAnimation, states);
         target.draw(m_levelUpLabel, states);
-        target.draw(m_levelUpValue, states);
+        target.draw(m_levelUpValue.text, states);
     }
     if (m_gameOverTime != 0.f)
         target.draw(m_gameOverPicture, states);

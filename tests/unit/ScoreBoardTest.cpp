@@ -514,13 +514,12 @@ TEST_F(ScoreBoardTest, MessagesMoveInFromTheSides)
         float expectedX;
     };
     const Case cases[] = {{100.f, 132.f}, {1500.f, 1468.f}, {960.f, 960.f}, {500.f, 500.f}, {1420.f, 1420.f}};
-    ScoreBoard& board = build();
+    build();
     for (const Case& c : cases)
     {
         send(pickUp(PickUpCode::Teleporter, {c.x, 300.f}));
         EXPECT_EQ(lastMessage().getText().getPosition(), sf::Vector2f(c.expectedX, 300.f)) << c.x;
     }
-    (void)board;
 }
 
 TEST_F(ScoreBoardTest, MessagesRiseFadeAndGo)

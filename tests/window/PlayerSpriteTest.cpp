@@ -9,7 +9,7 @@
 #include "GameProgress.hpp"
 #include "ItemType.hpp"
 #include "Node.hpp"
-#include "PlayerInput.hpp"
+#include "RoomFixture.hpp"
 #include "ShaderResource.hpp"
 #include "TextureResource.hpp"
 
@@ -20,21 +20,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <string>
 
 namespace
 {
 namespace fs = std::filesystem;
 
-class HeldKeys : public PlayerInput
+const AnimatedSprite::Animation* firstNamed(const AnimatedSprite& sprite, const std::string& name)
 {
-public:
-    bool isKeyPressed(std::int32_t key) const override { return keys.count(key) != 0; }
-    bool isJoystickConnected(unsigned) const override { return false; }
-    float getAxisPosition(unsigned, sf::Joystick::Axis) const override { return 0.f; }
-    bool isButtonPressed(unsigned, unsigned) const override { return false; }
-    std::set<std::int32_t> keys;
-};
+    for (const AnimatedSprite::Animation& animation : sprite.getAnimations())
+        if (animation.name == name)
+            return &animation;
+    return nullptr;
+}
 
 // Runs from bin/, as the game does, so "../Data/" is the generated data.
 class PlayerSpriteTest : public ::testing::Test
@@ -93,7 +91,7 @@ protected:
     ShaderResource shaders;
     CommandQueue queue;
     CollisionWorld world;
-    HeldKeys input;
+    ScriptedInput input;
     std::vector<std::unique_ptr<Node>> nodes;
 
 private:
@@ -119,10 +117,7 @@ TEST_F(PlayerSpriteTest, TheFilesRangesReplaceTheBuiltInOnesForLaterPlayers)
 
     const auto second = makePlayer();
     const AnimatedSprite& sprite = *second->getSprite();
-    const AnimatedSprite::Animation* idle = nullptr;
-    for (const AnimatedSprite::Animation& animation : sprite.getAnimations())
-        if (animation.name == "idle" && !idle)
-            idle = &animation;
+    const AnimatedSprite::Animation* idle = firstNamed(sprite, "idle");
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(sprite.getStartFrame(), idle->start);
     EXPECT_EQ(sprite.getEndFrame(), idle->end);
@@ -131,15 +126,10 @@ TEST_F(PlayerSpriteTest, TheFilesRangesReplaceTheBuiltInOnesForLaterPlayers)
     second->revive();
     Notification running = Notification::player(Notification::PlayerAction::Running, Category::PlayerOne);
     second->onNotify(nodes.back().get(), running);
-    for (const AnimatedSprite::Animation& animation : sprite.getAnimations())
-    {
-        if (animation.name == "run")
-        {
-            EXPECT_EQ(sprite.getStartFrame(), animation.start);
-            EXPECT_EQ(sprite.getEndFrame(), animation.end);
-            break;
-        }
-    }
+    const AnimatedSprite::Animation* run = firstNamed(sprite, "run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(sprite.getStartFrame(), run->start);
+    EXPECT_EQ(sprite.getEndFrame(), run->end);
 }
 
 TEST_F(PlayerSpriteTest, FacingMirrorsTheCharacterAndRunningSpeedsItUp)
@@ -152,7 +142,7 @@ TEST_F(PlayerSpriteTest, FacingMirrorsTheCharacterAndRunningSpeedsItUp)
     EXPECT_EQ(sprite.getOrigin(), sf::Vector2f(width, 0.f));
 
     player->revive();
-    input.keys = {sf::Keyboard::D};
+    input.press(sf::Keyboard::D);
     player->update(1.f / 60.f);
     drain();
     EXPECT_EQ(sprite.getScale(), sf::Vector2f(1.f, 1.f));

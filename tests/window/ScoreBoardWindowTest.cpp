@@ -156,6 +156,25 @@ TEST_F(ScoreBoardWindowTest, StripShowsTheRunValues)
     EXPECT_LT(countPixels(low, {190, 20, 170, 10}, green), 10);
 }
 
+TEST_F(ScoreBoardWindowTest, InventoryStripFollowsTheCarriedItems)
+{
+    Inventory::startNewRun();
+    ScoreBoard& board = build();
+    board.update(1.f / 60.f);
+    const sf::IntRect torchSlot(1870, 2, 44, 44);
+    const int withTorches = countPixels(drawn(), torchSlot, changed);
+    EXPECT_GT(withTorches, 200);
+
+    // The last torch burnt: its slot is drawn empty from the next frame on.
+    Inventory::items().front().count = 0;
+    const sf::Image spent = drawn();
+    keep(spent, "hud_torches_spent.png");
+    EXPECT_LT(countPixels(spent, torchSlot, changed), withTorches / 4);
+
+    Inventory::items().front().count = 10;
+    EXPECT_EQ(countPixels(drawn(), torchSlot, changed), withTorches);
+}
+
 TEST_F(ScoreBoardWindowTest, GameOverPictureAndDamageFrame)
 {
     GameProgress::lives = 0;
