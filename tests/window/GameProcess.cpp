@@ -56,12 +56,12 @@ Window searchTree(Display* display, Window parent, const std::string& title)
         XFree(children);
     return found;
 }
-} // namespace
 
 int ignoreXError(Display*, XErrorEvent*)
 {
     return 0;
 }
+} // namespace
 
 Display* openDisplay()
 {
@@ -127,7 +127,7 @@ int waitForExit(pid_t pid, double seconds)
         int status = 0;
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ::kill(pid, SIGKILL);
@@ -198,13 +198,13 @@ bool mapKey(Display* display, const std::string& keyName)
     return XKeysymToKeycode(display, keysym) != 0;
 }
 
-void pressKey(Window window, const std::string& keyName)
+bool pressKey(Window window, const std::string& keyName)
 {
     // Without a window manager the window must be given the focus first;
     // xdotool then types through the XTEST extension like a real keyboard.
     const std::string id = std::to_string(window);
     const std::string command = "xdotool windowfocus --sync " + id + " key " + keyName + " >/dev/null 2>&1";
-    std::system(command.c_str());
+    return std::system(command.c_str()) == 0;
 }
 
 bool screenshot(Display* display, Window window, const fs::path& png)

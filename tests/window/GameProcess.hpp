@@ -30,8 +30,9 @@ std::filesystem::path makeGameRoot(const std::string& name);
 // Starts the game with bin/ of the root as working directory.
 pid_t start(const std::filesystem::path& root);
 
-// Waits for the process; returns its exit code, or -1 on a timeout (the
-// process is then killed) or a signal.
+// Waits for the process; returns its exit code, 128 plus the signal that
+// ended it, or -1 on a timeout (the process is then killed). A crash is
+// thus never taken for a process that kept running.
 int waitForExit(pid_t pid, double seconds);
 
 // The top-level window with this title, or 0 when none appears in time.
@@ -49,8 +50,9 @@ void requestClose(Display* display, Window window);
 // the program may look the keycode up after it is gone.
 bool mapKey(Display* display, const std::string& keyName);
 
-// Presses and releases a key by its X keysym name (xdotool).
-void pressKey(Window window, const std::string& keyName);
+// Presses and releases a key by its X keysym name (xdotool); false when
+// xdotool could not do it.
+bool pressKey(Window window, const std::string& keyName);
 
 // The window's contents as a PNG file.
 bool screenshot(Display* display, Window window, const std::filesystem::path& png);

@@ -9,9 +9,6 @@
 #include "Inventory.hpp"
 #include "NpcController.hpp"
 
-#include <functional>
-
-#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <cmath>
@@ -35,7 +32,7 @@ protected:
         ASSERT_NE(playerNode(), nullptr);
     }
 
-    CollisionWorld::Body& body() { return *playerNode()->getCollisionBody(); }
+    CollisionWorld::Body& body() { return *playerBody(); }
 
     Node* blockAt(sf::Vector2f position)
     {
@@ -43,6 +40,25 @@ protected:
             if (std::abs(block->getPosition().x - position.x) < 1.f &&
                 std::abs(block->getPosition().y - position.y) < 1.f)
                 return block;
+        return nullptr;
+    }
+
+    // The first enemy of the room, brought in by the spawner.
+    Node* spawnEnemy()
+    {
+        NpcController& npcs = room().getNpcController();
+        npcs.setPendingCount(1);
+        npcs.setSpawning(true);
+        for (int i = 0; i < 200; ++i)
+        {
+            run(1);
+            const std::vector<Node*> enemies = nodesOf(Scene::Dynamic, Category::Npc);
+            if (!enemies.empty())
+            {
+                npcs.setSpawning(false);
+                return enemies.front();
+            }
+        }
         return nullptr;
     }
 
@@ -108,11 +124,10 @@ TEST_F(PlayTest, DragsLiftsStacksAndThrowsBlocks)
 
     // Lift it and carry it to the falling block's landing place, then drop
     // it there: the two stand stacked.
-    Node* lower = blockAt({1000.f, 976.f});
-    if (!lower)
-        for (Node* candidate : nodesOf(Scene::Dynamic, Category::Block))
-            if (std::abs(candidate->getCollisionBody()->getPosition().x - 1000.f) < 2.f)
-                lower = candidate;
+    Node* lower = nullptr;
+    for (Node* candidate : nodesOf(Scene::Dynamic, Category::Block))
+        if (candidate != block && std::abs(candidate->getCollisionBody()->getPosition().x - 1000.f) < 2.f)
+            lower = candidate;
     ASSERT_NE(lower, nullptr) << "the block that fell from (1000, 300)";
 
     walkRightTo(block->getCollisionBody()->getPosition().x);
@@ -143,25 +158,6 @@ TEST_F(PlayTest, DragsLiftsStacksAndThrowsBlocks)
     saveScreenshot("play_stacked_blocks.png");
 }
 
-// The first enemy of the room, brought in by the spawner.
-Node* spawnEnemy(RoomFixture& fixture, GameState& state, std::function<void(int)> run)
-{
-    state.getNpcController().setPendingCount(1);
-    state.getNpcController().setSpawning(true);
-    for (int i = 0; i < 200; ++i)
-    {
-        run(1);
-        for (const Node::Ptr& child : state.getScene().getLayer(Scene::Dynamic).getChildren())
-            if (child->getCategory() & Category::Npc)
-            {
-                state.getNpcController().setSpawning(false);
-                return child.get();
-            }
-    }
-    (void)fixture;
-    return nullptr;
-}
-
 TEST_F(PlayTest, ThrownBlockCrushesAnEnemyForPoints)
 {
     Node* block = blockAt({700.f, 976.f});
@@ -172,7 +168,7 @@ TEST_F(PlayTest, ThrownBlockCrushesAnEnemyForPoints)
     const CollisionWorld::Body& carried = *block->getCollisionBody();
     ASSERT_EQ(carried.getCarrier(), &body());
 
-    Node* enemy = spawnEnemy(*this, room(), [this](int n) { run(n); });
+    Node* enemy = spawnEnemy();
     ASSERT_NE(enemy, nullptr);
     CollisionWorld::Body& enemyBody = *enemy->getCollisionBody();
     enemyBody.setPosition({1500.f, 976.f}); // out of the way for now
@@ -200,9 +196,9 @@ TEST_F(PlayTest, TakesDamageLosesALifeAndRespawns)
     run(200); // past the four seconds of protection she is born with
     const std::int32_t healthBefore = GameProgress::health;
     const std::int16_t livesBefore = GameProgress::lives;
-    Node* enemy = spawnEnemy(*this, room(), [this](int n) { run(n); });
+    Node* enemy = spawnEnemy();
     ASSERT_NE(enemy, nullptr);
-    // The enemy walks into her.
+    // The enemy is put against her until she is hurt.
     for (int i = 0; i < 30 && GameProgress::health == healthBefore; ++i)
     {
         const sf::Vector2f at = body().getPosition();
@@ -215,10 +211,7 @@ TEST_F(PlayTest, TakesDamageLosesALifeAndRespawns)
     saveScreenshot("play_hurt_hud.png");
 
     // The end-life key: one life less, and two seconds later she is back.
-    sf::Event f12;
-    f12.type = sf::Event::KeyPressed;
-    f12.key = {Keyboard::F12, false, false, false, false};
-    room().handleEvent(f12);
+    sendKey(Keyboard::F12);
     run(3);
     EXPECT_EQ(GameProgress::lives, livesBefore - 1);
     EXPECT_EQ(room().getScoreBoard().getLivesShown(), livesBefore - 1);

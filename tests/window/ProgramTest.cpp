@@ -76,7 +76,7 @@ TEST_F(ProgramTest, EscapeKeyDoesNotQuit)
     ASSERT_NE(window, 0u);
     ::usleep(300000);
     // "bind escape quit" names the code of F15: the Escape key itself is free.
-    GameProcess::pressKey(window, "Escape");
+    EXPECT_TRUE(GameProcess::pressKey(window, "Escape"));
     EXPECT_EQ(GameProcess::waitForExit(pid, 1.5), -1) << "Escape must not end the game";
 }
 
@@ -88,7 +88,7 @@ TEST_F(ProgramTest, BoundKeyRunsItsCommand)
     const Window window = GameProcess::findWindow(display, "Quarrowind", 20.0);
     ASSERT_NE(window, 0u);
     ::usleep(300000);
-    GameProcess::pressKey(window, "F15");
+    EXPECT_TRUE(GameProcess::pressKey(window, "F15"));
     EXPECT_EQ(GameProcess::waitForExit(pid, 10.0), 0);
     EXPECT_EQ(readFile(root / "Data/default.con"), "bind escape quit\n");
 }

@@ -8,7 +8,6 @@
 #include "GameProgress.hpp"
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Window/Event.hpp>
 
 #include <filesystem>
 
@@ -23,20 +22,6 @@ protected:
     {
         const GameData& data = gameData();
         return data.roomFiles.at(data.currentRoom);
-    }
-
-    CollisionWorld::Body* playerBody()
-    {
-        Node* node = playerNode();
-        return node ? node->getCollisionBody() : nullptr;
-    }
-
-    // Runs until player one has a body, at most a few seconds.
-    void waitForPlayer()
-    {
-        for (int i = 0; i < 200 && !playerBody(); ++i)
-            run(1);
-        ASSERT_NE(playerBody(), nullptr);
     }
 
     // Puts her where the test wants and runs until the room is another.
@@ -76,12 +61,12 @@ TEST_F(RoomChangeTest, EdgesLeadToTheNeighboursAtTheRightPlace)
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
         enterRoom(c.from);
         room().getNpcController().setSpawning(false);
-        waitForPlayer();
+        ASSERT_NO_FATAL_FAILURE(waitForPlayer());
         ASSERT_TRUE(leaveFrom(c.topLeft)) << "the room did not change";
         EXPECT_EQ(currentRoomFile(), c.to);
         EXPECT_NEAR(room().getPlayer(0).getSpawnPosition().y, c.spawn.y, 12.f);
         EXPECT_NEAR(room().getPlayer(0).getSpawnPosition().x, c.spawn.x, 12.f);
-        waitForPlayer();
+        ASSERT_NO_FATAL_FAILURE(waitForPlayer());
         EXPECT_NEAR(playerBody()->getPosition().x, c.spawn.x, 12.f);
     }
 }
@@ -90,7 +75,7 @@ TEST_F(RoomChangeTest, TeleporterTakesHerToItsTarget)
 {
     enterRoom("room_11_10.vqm");
     room().getNpcController().setSpawning(false);
-    waitForPlayer();
+    ASSERT_NO_FATAL_FAILURE(waitForPlayer());
     run(250); // past the spawn protection, which also shields pick-ups
     Node* teleporter = nullptr;
     for (Node* item : nodesOf(Scene::Item, Category::Item))
@@ -98,10 +83,10 @@ TEST_F(RoomChangeTest, TeleporterTakesHerToItsTarget)
             teleporter = item;
     ASSERT_NE(teleporter, nullptr);
     const sf::Vector2f on = teleporter->getCollisionBody()->getPosition();
-    // Standing next to it does nothing; falling onto it takes her away.
+    // Dropped from above, she lands on it and is taken away.
     ASSERT_TRUE(leaveFrom({on.x + 10.f, on.y - 90.f})) << "the teleporter did not take her";
     EXPECT_EQ(currentRoomFile(), "room_10_10.vqm");
-    waitForPlayer();
+    ASSERT_NO_FATAL_FAILURE(waitForPlayer());
     EXPECT_NEAR(playerBody()->getPosition().x, 300.f, 2.f) << "at the target room's own start";
 }
 
@@ -127,10 +112,7 @@ TEST_F(RoomChangeTest, ScreenshotKeyWritesAPictureOfTheRoom)
     const fs::path folder = m_root / "Data/screenshots";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    sf::Event f10;
-    f10.type = sf::Event::KeyPressed;
-    f10.key = {sf::Keyboard::F10, false, false, false, false};
-    room().handleEvent(f10);
+    sendKey(sf::Keyboard::F10);
     std::vector<fs::path> shots;
     for (const auto& entry : fs::directory_iterator(folder))
         shots.push_back(entry.path());

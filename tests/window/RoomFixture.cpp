@@ -8,13 +8,12 @@
 #include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
-#include "ItemTable.hpp"
 #include "Settings.hpp"
 #include "SteadyClock.hpp"
-#include "Util.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include <cstdlib>
 
@@ -26,7 +25,6 @@ void RoomFixture::SetUp()
         GTEST_SKIP() << "needs an X server";
     setenv("ALSOFT_DRIVERS", "null", 0);
     m_root = GameProcess::makeGameRoot("room");
-    fs::create_directories(m_root / "Data/maps/current");
     for (const auto& entry : fs::directory_iterator(fs::path(QW_TEST_FIXTURES) / "castle"))
         fs::copy_file(entry.path(), m_root / "Data/maps/current" / entry.path().filename());
     m_oldDirectory = fs::current_path();
@@ -93,6 +91,27 @@ Node* RoomFixture::playerNode()
 {
     const std::vector<Node*> players = nodesOf(Scene::Dynamic, Category::PlayerOne);
     return players.empty() ? nullptr : players.front();
+}
+
+CollisionWorld::Body* RoomFixture::playerBody()
+{
+    Node* node = playerNode();
+    return node ? node->getCollisionBody() : nullptr;
+}
+
+void RoomFixture::waitForPlayer()
+{
+    for (int i = 0; i < 200 && !playerBody(); ++i)
+        run(1);
+    ASSERT_NE(playerBody(), nullptr);
+}
+
+void RoomFixture::sendKey(sf::Keyboard::Key key)
+{
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = {key, false, false, false, false};
+    m_game->getStateStack().handleEvent(event);
 }
 
 std::vector<Node*> RoomFixture::nodesOf(std::size_t layer, std::uint32_t category)

@@ -8,6 +8,8 @@
 #include "GameState.hpp"
 #include "PlayerInput.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +48,13 @@ protected:
     GameState& room();
     // The node of player one, or null while she has none.
     Node* playerNode();
+    // Her collision body, or null while she has none.
+    CollisionWorld::Body* playerBody();
+    // Runs until player one has a body, at most a few seconds.
+    void waitForPlayer();
+    // A key press handed to the states as the game's event loop does; what
+    // it queues happens in the next step.
+    void sendKey(sf::Keyboard::Key key);
     // Nodes of a layer that carry these category bits.
     std::vector<Node*> nodesOf(std::size_t layer, std::uint32_t category);
     void saveScreenshot(const std::string& name);
