@@ -56,6 +56,10 @@ public:
     static sf::CircleShape& haloShape();
 
 private:
+    // Player one's light: her own glow, and the torch once it is lit.
+    static constexpr float TorchOffRange = 140.f;
+    static constexpr float TorchOnRange = 650.f;
+
     void spawnPlayer(sf::Vector2f position, Player& player);
     void spawnNpc(sf::Vector2f position, sf::Vector2f size);
     void addMapNode(const Map::Node& node);

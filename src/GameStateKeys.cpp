@@ -33,9 +33,6 @@ const std::int32_t lightSound = 38;
 const std::int32_t forceFieldSound = 39;
 const std::int32_t screenshotSound = 41;
 
-const float torchOffRange = 140.f;
-const float torchOnRange = 650.f;
-
 const std::int32_t torchItem = ItemType::Torch;
 const std::int32_t batteryItem = ItemType::MagnetBattery;
 } // namespace
@@ -106,7 +103,7 @@ void GameState::useTorch(std::int32_t& sound)
     // already follows another node; her next light is built from m_torchOn.
     const Node* followed = m_torchLight->getNode();
     if (followed && (followed->getCategory() & Category::PlayerOne) != 0)
-        m_torchLight->setRange(m_torchOn ? torchOnRange : torchOffRange);
+        m_torchLight->setRange(m_torchOn ? TorchOnRange : TorchOffRange);
     if (m_torchOn && !m_torchUsed)
     {
         m_torchUsed = true;

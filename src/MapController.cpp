@@ -340,8 +340,7 @@ void MapController::loadRoom(const Map& map)
     shufflePowerUps();
 
     loadBackground(map.backgroundTexture);
-    // Water mirrors the background.
-    // Water surfaces mirror the background too: their program reads the
+    // Water surfaces mirror the background: their program reads the
     // same picture, and without it would sample whatever texture is bound.
     m_shaders.get(ShaderResource::Reflect)->setUniform("u_reflectMap", *m_background.getSprite().getTexture());
     m_shaders.get(ShaderResource::Sky)->setUniform("u_reflectMap", *m_background.getSprite().getTexture());
