@@ -202,18 +202,24 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
     if (m_shadowTarget)
         target.draw(m_shadowSprite, sf::RenderStates(sf::BlendMultiply));
 
+    // The program is shared with the room's sprites, so its values are set
+    // at every draw; only the normal map differs from entry to entry.
+    static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
+    static const std::string diffuseMap = "u_diffuseMap";
+    static const std::string normalMap = "u_normalMap";
+    static const std::string xNormMultiplier = "u_xNormMultiplier";
     if (m_shader)
-        m_shader->setUniform("u_inverseWorldViewMatrix", sf::Glsl::Mat4(states.transform.getInverse()));
+    {
+        m_shader->setUniform(inverseWorldView, sf::Glsl::Mat4(states.transform.getInverse()));
+        m_shader->setUniform(diffuseMap, sf::Shader::CurrentTexture);
+        m_shader->setUniform(xNormMultiplier, 1.f);
+    }
     states.shader = m_shader;
     for (const auto& named : m_entries)
     {
         const Entry& layerEntry = named.second;
         if (m_shader)
-        {
-            m_shader->setUniform("u_diffuseMap", sf::Shader::CurrentTexture);
-            m_shader->setUniform("u_normalMap", layerEntry.normalMap);
-            m_shader->setUniform("u_xNormMultiplier", 1.f);
-        }
+            m_shader->setUniform(normalMap, layerEntry.normalMap);
         states.texture = &layerEntry.diffuse;
         target.draw(layerEntry.quads, states);
     }
