@@ -311,10 +311,8 @@ TEST_F(MapDeathTest, BadFilesStopTheProgram)
     EXPECT_DEATH(Map((dir / "room_3_4.vqm").string()), "checksum_Room == checksum_Room_file");
 
     EXPECT_DEATH(Map((dir / "missing.vqm").string()), "file.good\\(\\)");
-    std::ofstream(dir / "empty.vqm");
-    EXPECT_DEATH(Map((dir / "empty.vqm").string()), "Util::File::validLength\\(file\\)");
-    std::ofstream(dir / "blank.vqm") << "\n\n";
-    EXPECT_DEATH(Map((dir / "blank.vqm").string()), "!jsonString.empty\\(\\)");
+    EXPECT_DEATH(Map(QW_TEST_FIXTURES "/empty.txt"), "Util::File::validLength\\(file\\)");
+    EXPECT_DEATH(Map(QW_TEST_FIXTURES "/newlines.txt"), "!jsonString.empty\\(\\)");
 }
 } // namespace
 
