@@ -76,9 +76,7 @@ GameState::GameState(StateStack& stack, Context context)
     {
         m_players.emplace_back(new Player(m_commandQueue, category, m_textures, playerShader));
         const PlayerSettings& settings = data.players[m_players.size() - 1];
-        Player::Keys keys;
-        std::copy(settings.keys.begin(), settings.keys.end(), keys.begin());
-        m_players.back()->setKeys(keys);
+        m_players.back()->setKeys(settings.keys);
         m_players.back()->setJoystickButtons(settings.joystickButtons);
     }
     for (auto& player : m_players)
