@@ -64,17 +64,11 @@ std::string insertNormal(const std::string& name, std::size_t at)
     return name.substr(0, at) + "_normal" + name.substr(at);
 }
 
-std::string threeDigits(std::int32_t n)
+// The number with leading zeros up to the width.
+std::string padded(std::int32_t n, int width)
 {
     char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%03d", static_cast<int>(n));
-    return buffer;
-}
-
-std::string twoDigits(std::int32_t n)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%02d", static_cast<int>(n));
+    std::snprintf(buffer, sizeof(buffer), "%0*d", width, static_cast<int>(n));
     return buffer;
 }
 } // namespace
@@ -286,7 +280,7 @@ void MapController::loadAnimations(std::vector<AnimatedSprite>& sprites, std::st
 
 std::string MapController::blockAnimationPath(std::int32_t lockCode)
 {
-    return blocksFolder + "block" + threeDigits(lockCode) + ".vqa";
+    return blocksFolder + "block" + padded(lockCode, 3) + ".vqa";
 }
 
 std::string MapController::itemAnimationPath(std::int32_t itemType)
@@ -314,7 +308,7 @@ std::string MapController::itemAnimationPath(std::int32_t itemType)
     else if (itemType >= ItemType::Lever && itemType <= ItemType::PowerUpStrength)
         suffix = named[itemType - ItemType::Lever];
     else
-        suffix = twoDigits(itemType) + ".vqa";
+        suffix = padded(itemType, 2) + ".vqa";
     return itemsFolder + "itemObject" + suffix;
 }
 
