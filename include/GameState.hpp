@@ -56,6 +56,10 @@ public:
     static sf::CircleShape& haloShape();
 
 private:
+    // Player one's light: her own glow, and the torch once it is lit.
+    static constexpr float TorchOffRange = 140.f;
+    static constexpr float TorchOnRange = 650.f;
+
     void spawnPlayer(sf::Vector2f position, Player& player);
     void spawnNpc(sf::Vector2f position, sf::Vector2f size);
     void addMapNode(const Map::Node& node);
@@ -71,7 +75,13 @@ private:
     void useTorch(std::int32_t& sound);
     void useForceField(std::int32_t& sound);
     void takeScreenshot();
+
+    // The test commands, registered for as long as the room lives.
+    using ConsoleCommand = std::string (GameState::*)(const std::vector<std::string>& words);
     void registerConsoleCommands();
+    void addConsoleCommand(const std::string& name, ConsoleCommand command, const std::string& help);
+    std::string giveCommand(const std::vector<std::string>& words);
+    std::string npcEnableCommand(const std::vector<std::string>& words);
 
     TextureResource& m_textures;
     ShaderResource& m_shaders;

@@ -32,7 +32,6 @@ class SoundPlayer : private sf::NonCopyable
 {
 public:
     SoundPlayer() = default;
-    ~SoundPlayer();
 
     void load(SoundId id, const std::string& path);
     void playAt(SoundId id, sf::Vector2f position, bool loop = false, const Node* owner = nullptr);
@@ -56,6 +55,8 @@ private:
         sf::Sound* sound;
     };
 
+    // In this order they die links first, then the sounds (which stops
+    // them), then their buffers.
     std::map<SoundId, sf::SoundBuffer> m_buffers;
     std::list<sf::Sound> m_sounds;
     std::list<Link> m_attached;

@@ -8,7 +8,6 @@
 #include "ItemType.hpp"
 #include "Light.hpp"
 #include "Notification.hpp"
-#include "Util.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -18,9 +17,6 @@ const sf::Vector2f gravity(0.f, 70.f);
 const std::size_t playerCount = 2;
 
 const std::int32_t teleportSound = 35;
-
-const float torchOffRange = 140.f;
-const float torchOnRange = 650.f;
 
 sf::Vector3f colourOf(const sf::Color& colour)
 {
@@ -80,9 +76,7 @@ GameState::GameState(StateStack& stack, Context context)
     {
         m_players.emplace_back(new Player(m_commandQueue, category, m_textures, playerShader));
         const PlayerSettings& settings = data.players[m_players.size() - 1];
-        Player::Keys keys;
-        std::copy(settings.keys.begin(), settings.keys.end(), keys.begin());
-        m_players.back()->setKeys(keys);
+        m_players.back()->setKeys(settings.keys);
         m_players.back()->setJoystickButtons(settings.joystickButtons);
     }
     for (auto& player : m_players)
@@ -203,8 +197,8 @@ void GameState::spawnPlayer(sf::Vector2f position, Player& player)
     node->addObserver(&m_scoreBoard);
     node->addObserver(&m_particles);
     node->addObserver(&m_audio);
-    Light* light = m_torchOn ? addFollowingLight(*node, {0.7f, 0.5f, 0.5f}, torchOnRange, 70.f)
-                             : addFollowingLight(*node, {0.7f, 0.5f, 0.5f}, torchOffRange, 12.f);
+    Light* light = m_torchOn ? addFollowingLight(*node, {0.7f, 0.5f, 0.5f}, TorchOnRange, 70.f)
+                             : addFollowingLight(*node, {0.7f, 0.5f, 0.5f}, TorchOffRange, 12.f);
     if (player.getCategory() == Category::PlayerOne)
         m_torchLight = light;
     addNode(std::move(node), Scene::Dynamic);
@@ -235,12 +229,7 @@ void GameState::addBlock(sf::Vector2f position, sf::Vector2f size, std::int32_t 
     node->setCategory(Category::Block);
     node->setSubType(subType);
     if (subType == 0)
-    {
-        std::vector<AnimatedSprite>& looks = m_mapController.getGenericBlocks();
-        if (!looks.empty())
-            node->setDrawable(&looks[static_cast<std::size_t>(
-                Util::Random::value(0, static_cast<int>(looks.size()) - 1))]);
-    }
+        node->setDrawable(m_mapController.getDrawable(2));
     else if (subType >= 1 && subType <= MapController::AnimationCount)
         node->setDrawable(m_mapController.getSprite(2, subType));
     node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Block, size, subType));

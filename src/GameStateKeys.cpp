@@ -33,9 +33,6 @@ const std::int32_t lightSound = 38;
 const std::int32_t forceFieldSound = 39;
 const std::int32_t screenshotSound = 41;
 
-const float torchOffRange = 140.f;
-const float torchOnRange = 650.f;
-
 const std::int32_t torchItem = ItemType::Torch;
 const std::int32_t batteryItem = ItemType::MagnetBattery;
 } // namespace
@@ -106,7 +103,7 @@ void GameState::useTorch(std::int32_t& sound)
     // already follows another node; her next light is built from m_torchOn.
     const Node* followed = m_torchLight->getNode();
     if (followed && (followed->getCategory() & Category::PlayerOne) != 0)
-        m_torchLight->setRange(m_torchOn ? torchOnRange : torchOffRange);
+        m_torchLight->setRange(m_torchOn ? TorchOnRange : TorchOffRange);
     if (m_torchOn && !m_torchUsed)
     {
         m_torchUsed = true;
@@ -152,57 +149,64 @@ void GameState::takeScreenshot()
 
 void GameState::registerConsoleCommands()
 {
-    Console& console = getContext().game->getConsole();
-    console.addItem("give", Console::Item{[this](std::vector<std::string> words, std::uint32_t&) -> std::string {
-                                              if (words.size() < 2)
-                                                  return "give: not enough parameters";
-                                              std::uint32_t category = 0;
-                                              if (words[0] == "player_one")
-                                                  category = Category::PlayerOne;
-                                              else if (words[0] == "player_two")
-                                                  category = Category::PlayerTwo;
-                                              else
-                                                  return "unrecognised player";
-                                              const struct
-                                              {
-                                                  const char* name;
-                                                  std::int32_t code;
-                                              } items[] = {{"extra_life", PickUpCode::ExtraLife},
-                                                           {"jump_increase", PickUpCode::SuperJump},
-                                                           {"jump_reduction", PickUpCode::ReducedJump},
-                                                           {"speed_reduction", PickUpCode::ReducedSpeed},
-                                                           {"super_strength", PickUpCode::SuperStrength}};
-                                              std::int32_t code = 0;
-                                              for (const auto& item : items)
-                                                  if (words[1] == item.name)
-                                                      code = item.code;
-                                              if (code == 0)
-                                                  return "invalid item. try extra_life, jump_increase, "
-                                                         "reverse_controls, super_strength, speed_reduction or "
-                                                         "jump_reduction";
-                                              const std::int32_t player =
-                                                  category == Category::PlayerOne ? 1 : 2;
-                                              m_commandQueue.push(Command{
-                                                  [player, code](Node& node, float) {
-                                                      GAME_ASSERT(node.getCollisionBody());
-                                                      Notification pickUp = Notification::player(
-                                                          Notification::PlayerAction::PickUp, player);
-                                                      pickUp.payload.player.value = code;
-                                                      pickUp.payload.player.position =
-                                                          node.getCollisionBody()->getCentre();
-                                                      node.notify(pickUp);
-                                                  },
-                                                  category});
-                                              return "";
-                                          },
-                                          "params <player> <item> eg player_one super_strength", 0});
-    m_commandNames.push_back("give");
-    console.addItem("npc_enable", Console::Item{[this](std::vector<std::string> words, std::uint32_t&) -> std::string {
-                                                    if (words.empty())
-                                                        return "missing parameter: true or false";
-                                                    m_npcController.setSpawning(words[0] == "true");
-                                                    return "";
-                                                },
-                                                "param: true / false", 0});
-    m_commandNames.push_back("npc_enable");
+    addConsoleCommand("give", &GameState::giveCommand, "params <player> <item> eg player_one super_strength");
+    addConsoleCommand("npc_enable", &GameState::npcEnableCommand, "param: true / false");
+}
+
+void GameState::addConsoleCommand(const std::string& name, ConsoleCommand command, const std::string& help)
+{
+    getContext().game->getConsole().addItem(
+        name, Console::Item{[this, command](std::vector<std::string> words, std::uint32_t&) {
+                                return (this->*command)(words);
+                            },
+                            help, 0});
+    m_commandNames.push_back(name);
+}
+
+std::string GameState::giveCommand(const std::vector<std::string>& words)
+{
+    if (words.size() < 2)
+        return "give: not enough parameters";
+    std::uint32_t category = 0;
+    if (words[0] == "player_one")
+        category = Category::PlayerOne;
+    else if (words[0] == "player_two")
+        category = Category::PlayerTwo;
+    else
+        return "unrecognised player";
+    const struct
+    {
+        const char* name;
+        std::int32_t code;
+    } items[] = {{"extra_life", PickUpCode::ExtraLife},
+                 {"jump_increase", PickUpCode::SuperJump},
+                 {"jump_reduction", PickUpCode::ReducedJump},
+                 {"speed_reduction", PickUpCode::ReducedSpeed},
+                 {"super_strength", PickUpCode::SuperStrength}};
+    std::int32_t code = 0;
+    for (const auto& item : items)
+        if (words[1] == item.name)
+            code = item.code;
+    if (code == 0)
+        return "invalid item. try extra_life, jump_increase, reverse_controls, super_strength, speed_reduction or "
+               "jump_reduction";
+    const std::int32_t player = category == Category::PlayerOne ? 1 : 2;
+    m_commandQueue.push(Command{[player, code](Node& node, float) {
+                                    GAME_ASSERT(node.getCollisionBody());
+                                    Notification pickUp =
+                                        Notification::player(Notification::PlayerAction::PickUp, player);
+                                    pickUp.payload.player.value = code;
+                                    pickUp.payload.player.position = node.getCollisionBody()->getCentre();
+                                    node.notify(pickUp);
+                                },
+                                category});
+    return "";
+}
+
+std::string GameState::npcEnableCommand(const std::vector<std::string>& words)
+{
+    if (words.empty())
+        return "missing parameter: true or false";
+    m_npcController.setSpawning(words[0] == "true");
+    return "";
 }

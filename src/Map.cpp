@@ -138,17 +138,17 @@ void readString(const Object& object, const char* key, std::string& field, const
 }
 
 // Names that become paths under the data folder: room-file text must never
-// reach outside its folder.
+// reach outside its folder. Without a message a missing name is no fault.
 void readFileName(const Object& object, const char* key, std::string& field, const char* message)
 {
-    std::string name;
     const picojson::value* value = member(object, key);
     if (!value || !value->is<std::string>())
     {
-        std::cerr << message << std::endl;
+        if (message)
+            std::cerr << message << std::endl;
         return;
     }
-    name = value->get<std::string>();
+    const std::string& name = value->get<std::string>();
     if (!RoomFile::isPlainFileName(name))
     {
         std::cerr << "Map Parse: refusing file name " << name << std::endl;
@@ -286,17 +286,17 @@ Map::Map(const std::string& path)
         if (readNumber(object, "DataRoom", dataRoom, nullptr))
             checksum_Room_file = RoomFile::toInt32(dataRoom);
 
-        readFileName(object, "BackgroundTexture", backgroundTexture, "Map Parse: missing BackgroundTexture value");
-        readFileName(object, "PlatformTexture", platformTexture, "Map Parse: missing platform texture 1 value");
-        readFileName(object, "PlatformTexture2", platformTexture2, "Map Parse: missing platform texture 2 value");
-        readFileName(object, "PlatformTexture3", platformTexture3, "Map Parse: missing platform texture 3 value");
-        readFileName(object, "PlatformTexture4", platformTexture4, "Map Parse: missing platform texture 4 value");
         const struct
         {
             const char* key;
             std::string* field;
             const char* message;
         } names[] = {
+            {"BackgroundTexture", &backgroundTexture, "Map Parse: missing BackgroundTexture value"},
+            {"PlatformTexture", &platformTexture, "Map Parse: missing platform texture 1 value"},
+            {"PlatformTexture2", &platformTexture2, "Map Parse: missing platform texture 2 value"},
+            {"PlatformTexture3", &platformTexture3, "Map Parse: missing platform texture 3 value"},
+            {"PlatformTexture4", &platformTexture4, "Map Parse: missing platform texture 4 value"},
             {"PlatformImageNameCeiling1", &platformImageNameCeiling1, "Map Parse: missing platform texture Ceiling1 value"},
             {"PlatformImageNameCeiling2", &platformImageNameCeiling2, "Map Parse: missing platform texture Ceiling2 value"},
             {"PlatformImageNameCeiling3", &platformImageNameCeiling3, "Map Parse: missing platform texture Ceiling3 value"},
@@ -366,14 +366,7 @@ Map::Map(const std::string& path)
                 sum += static_cast<std::uint32_t>(RoomFile::toInt32(node.position.x)) +
                        static_cast<std::uint32_t>(RoomFile::toInt32(node.position.y));
 
-                const picojson::value* sheet = member(entry, "SpriteSheet");
-                if (sheet && sheet->is<std::string>())
-                {
-                    if (RoomFile::isPlainFileName(sheet->get<std::string>()))
-                        node.spriteSheet = sheet->get<std::string>();
-                    else
-                        std::cerr << "Map Parse: refusing file name " << sheet->get<std::string>() << std::endl;
-                }
+                readFileName(entry, "SpriteSheet", node.spriteSheet, nullptr);
                 const picojson::value* frame = member(entry, "FrameName");
                 if (frame && frame->is<std::string>())
                     node.frameName = frame->get<std::string>();

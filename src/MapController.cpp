@@ -64,17 +64,11 @@ std::string insertNormal(const std::string& name, std::size_t at)
     return name.substr(0, at) + "_normal" + name.substr(at);
 }
 
-std::string threeDigits(std::int32_t n)
+// The number with leading zeros up to the width.
+std::string padded(std::int32_t n, int width)
 {
     char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%03d", static_cast<int>(n));
-    return buffer;
-}
-
-std::string twoDigits(std::int32_t n)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%02d", static_cast<int>(n));
+    std::snprintf(buffer, sizeof(buffer), "%0*d", width, static_cast<int>(n));
     return buffer;
 }
 } // namespace
@@ -202,18 +196,24 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
     if (m_shadowTarget)
         target.draw(m_shadowSprite, sf::RenderStates(sf::BlendMultiply));
 
+    // The program is shared with the room's sprites, so its values are set
+    // at every draw; only the normal map differs from entry to entry.
+    static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
+    static const std::string diffuseMap = "u_diffuseMap";
+    static const std::string normalMap = "u_normalMap";
+    static const std::string xNormMultiplier = "u_xNormMultiplier";
     if (m_shader)
-        m_shader->setUniform("u_inverseWorldViewMatrix", sf::Glsl::Mat4(states.transform.getInverse()));
+    {
+        m_shader->setUniform(inverseWorldView, sf::Glsl::Mat4(states.transform.getInverse()));
+        m_shader->setUniform(diffuseMap, sf::Shader::CurrentTexture);
+        m_shader->setUniform(xNormMultiplier, 1.f);
+    }
     states.shader = m_shader;
     for (const auto& named : m_entries)
     {
         const Entry& layerEntry = named.second;
         if (m_shader)
-        {
-            m_shader->setUniform("u_diffuseMap", sf::Shader::CurrentTexture);
-            m_shader->setUniform("u_normalMap", layerEntry.normalMap);
-            m_shader->setUniform("u_xNormMultiplier", 1.f);
-        }
+            m_shader->setUniform(normalMap, layerEntry.normalMap);
         states.texture = &layerEntry.diffuse;
         target.draw(layerEntry.quads, states);
     }
@@ -280,7 +280,7 @@ void MapController::loadAnimations(std::vector<AnimatedSprite>& sprites, std::st
 
 std::string MapController::blockAnimationPath(std::int32_t lockCode)
 {
-    return blocksFolder + "block" + threeDigits(lockCode) + ".vqa";
+    return blocksFolder + "block" + padded(lockCode, 3) + ".vqa";
 }
 
 std::string MapController::itemAnimationPath(std::int32_t itemType)
@@ -308,7 +308,7 @@ std::string MapController::itemAnimationPath(std::int32_t itemType)
     else if (itemType >= ItemType::Lever && itemType <= ItemType::PowerUpStrength)
         suffix = named[itemType - ItemType::Lever];
     else
-        suffix = twoDigits(itemType) + ".vqa";
+        suffix = padded(itemType, 2) + ".vqa";
     return itemsFolder + "itemObject" + suffix;
 }
 
@@ -340,8 +340,7 @@ void MapController::loadRoom(const Map& map)
     shufflePowerUps();
 
     loadBackground(map.backgroundTexture);
-    // Water mirrors the background.
-    // Water surfaces mirror the background too: their program reads the
+    // Water surfaces mirror the background: their program reads the
     // same picture, and without it would sample whatever texture is bound.
     m_shaders.get(ShaderResource::Reflect)->setUniform("u_reflectMap", *m_background.getSprite().getTexture());
     m_shaders.get(ShaderResource::Sky)->setUniform("u_reflectMap", *m_background.getSprite().getTexture());

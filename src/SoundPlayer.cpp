@@ -75,14 +75,6 @@ float dragPitch(sf::Vector2f velocity)
 }
 } // namespace Sounds
 
-SoundPlayer::~SoundPlayer()
-{
-    // Links first, then the sounds (which stops them), then their buffers.
-    m_attached.clear();
-    m_sounds.clear();
-    m_buffers.clear();
-}
-
 void SoundPlayer::load(SoundId id, const std::string& path)
 {
     m_buffers[id].loadFromFile(path);

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     SoundPlayer::placeListener();
     SoundPlayer player;
     player.load(1, argv[1]);
-    player.playAt(1, {960.f, 540.f});
+    player.play(1);
     for (int i = 0; i < 200 && player.soundCount() > 0; ++i)
     {
         sf::sleep(sf::milliseconds(10));

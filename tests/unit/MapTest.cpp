@@ -4,65 +4,37 @@
 #include "Integrity.hpp"
 #include "ItemType.hpp"
 #include "Map.hpp"
+#include "RoomFileSupport.hpp"
 #include "Util.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace
 {
 namespace fs = std::filesystem;
 
-// A room-file writer for the tests: nodes as JSON text, with the integrity
-// value summed the way the castle writer sums it.
-struct RoomText
+// The room most tests read: 12:5 with a few enemies; nodes are 64 x 64 on
+// layer Dynamic.
+struct RoomText : test::RoomFileText
 {
-    int x = 12, y = 5;
-    int count = 2, total = 5, mutant = 1, immortal = 1;
-    std::vector<std::string> extraKeys;
-    struct Node
+    RoomText()
     {
-        std::string json;  // the node's keys without braces
-        int px = 0, py = 0; // what it adds to the sum
-        std::string subType;
-        bool counted = true;
-    };
-    std::vector<Node> nodes;
-    bool writeDataRoom = true;
-    int dataRoomOffset = 0;
+        x = 12;
+        y = 5;
+        npcCount = 2;
+        npcTotal = 5;
+        npcMutant = 1;
+        npcImmortal = 1;
+        npcCode = 3;
+    }
 
     void addNode(int px, int py, const std::string& type, const std::string& subType = "",
                  const std::string& more = "")
     {
-        std::ostringstream json;
-        json << "\"Position\": \"" << px << ", " << py << "\", \"Size\": \"64, 64\", \"Type\": \"" << type << "\"";
-        if (!subType.empty())
-            json << ", \"SubType\": \"" << subType << "\"";
-        json << ", \"Layer\": \"Dynamic\", \"Colour\": 0" << more;
-        nodes.push_back({json.str(), px, py, subType, true});
-    }
-
-    std::string text() const
-    {
-        std::uint32_t sum = static_cast<std::uint32_t>(x + y + count + total + mutant + immortal);
-        for (const Node& n : nodes)
-            if (n.counted)
-                sum += static_cast<std::uint32_t>(n.px + n.py) + Integrity::textSum(n.subType);
-        std::ostringstream out;
-        out << "{\n  \"NpcCount\": " << count << ",\n  \"NpcTotal\": " << total << ",\n  \"NpcMutant\": " << mutant
-            << ",\n  \"NpcInmortal\": " << immortal << ",\n  \"NpcCode\": 3,\n";
-        if (writeDataRoom)
-            out << "  \"DataRoom\": " << Integrity::checkValue(sum) + dataRoomOffset << ",\n";
-        for (const std::string& key : extraKeys)
-            out << "  " << key << ",\n";
-        out << "  \"Nodes\": [\n";
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            out << "    {" << nodes[i].json << "}" << (i + 1 < nodes.size() ? ",\n" : "\n");
-        out << "  ]\n}\n";
-        return out.str();
+        add(type, sf::Vector2f(static_cast<float>(px), static_cast<float>(py)), subType).more = more;
     }
 };
 
@@ -84,13 +56,7 @@ protected:
         GameProgress::resetToProgramStart();
     }
 
-    std::string write(const RoomText& room, const std::string& name = "")
-    {
-        const fs::path path =
-            dir / (name.empty() ? "room_" + std::to_string(room.x) + "_" + std::to_string(room.y) + ".vqm" : name);
-        std::ofstream(path) << room.text();
-        return path.string();
-    }
+    std::string write(const RoomText& room) { return room.write(dir); }
 
     fs::path dir;
 };
@@ -98,7 +64,7 @@ protected:
 TEST_F(MapTest, ReadsTopLevelValues)
 {
     RoomText room;
-    room.extraKeys = {
+    room.keys = {
         "\"BackgroundTexture\": \"room_background_4.jpg\"", "\"PlatformTexture\": \"room_brick_std_1.png\"",
         "\"PlatformTexture2\": \"room_brick_std_2.png\"", "\"PlatformImageNameFloor2\": \"room_brick_floor_9.png\"",
         "\"PlatformImageNameCaveLeft\": \"room_brick_cave_left_3.png\"", "\"RoomVariant\": \"generic_room_0101_1\"",
@@ -132,7 +98,7 @@ TEST_F(MapTest, ReadsTopLevelValues)
 TEST_F(MapTest, MissingAndMistypedKeysKeepDefaults)
 {
     RoomText room;
-    room.extraKeys = {"\"PlayerOneSpawn\": 850", "\"AmbientColour\": \"red\"", "\"RoomVariant\": 4"};
+    room.keys = {"\"PlayerOneSpawn\": 850", "\"AmbientColour\": \"red\"", "\"RoomVariant\": 4"};
     testing::internal::CaptureStderr();
     const Map map(write(room));
     const std::string errors = testing::internal::GetCapturedStderr();
@@ -198,9 +164,10 @@ TEST_F(MapTest, NodesSubTypesAndIgnoredNodes)
     room.addNode(0, 0, "Detail", "", ", \"SpriteSheet\": \"rear_detail_ground.png\", \"FrameName\": \"torch\"");
     room.addNode(10, 10, "Mystery");
     // A node whose colour is a string is skipped and adds nothing to the sum.
-    room.nodes.push_back({"\"Position\": \"5, 5\", \"Size\": \"1, 1\", \"Type\": \"Item\", \"Layer\": \"Dynamic\", "
-                          "\"Colour\": \"red\"",
-                          5, 5, "", false});
+    test::RoomFileText::Node& broken = room.add("Item", {5, 5});
+    broken.size = {1, 1};
+    broken.colour = "\"red\"";
+    broken.counted = false;
     testing::internal::CaptureStderr();
     const Map map(write(room));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Map Parse: ignoring data node ..."), std::string::npos);
@@ -303,7 +270,7 @@ TEST_F(MapTest, TeleportTargetAndVisits)
 TEST_F(MapTest, FileNamesCannotLeaveTheirFolder)
 {
     RoomText room;
-    room.extraKeys = {"\"BackgroundTexture\": \"../../../etc/passwd\"", "\"PlatformTexture\": \"a/b.png\"",
+    room.keys = {"\"BackgroundTexture\": \"../../../etc/passwd\"", "\"PlatformTexture\": \"a/b.png\"",
                       "\"AudioTheme\": \"..\""};
     room.addNode(0, 0, "Detail", "", ", \"SpriteSheet\": \"..\\\\x.png\", \"FrameName\": \"f\"");
     testing::internal::CaptureStderr();
@@ -344,10 +311,8 @@ TEST_F(MapDeathTest, BadFilesStopTheProgram)
     EXPECT_DEATH(Map((dir / "room_3_4.vqm").string()), "checksum_Room == checksum_Room_file");
 
     EXPECT_DEATH(Map((dir / "missing.vqm").string()), "file.good\\(\\)");
-    std::ofstream(dir / "empty.vqm");
-    EXPECT_DEATH(Map((dir / "empty.vqm").string()), "Util::File::validLength\\(file\\)");
-    std::ofstream(dir / "blank.vqm") << "\n\n";
-    EXPECT_DEATH(Map((dir / "blank.vqm").string()), "!jsonString.empty\\(\\)");
+    EXPECT_DEATH(Map(QW_TEST_FIXTURES "/empty.txt"), "Util::File::validLength\\(file\\)");
+    EXPECT_DEATH(Map(QW_TEST_FIXTURES "/newlines.txt"), "!jsonString.empty\\(\\)");
 }
 } // namespace
 

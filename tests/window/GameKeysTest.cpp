@@ -169,8 +169,11 @@ TEST_F(GameKeysTest, ForceFieldSpendsABatteryPerUse)
     while (Inventory::takeOne(18))
     {
     }
+    listenToPlayerOne();
     press(sf::Keyboard::F);
     EXPECT_EQ(Inventory::count(18), 0);
+    EXPECT_EQ(m_sounds.count(23), 1u) << "without a battery the key is of no use";
+    EXPECT_EQ(m_sounds.count(39), 0u);
 }
 
 TEST_F(GameKeysTest, EndLifeKeyKillsOnceEvenWhenPressedTwice)

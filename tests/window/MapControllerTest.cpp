@@ -6,7 +6,6 @@
 #include "Category.hpp"
 #include "CommandQueue.hpp"
 #include "GameProgress.hpp"
-#include "Integrity.hpp"
 #include "ItemType.hpp"
 #include "Map.hpp"
 #include "MapController.hpp"
@@ -16,6 +15,7 @@
 #include "Settings.hpp"
 #include "ShaderResource.hpp"
 #include "TextureResource.hpp"
+#include "unit/RoomFileSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,65 +38,7 @@ std::string readBytes(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// A room file with a matching integrity value.
-class RoomWriter
-{
-public:
-    struct Node
-    {
-        sf::Vector2f position;
-        sf::Vector2f size{64.f, 64.f};
-        std::string type;
-        std::string subType;
-        std::string layer = "Dynamic";
-        std::string spriteSheet;
-        std::string frameName;
-        long colour = 0;
-    };
-
-    std::vector<std::string> keys; // extra top-level "key": value texts
-    std::vector<Node> nodes;
-
-    Node& add(const std::string& type, sf::Vector2f position, const std::string& subType = "")
-    {
-        Node node;
-        node.type = type;
-        node.position = position;
-        node.subType = subType;
-        nodes.push_back(node);
-        return nodes.back();
-    }
-
-    std::string write(const fs::path& folder, int x, int y) const
-    {
-        std::uint32_t sum = static_cast<std::uint32_t>(x + y);
-        std::ostringstream out;
-        out << "{\n  \"NpcCount\": 0,\n  \"NpcTotal\": 0,\n  \"NpcMutant\": 0,\n  \"NpcInmortal\": 0,\n";
-        for (const std::string& key : keys)
-            out << "  " << key << ",\n";
-        out << "  \"Nodes\": [\n";
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-        {
-            const Node& n = nodes[i];
-            sum += static_cast<std::uint32_t>(static_cast<int>(n.position.x) + static_cast<int>(n.position.y));
-            out << "    {\"Position\": \"" << n.position.x << ", " << n.position.y << "\", \"Size\": \"" << n.size.x
-                << ", " << n.size.y << "\", \"Type\": \"" << n.type << "\", \"Layer\": \"" << n.layer
-                << "\", \"Colour\": " << n.colour;
-            if (!n.subType.empty())
-            {
-                out << ", \"SubType\": \"" << n.subType << "\"";
-                sum += Integrity::textSum(n.subType);
-            }
-            if (!n.spriteSheet.empty())
-                out << ", \"SpriteSheet\": \"" << n.spriteSheet << "\", \"FrameName\": \"" << n.frameName << "\"";
-            out << "}" << (i + 1 < nodes.size() ? ",\n" : "\n");
-        }
-        out << "  ],\n  \"DataRoom\": " << Integrity::checkValue(sum) << "\n}\n";
-        const fs::path path = folder / ("room_" + std::to_string(x) + "_" + std::to_string(y) + ".vqm");
-        std::ofstream(path) << out.str();
-        return path.string();
-    }
-};
+using RoomWriter = test::RoomFileText;
 
 class MapControllerTest : public testing::Test
 {
@@ -146,9 +88,11 @@ protected:
     }
 
     // Reads a room file written by the test, without its parse messages.
-    Map readRoom(const RoomWriter& room, int x = 3, int y = 4)
+    Map readRoom(RoomWriter room, int x = 3, int y = 4)
     {
-        const std::string path = room.write(root, x, y);
+        room.x = x;
+        room.y = y;
+        const std::string path = room.write(root);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         Map map(path);

@@ -72,6 +72,39 @@ TEST_F(RoomTest, DarkRoomKeepsKeyDarkButLightsTheTorch)
     EXPECT_FALSE(lit.count(9)) << "typed blocks get no light in a dark room";
 }
 
+TEST_F(RoomTest, BlocksShowTheMapControllersLooks)
+{
+    // Plain blocks: one of the generic looks, the same ones again after the
+    // same seed.
+    auto plainLooks = [this] {
+        MapController::seedRandom(7);
+        enterRoom("room_10_10.vqm");
+        const std::vector<AnimatedSprite>& looks = room().getMapController().getGenericBlocks();
+        std::vector<std::ptrdiff_t> picked;
+        for (Node* block : nodesOf(Scene::Dynamic, Category::Block))
+        {
+            const auto* look = static_cast<const AnimatedSprite*>(block->getDrawable());
+            EXPECT_TRUE(look >= looks.data() && look < looks.data() + looks.size());
+            picked.push_back(look - looks.data());
+        }
+        return picked;
+    };
+    const std::vector<std::ptrdiff_t> first = plainLooks();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(plainLooks(), first);
+
+    // Typed blocks: the animation of their lock code.
+    enterRoom("room_10_11.vqm");
+    std::size_t typed = 0;
+    for (Node* block : nodesOf(Scene::Dynamic, Category::Block))
+        if (block->getSubType() != 0)
+        {
+            EXPECT_EQ(block->getDrawable(), room().getMapController().getSprite(2, block->getSubType()));
+            ++typed;
+        }
+    EXPECT_GT(typed, 0u);
+}
+
 TEST(GameStateRules, DarkRoomThreshold)
 {
     EXPECT_TRUE(GameState::isDark(sf::Color(39, 39, 39)));

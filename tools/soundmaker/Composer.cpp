@@ -43,6 +43,12 @@ int snapToChord(int degree, int chord)
     return best;
 }
 
+// Strong slots (on a beat, or long) sit on a chord tone.
+bool isStrong(int position, int length)
+{
+    return position % 4 == 0 || length >= 3;
+}
+
 int reflect(int degree, int low, int high)
 {
     if (degree < low)
@@ -142,8 +148,7 @@ private:
         {
             if (!first)
                 degree = reflect(degree + step(), low, high);
-            const bool strong = position % 4 == 0 || length >= 3;
-            if (strong)
+            if (isStrong(position, length))
                 degree = snapToChord(degree, chordOf(m_style, bar));
             slots.push_back({position, length, degree, false});
             position += length;
@@ -156,7 +161,7 @@ private:
         Slot copy = s;
         copy.position += offset;
         copy.degree = reflect(s.degree + shift, -2, 9);
-        if (copy.position % 4 == 0 || copy.length >= 3)
+        if (isStrong(copy.position, copy.length))
             copy.degree = snapToChord(copy.degree, chordOf(m_style, bar));
         return copy;
     }
@@ -241,7 +246,7 @@ Track bassTrack(const Style& style, Random& random)
             add(0.f, static_cast<float>(beats), chord, 0.8f);
             break;
         case BassPattern::RootFifth:
-            add(0.f, beats == 3 ? 1.9f : 1.9f, chord, 0.85f);
+            add(0.f, 1.9f, chord, 0.85f);
             add(2.f, beats == 3 ? 0.9f : 1.9f, chord + 4, 0.7f);
             break;
         case BassPattern::Eighths:

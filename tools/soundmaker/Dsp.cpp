@@ -83,6 +83,11 @@ std::size_t secondsToFrames(float seconds, float sampleRate)
     return seconds <= 0.f ? 0 : static_cast<std::size_t>(std::lround(seconds * sampleRate));
 }
 
+float expSweep(float from, float to, float x)
+{
+    return from * std::pow(to / from, std::clamp(x, 0.f, 1.f));
+}
+
 const float* sineTable()
 {
     static const std::array<float, SineTableSize + 1> table = [] {
@@ -317,6 +322,15 @@ void fadeEdges(Mono& samples, std::size_t fadeIn, std::size_t fadeOut)
         samples[i] *= static_cast<float>(0.5 - 0.5 * std::cos(Pi * static_cast<double>(i) / fadeIn));
     for (std::size_t j = 0; j < fadeOut; ++j)
         samples[n - 1 - j] *= static_cast<float>(0.5 - 0.5 * std::cos(Pi * static_cast<double>(j) / fadeOut));
+}
+
+void removeMean(Mono& samples)
+{
+    float mean = 0.f;
+    for (float s : samples)
+        mean += s / static_cast<float>(samples.size());
+    for (float& s : samples)
+        s -= mean;
 }
 
 void mixInto(Mono& destination, const Mono& source, std::size_t offset, float gain)

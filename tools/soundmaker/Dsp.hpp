@@ -5,6 +5,7 @@
 // envelopes, filters, a reverb and buffer helpers. Everything is plain
 // arithmetic on floats so that two runs give the same samples.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,9 @@ private:
 
 float midiToFrequency(float midi);
 std::size_t secondsToFrames(float seconds, float sampleRate);
+// From `from` to `to` along an exponential curve as x runs from 0 to 1;
+// held at the ends outside that range.
+float expSweep(float from, float to, float x);
 
 // One period of a sine, SineTableSize steps and a guard point.
 constexpr std::size_t SineTableSize = 4096;
@@ -184,6 +188,8 @@ void scale(Mono& samples, float gain);
 void normalise(Mono& samples, float targetPeak);
 // Raised-cosine fades; the first and the last sample end up at exactly zero.
 void fadeEdges(Mono& samples, std::size_t fadeIn, std::size_t fadeOut);
+// Takes away the buffer's mean (no offset).
+void removeMean(Mono& samples);
 // Adds source * gain at offset, growing the destination when needed.
 void mixInto(Mono& destination, const Mono& source, std::size_t offset, float gain = 1.f);
 // Adds source * gain at offset, wrapping past the end back to the start: a
@@ -198,6 +204,18 @@ void addReverb(Mono& samples, float sampleRate, float roomSize, float damping, f
                float tailSeconds);
 // Soft limiter: transparent below the knee, approaches 1 but never passes it.
 float softLimit(float sample, float knee = 0.7f);
+
+// Seconds of voice(frame, time in seconds). Whatever still sounds at the end
+// is faded over endFade seconds (at most a quarter of the sound), never cut.
+template <class Voice>
+Mono renderVoice(float seconds, float sampleRate, float endFade, Voice voice)
+{
+    Mono out(secondsToFrames(seconds, sampleRate));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = voice(i, static_cast<float>(i) / sampleRate);
+    fadeEdges(out, 1, std::min(out.size() / 4, secondsToFrames(endFade, sampleRate)));
+    return out;
+}
 
 // 16-bit samples, rounded and clamped; stereo is interleaved.
 std::vector<std::int16_t> toPcm16(const Mono& samples);

@@ -7,20 +7,17 @@ namespace Synth
 {
 namespace
 {
-float expSweep(float from, float to, float x)
-{
-    return from * std::pow(to / from, std::clamp(x, 0.f, 1.f));
-}
-
+// An effect's voices need only the time.
 template <class Voice>
 Mono synthesise(float seconds, float sampleRate, Voice voice)
 {
-    Mono out(secondsToFrames(seconds, sampleRate));
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = voice(static_cast<float>(i) / sampleRate);
-    // Whatever still sounds at the end is faded, never cut.
-    fadeEdges(out, 1, std::min(out.size() / 4, secondsToFrames(0.03f, sampleRate)));
-    return out;
+    return renderVoice(seconds, sampleRate, 0.03f, [&voice](std::size_t, float t) { return voice(t); });
+}
+
+void applyEnvelope(Mono& samples, const Envelope& shape, float sampleRate)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] *= shape.at(static_cast<float>(i) / sampleRate);
 }
 
 void addAt(Mono& destination, const Mono& source, float time, float sampleRate, float gain = 1.f)
@@ -292,8 +289,7 @@ Mono itemSuperJump(float sr)
 {
     Mono out = stepSweep(55.f, 2.f, 0.035f, 0.7f, sr, 600.f, 6000.f);
     const Envelope shape{{0.f, 0.f}, {0.01f, 1.f}, {0.55f, 0.9f}, {0.7f, 0.f}};
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] *= shape.at(static_cast<float>(i) / sr);
+    applyEnvelope(out, shape, sr);
     addAt(out, noiseBurst(0.6f, sr, 110, Pass::Band, 500.f, 7000.f, 2.f, 0.3f, 0.15f), 0.f, sr, 0.2f);
     addReverb(out, sr, 0.4f, 0.4f, 0.2f, 0.3f);
     return out;
@@ -407,11 +403,7 @@ Mono blockDrag(float sr)
         }
     }
     // No offset: a loop cannot be faded, and an offset would thump at start and stop.
-    float mean = 0.f;
-    for (float s : out)
-        mean += s / static_cast<float>(frames);
-    for (float& s : out)
-        s -= mean;
+    removeMean(out);
     return out;
 }
 
@@ -500,8 +492,7 @@ Mono powerUpDespawn(float sr)
 {
     Mono out = stepSweep(79.f, -2.f, 0.04f, 0.7f, sr, 4000.f, 400.f);
     const Envelope shape{{0.f, 0.f}, {0.01f, 1.f}, {0.4f, 0.7f}, {0.7f, 0.f}};
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] *= shape.at(static_cast<float>(i) / sr);
+    applyEnvelope(out, shape, sr);
     addReverb(out, sr, 0.4f, 0.5f, 0.2f, 0.3f);
     return out;
 }

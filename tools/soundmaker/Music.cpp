@@ -16,17 +16,13 @@ constexpr std::size_t ControlStep = 16;
 template <class Voice>
 Mono synthesise(float seconds, float sampleRate, Voice voice)
 {
-    Mono out(secondsToFrames(seconds, sampleRate));
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = voice(i, static_cast<float>(i) / sampleRate);
-    // Whatever still sounds at the end is faded, never cut.
-    fadeEdges(out, 1, std::min(out.size() / 4, secondsToFrames(0.01f, sampleRate)));
-    return out;
+    return renderVoice(seconds, sampleRate, 0.01f, voice);
 }
 
-float expSweep(float from, float to, float x)
+// A linear ramp to silence over the last `fade` seconds before `end`.
+float endRamp(float t, float end, float fade)
 {
-    return from * std::pow(to / from, std::clamp(x, 0.f, 1.f));
+    return t > end - fade ? (end - t) / fade : 1.f;
 }
 
 // Equal-power fades at both ends of a long note: two such notes laid end on
@@ -58,11 +54,7 @@ Mono pluck(float frequency, float gate, float velocity, float sr, Random& random
     smooth.set(900.f + 2500.f * velocity, sr);
     for (float& s : line)
         s = smooth.lowPass(tone.lowPass(random.bipolar()));
-    float mean = 0.f;
-    for (float s : line)
-        mean += s / static_cast<float>(length);
-    for (float& s : line)
-        s -= mean;
+    removeMean(line);
     normalise(line, 0.5f);
     const float release = 0.15f;
     // A plucked string rings on after a short note.
@@ -100,7 +92,7 @@ Mono bell(float frequency, float gate, float velocity, float sr)
         carrier += frequency / sr;
         modulator += frequency * 3.5f / sr;
         second += frequency * 2.01f / sr;
-        const float tail = t > seconds - 0.05f ? (seconds - t) / 0.05f : 1.f;
+        const float tail = endRamp(t, seconds, 0.05f);
         return value * percussive(t, 0.002f, decay) * tail * velocity * 0.6f;
     });
 }
@@ -117,7 +109,7 @@ Mono marimba(float frequency, float velocity, float sr, Random& random)
                             0.35f * sineTurns(b) * percussive(t, 0.001f, decay * 0.25f) + strike;
         a += frequency / sr;
         b += frequency * 3.93f / sr;
-        const float tail = t > seconds - 0.05f ? (seconds - t) / 0.05f : 1.f;
+        const float tail = endRamp(t, seconds, 0.05f);
         return value * tail * velocity * 0.7f;
     });
 }
@@ -279,7 +271,7 @@ Mono kick(float velocity, float sr, Random& random)
         const float value = sineTurns(phase);
         phase += expSweep(120.f, 44.f, t / 0.09f) / sr;
         const float click = t < 0.003f ? random.bipolar() * 0.3f : 0.f;
-        const float tail = t > 0.35f ? (0.4f - t) / 0.05f : 1.f;
+        const float tail = endRamp(t, 0.4f, 0.05f);
         return (value * percussive(t, 0.001f, 0.14f) + click) * tail * velocity;
     });
 }
@@ -296,7 +288,7 @@ Mono snare(float velocity, float sr, Random& random)
         const float tone = sineTurns(phase) * percussive(t, 0.001f, 0.05f) * 0.6f;
         phase += expSweep(230.f, 180.f, t / 0.05f) / sr;
         const float rattle = (band.bandPass(n) * 0.8f + high.highPass(n) * 0.4f) * percussive(t, 0.001f, 0.07f);
-        const float tail = t > 0.25f ? (0.3f - t) / 0.05f : 1.f;
+        const float tail = endRamp(t, 0.3f, 0.05f);
         return (tone + rattle) * tail * velocity * 0.8f;
     });
 }
@@ -308,7 +300,7 @@ Mono hiHat(float velocity, float gate, float sr, Random& random)
     const float decay = gate > 0.3f ? 0.12f : 0.035f;
     const float seconds = decay * 5.f;
     return synthesise(seconds, sr, [&](std::size_t, float t) {
-        const float tail = t > seconds - 0.02f ? (seconds - t) / 0.02f : 1.f;
+        const float tail = endRamp(t, seconds, 0.02f);
         return filter.highPass(random.bipolar()) * percussive(t, 0.0005f, decay) * tail * velocity * 0.35f;
     });
 }
@@ -326,7 +318,7 @@ Mono tom(float frequency, float decay, float velocity, float sr, Random& random)
         phase += f / sr;
         overtone += f * 1.5f / sr;
         const float hit = skin.lowPass(random.bipolar()) * percussive(t, 0.001f, 0.03f);
-        const float tail = t > seconds - 0.05f ? (seconds - t) / 0.05f : 1.f;
+        const float tail = endRamp(t, seconds, 0.05f);
         return (value * percussive(t, 0.002f, decay) + hit * 0.6f) * tail * velocity * 0.8f;
     });
 }
@@ -336,7 +328,7 @@ Mono shaker(float velocity, float sr, Random& random)
     Svf filter;
     filter.set(std::min(5500.f, sr * 0.35f), 1.2f, sr);
     return synthesise(0.15f, sr, [&](std::size_t, float t) {
-        const float tail = t > 0.12f ? (0.15f - t) / 0.03f : 1.f;
+        const float tail = endRamp(t, 0.15f, 0.03f);
         return filter.bandPass(random.bipolar()) * percussive(t, 0.012f, 0.04f) * tail * velocity * 0.4f;
     });
 }
@@ -356,7 +348,7 @@ Mono clank(float frequency, float velocity, float sr)
                 sum += sineTurns(phases[k]) * weights[k] * std::exp(-t * (1.f + k) / 0.3f);
             phases[k] += f / sr;
         }
-        const float tail = t > seconds - 0.05f ? (seconds - t) / 0.05f : 1.f;
+        const float tail = endRamp(t, seconds, 0.05f);
         return sum * std::min(1.f, t / 0.0005f) * tail * velocity * 0.35f;
     });
 }
@@ -367,7 +359,7 @@ Mono drip(float frequency, float velocity, float sr)
     return synthesise(0.2f, sr, [&](std::size_t, float t) {
         const float value = sineTurns(phase);
         phase += expSweep(frequency, frequency * 1.9f, t / 0.035f) / sr;
-        const float tail = t > 0.15f ? (0.2f - t) / 0.05f : 1.f;
+        const float tail = endRamp(t, 0.2f, 0.05f);
         return value * percussive(t, 0.001f, 0.035f) * tail * velocity * 0.5f;
     });
 }
