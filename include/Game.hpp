@@ -50,6 +50,8 @@ public:
     void step(float dt);
     // One frame: clear, every state bottom to top, the frame rate, display.
     void drawFrame();
+    // What the window shows now, written as a PNG; false when it could not be.
+    static bool saveWindowPicture(const sf::RenderWindow& window, const std::string& path);
 
 private:
     void handleEvents();

@@ -41,16 +41,18 @@ void Game::applyWindowSettings()
     m_window.setKeyRepeatEnabled(false);
 }
 
+bool Game::saveWindowPicture(const sf::RenderWindow& window, const std::string& path)
+{
+    sf::Texture texture;
+    if (!texture.create(window.getSize().x, window.getSize().y))
+        return false;
+    texture.update(window);
+    return texture.copyToImage().saveToFile(path);
+}
+
 std::string Game::takeScreenshot()
 {
     const std::string path =
         "../Data/screenshots/" + std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
-    sf::Texture texture;
-    bool saved = texture.create(m_window.getSize().x, m_window.getSize().y);
-    if (saved)
-    {
-        texture.update(m_window);
-        saved = texture.copyToImage().saveToFile(path);
-    }
-    return (saved ? "saved " : "failed to save ") + path;
+    return (saveWindowPicture(m_window, path) ? "saved " : "failed to save ") + path;
 }

@@ -13,9 +13,7 @@
 #include "Light.hpp"
 #include "Notification.hpp"
 
-#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <ctime>
@@ -133,15 +131,7 @@ void GameState::takeScreenshot()
 {
     const std::string path = "../Data/screenshots/Quarrowind_screenshot_" +
                              std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
-    sf::RenderWindow& window = *getContext().window;
-    sf::Texture texture;
-    bool saved = texture.create(window.getSize().x, window.getSize().y);
-    if (saved)
-    {
-        texture.update(window);
-        saved = texture.copyToImage().saveToFile(path);
-    }
-    if (saved)
+    if (Game::saveWindowPicture(*getContext().window, path))
         queueSound(screenshotSound);
     else
         std::cout << "Error: Failed to save screenshot " << path << std::endl;

@@ -28,7 +28,7 @@ namespace
 {
 const std::string uiFolder = "../Data/textures/ui/";
 const std::string hudFontPath = "../Data/fonts/Righteous-Regular.ttf";
-const std::string messageFontPath = "../Data/fonts/VeraMono.ttf";
+const std::string messageFontPath = FontResource::MonoFontFile;
 
 const sf::Color hudWhite(255, 255, 255, 200);
 const sf::Color hudOutline(0, 0, 0, 200);

@@ -4,6 +4,7 @@
 
 #include "AudioController.hpp"
 #include "Category.hpp"
+#include "ConsoleReply.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
@@ -80,13 +81,7 @@ protected:
     // Outlives the room, which dies in TearDown.
     SoundRecorder m_sounds;
 
-    std::string console(const std::string& line)
-    {
-        Console& c = m_game->getConsole();
-        c.print("<before>");
-        c.execute(line);
-        return c.getOutput().back() == "<before>" ? std::string() : c.getOutput().back();
-    }
+    std::string console(const std::string& line) { return consoleReply(m_game->getConsole(), line); }
 };
 
 TEST_F(GameKeysTest, TorchCostsOneTorchPerRoomOnItsFirstLighting)

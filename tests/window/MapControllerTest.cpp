@@ -15,6 +15,7 @@
 #include "Settings.hpp"
 #include "ShaderResource.hpp"
 #include "TextureResource.hpp"
+#include "TestFiles.hpp"
 #include "unit/RoomFileSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 using RoomWriter = test::RoomFileText;
 
@@ -433,7 +427,7 @@ TEST_F(MapControllerTest, PlainPictureBesideItsScrambledCopyIsKept)
     // A different picture in the scrambled copy: the plain one must win and stay.
     scrambledPicture("map/backgrounds/both.png", {50, 50}, sf::Color::Red);
     picture("map/backgrounds/both.png", {30, 20}, sf::Color::Blue);
-    const std::string before = readBytes(data("map/backgrounds/both.png"));
+    const std::string before = readFile(data("map/backgrounds/both.png"));
     // Without a "." the normal map is the picture itself.
     scrambledPicture("map/backgrounds/dotless", {40, 10}, sf::Color::Green);
 
@@ -450,7 +444,7 @@ TEST_F(MapControllerTest, PlainPictureBesideItsScrambledCopyIsKept)
         if (std::string(name) == "both.png")
         {
             EXPECT_EQ(texture->getSize(), sf::Vector2u(30, 20));
-            EXPECT_EQ(readBytes(data("map/backgrounds/both.png")), before);
+            EXPECT_EQ(readFile(data("map/backgrounds/both.png")), before);
             EXPECT_TRUE(fs::exists(data("map/backgrounds/both.png.vqy")));
         }
         else
