@@ -104,9 +104,19 @@ public:
     bool reachRings(const std::vector<sf::Vector2u>& rings);
 
 private:
+    // A redraw loop's allowance of draws, shared by the draws of one rule.
+    class Budget
+    {
+    public:
+        bool spend() { return m_left-- > 0; }
+
+    private:
+        int m_left = MaxRedraws;
+    };
+
     int draw(int begin, int end);
     sf::Vector2u drawRoom();
-    std::optional<sf::Vector2u> drawFreeRoom();
+    std::optional<sf::Vector2u> drawFreeRoom(Budget& budget);
     bool isFreeRoom(unsigned x, unsigned y) const;
     bool isDeadEnd(unsigned x, unsigned y) const;
     bool isBlockable(unsigned x, unsigned y) const;

@@ -67,16 +67,6 @@ bool isChainLock(std::int32_t lock)
 {
     return lock >= LockCode::FirstChain && lock <= LockCode::LastChain;
 }
-
-// A redraw loop's allowance of draws, shared by the draws of one rule.
-class Budget
-{
-public:
-    bool spend() { return m_left-- > 0; }
-
-private:
-    int m_left = CastleGenerator::MaxRedraws;
-};
 } // namespace
 
 bool clearCastleFolder(const std::string& folder)
@@ -527,9 +517,8 @@ std::optional<sf::Vector2u> CastleGenerator::findBlockableRoom(bool checkNeighbo
     return std::nullopt;
 }
 
-std::optional<sf::Vector2u> CastleGenerator::drawFreeRoom()
+std::optional<sf::Vector2u> CastleGenerator::drawFreeRoom(Budget& budget)
 {
-    Budget budget;
     while (budget.spend())
     {
         const sf::Vector2u room = drawRoom();
@@ -583,7 +572,8 @@ bool CastleGenerator::placeStartAndRings()
     std::vector<sf::Vector2u> rings;
     for (int attempt = 0; attempt < MaxRingAttempts; ++attempt)
     {
-        const std::optional<sf::Vector2u> start = drawFreeRoom();
+        Budget budget;
+        const std::optional<sf::Vector2u> start = drawFreeRoom(budget);
         if (!start)
             return false;
         m_state.startRoom = *start;
@@ -602,7 +592,8 @@ bool CastleGenerator::placeStartAndRings()
         rings.clear();
         for (const std::int32_t ring : Rings)
         {
-            const std::optional<sf::Vector2u> room = drawFreeRoom();
+            Budget budget;
+            const std::optional<sf::Vector2u> room = drawFreeRoom(budget);
             if (!room)
                 return false;
             castleGrid[room->x][room->y].typeItemObject = ring;
@@ -669,7 +660,8 @@ bool CastleGenerator::placeChain()
         {
             if (object == NoCode)
                 continue;
-            const std::optional<sf::Vector2u> room = drawFreeRoom();
+            Budget budget;
+            const std::optional<sf::Vector2u> room = drawFreeRoom(budget);
             if (!room)
                 return false;
             castleGrid[room->x][room->y].typeItemObject = object;
@@ -787,10 +779,10 @@ bool CastleGenerator::placeTeleporters()
         bool found = false;
         while (!found && budget.spend())
         {
-            const std::optional<sf::Vector2u> first = drawFreeRoom();
+            const std::optional<sf::Vector2u> first = drawFreeRoom(budget);
             if (!first)
                 return false;
-            const std::optional<sf::Vector2u> second = drawFreeRoom();
+            const std::optional<sf::Vector2u> second = drawFreeRoom(budget);
             if (!second)
                 return false;
             p = *first;
@@ -828,7 +820,8 @@ bool CastleGenerator::scatterItems()
     for (const Scattered& item : Items)
         for (int i = 0; i < item.count; ++i)
         {
-            const std::optional<sf::Vector2u> room = drawFreeRoom();
+            Budget budget;
+            const std::optional<sf::Vector2u> room = drawFreeRoom(budget);
             if (!room)
                 return false;
             CastleCell& cell = castleGrid[room->x][room->y];
