@@ -115,6 +115,7 @@ private:
     };
 
     int draw(int begin, int end);
+    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours, Budget& budget);
     sf::Vector2u drawRoom();
     std::optional<sf::Vector2u> drawFreeRoom(Budget& budget);
     bool isFreeRoom(unsigned x, unsigned y) const;

@@ -508,6 +508,11 @@ bool CastleGenerator::isBlockable(unsigned x, unsigned y) const
 std::optional<sf::Vector2u> CastleGenerator::findBlockableRoom(bool checkNeighbours)
 {
     Budget budget;
+    return findBlockableRoom(checkNeighbours, budget);
+}
+
+std::optional<sf::Vector2u> CastleGenerator::findBlockableRoom(bool checkNeighbours, Budget& budget)
+{
     while (budget.spend())
     {
         const sf::Vector2u room = drawRoom();
@@ -544,16 +549,15 @@ std::optional<std::pair<sf::Vector2u, std::int32_t>> CastleGenerator::drawLockab
 {
     // Room and side are redrawn together; one allowance covers both.
     Budget budget;
-    while (budget.spend())
+    for (;;)
     {
-        const sf::Vector2u room = drawRoom();
-        if (!isBlockable(room.x, room.y))
-            continue;
+        const std::optional<sf::Vector2u> room = findBlockableRoom(true, budget);
+        if (!room)
+            return std::nullopt;
         const std::int32_t side = draw(Direction::Top, Direction::Left);
-        if (canTakeLock(room, side))
-            return std::make_pair(room, side);
+        if (canTakeLock(*room, side))
+            return std::make_pair(*room, side);
     }
-    return std::nullopt;
 }
 
 void CastleGenerator::lockPassage(const sf::Vector2u& room, std::int32_t side, std::int32_t lock)
