@@ -117,6 +117,11 @@ void PathSearch::choose()
         m_result = StartClosed;
         return;
     }
+    if (m_logSize >= MaxSteps)
+    {
+        m_result = LogFull;
+        return;
+    }
     m_x = branch.x;
     m_y = branch.y;
     m_lastDirection = direction;
