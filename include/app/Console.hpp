@@ -33,6 +33,7 @@ public:
         NotWhileVisible = 4,
         Changed = 8,          // set by a handler that changed a setting
         ReplaceAll = 16,      // with Changed: keep only this command's last line
+        NeverKept = 32,       // a script line of this command is not kept when it fails
     };
 
     using Command = std::function<std::string(std::vector<std::string> arguments, std::uint32_t& flags)>;

@@ -397,7 +397,8 @@ std::string Console::exec(const std::vector<std::string>& arguments)
         if (words.empty())
             continue;
         auto item = m_items.find(words[0]);
-        const bool isSetting = item != m_items.end() && (item->second.flags & Config);
+        const bool isSetting =
+            item != m_items.end() && (item->second.flags & Config) && !(item->second.flags & NeverKept);
         const bool recorded =
             std::find(m_configLines.begin(), m_configLines.end(), line) != m_configLines.end();
         if (isSetting && !recorded)
