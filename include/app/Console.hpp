@@ -62,6 +62,9 @@ public:
 
     void addConfigLine(const std::string& line, bool replaceAll);
     void removeConfigLine(const std::string& line);
+    // Every recorded "bind" line of this input name (lower case), whatever
+    // the case it was typed in.
+    void removeBindLines(const std::string& input);
     // The bound command name of a key code, or nullptr.
     const std::string* findBinding(std::int32_t keyCode) const;
 
