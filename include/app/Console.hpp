@@ -36,6 +36,10 @@ public:
         NeverKept = 32,       // a script line of this command is not kept when it fails
     };
 
+    // Scripts one command line may start, nested or one after another: a
+    // script that runs others several times must not freeze the start.
+    static constexpr int MaxScriptsPerLine = 64;
+
     using Command = std::function<std::string(std::vector<std::string> arguments, std::uint32_t& flags)>;
 
     struct Item
@@ -97,7 +101,10 @@ private:
     sf::Text m_outputText;
     sf::Text m_inputText;
     std::map<std::int32_t, std::string> m_bindings;
-    int m_scriptDepth = 0;
+    // The scripts being run, outermost first, and how many the current
+    // command line has started.
+    std::vector<std::string> m_runningScripts;
+    int m_scriptsStarted = 0;
 };
 
 #endif
