@@ -33,6 +33,7 @@ public:
         NotWhileVisible = 4,
         Changed = 8,          // set by a handler that changed a setting
         ReplaceAll = 16,      // with Changed: keep only this command's last line
+        NeverKept = 32,       // a script line of this command is not kept when it fails
     };
 
     // Scripts one command line may start, nested or one after another: a
@@ -65,6 +66,9 @@ public:
 
     void addConfigLine(const std::string& line, bool replaceAll);
     void removeConfigLine(const std::string& line);
+    // Every recorded "bind" line of this input name (lower case), whatever
+    // the case it was typed in.
+    void removeBindLines(const std::string& input);
     // The bound command name of a key code, or nullptr.
     const std::string* findBinding(std::int32_t keyCode) const;
 

@@ -226,6 +226,15 @@ void Console::removeConfigLine(const std::string& line)
     m_configLines.erase(std::remove_if(m_configLines.begin(), m_configLines.end(), isPrefixed), m_configLines.end());
 }
 
+void Console::removeBindLines(const std::string& input)
+{
+    auto bindsInput = [&input](const std::string& recorded) {
+        const std::vector<std::string> words = Util::String::split(recorded);
+        return words.size() >= 2 && words[0] == "bind" && Util::String::toLower(words[1]) == input;
+    };
+    m_configLines.erase(std::remove_if(m_configLines.begin(), m_configLines.end(), bindsInput), m_configLines.end());
+}
+
 void Console::addConfigLine(const std::string& line, bool replaceAll)
 {
     if (line.empty() || line.find(' ') == std::string::npos)
@@ -371,10 +380,10 @@ std::string Console::bind(const std::vector<std::string>& arguments)
     if (existing == m_bindings.end())
         m_bindings.emplace(key->second, command);
     else
-    {
         existing->second = command;
-        removeConfigLine("bind " + input);
-    }
+    // The key's own line goes, also one kept from a failed start; a prefix
+    // would take f10 to f15 with f1 while their bindings stay in force.
+    removeBindLines(input);
     addConfigLine(line, false);
     return "bound " + input + " to: '" + command + "'";
 }
@@ -419,7 +428,10 @@ std::string Console::exec(const std::vector<std::string>& arguments)
         if (words.empty())
             continue;
         auto item = m_items.find(words[0]);
-        const bool isSetting = item != m_items.end() && (item->second.flags & Config);
+        // A binding to a command that exists only inside a room fails here.
+        const bool isBinding = words[0] == "bind" && words.size() >= 3;
+        const bool isSetting = isBinding || (item != m_items.end() && (item->second.flags & Config) &&
+                                             !(item->second.flags & NeverKept));
         const bool recorded =
             std::find(m_configLines.begin(), m_configLines.end(), line) != m_configLines.end();
         if (isSetting && !recorded)

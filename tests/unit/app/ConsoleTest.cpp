@@ -210,8 +210,21 @@ TEST_F(ConsoleTest, BindingsMapKeyCodesAndRecordOneLinePerCommand)
     EXPECT_NE(console.findBinding(99), nullptr); // both keys stay bound
 
     console.execute("bind f10 args");
-    console.execute("bind f1 args"); // rebinding f1 also drops the f10 line (prefix rule)
+    console.execute("bind f1 args"); // another key on the same command: only the later line
     EXPECT_EQ(console.getConfigLines(), (std::vector<std::string>{"bind f1 args"}));
+    EXPECT_EQ(*console.findBinding(InputMapping::getKey("f10")), "args");
+}
+
+TEST_F(ConsoleTest, RebindingAKeyReplacesItsOwnLineOnly)
+{
+    // Names that begin with the re-bound one (f1: f10 to f15) keep their lines.
+    console.execute("bind F1 echo");
+    console.execute("bind f10 args");
+    console.execute("bind f15 help");
+    console.execute("bind f1 list_commands");
+    EXPECT_EQ(console.getConfigLines(),
+              (std::vector<std::string>{"bind f10 args", "bind f15 help", "bind f1 list_commands"}));
+    EXPECT_EQ(*console.findBinding(InputMapping::getKey("f1")), "list_commands");
     EXPECT_EQ(*console.findBinding(InputMapping::getKey("f10")), "args");
 }
 
@@ -252,16 +265,19 @@ TEST_F(ConsoleTest, ExecRunsScriptAndAddsExtension)
 
 TEST_F(ConsoleTest, ScriptSettingRejectedHereIsKeptForExport)
 {
-    std::ofstream(dir / "settings.con") << "set_level bad\nbind f2 echo\necho not a setting\n";
+    // "give" stands for a command that exists only inside a room.
+    std::ofstream(dir / "settings.con") << "set_level bad\nbind f2 echo\necho not a setting\nbind f5 give\n"
+                                           "bind f6\nbind mouse_left echo\n";
     console.execute("exec " + (dir / "settings").string());
     console.execute("export_config " + (dir / "out").string());
-    EXPECT_EQ(lastOutput(), "Wrote 2 lines to " + (dir / "out.con").string());
-    EXPECT_EQ(readFile(dir / "out.con"), "set_level bad\nbind f2 echo\n");
+    EXPECT_EQ(lastOutput(), "Wrote 4 lines to " + (dir / "out.con").string());
+    EXPECT_EQ(readFile(dir / "out.con"), "set_level bad\nbind f2 echo\nbind f5 give\nbind mouse_left echo\n");
 
-    // A good line of the same command later in the run replaces it.
+    // A good line of the same command or key later in the run replaces it.
     console.execute("set_level 5");
+    console.execute("bind f5 args");
     console.execute("export_config " + (dir / "out.con").string());
-    EXPECT_EQ(readFile(dir / "out.con"), "bind f2 echo\nset_level 5\n");
+    EXPECT_EQ(readFile(dir / "out.con"), "bind f2 echo\nbind mouse_left echo\nset_level 5\nbind f5 args\n");
 }
 
 std::size_t countOf(const std::list<std::string>& lines, const std::string& line)

@@ -253,6 +253,28 @@ TEST_F(MapTest, DropRulesForItems)
     EXPECT_EQ(Map(write(second)).nodes.size(), 1u);
 }
 
+TEST_F(MapTest, RemovedLockDropsLockedBlocksOnly)
+{
+    struct Case
+    {
+        const char* subType;
+        bool dropped;
+    };
+    // Lock codes run from 1 to 30; 0 is a plain movable block.
+    const Case cases[] = {
+        {"", false}, {"Block000", false}, {"Block001", true}, {"Block030", true}, {"Block031", false},
+    };
+    for (const Case& c : cases)
+    {
+        resetGrid();
+        castleGrid[12][5].typeCell = CellType::Room;
+        castleGrid[12][5].blockRemoved = 1;
+        RoomText room;
+        room.addNode(100, 200, "Block", c.subType);
+        EXPECT_EQ(Map(write(room)).nodes.empty(), c.dropped) << "sub-type \"" << c.subType << "\"";
+    }
+}
+
 TEST_F(MapTest, TeleportTargetAndVisits)
 {
     RoomText room;
