@@ -111,6 +111,14 @@ void Node::onBodyDestroyed(const CollisionWorld::Body& body)
         m_collisionBody = nullptr;
 }
 
+bool Node::getTrackedVelocity(sf::Vector2f& velocity) const
+{
+    if (!m_collisionBody)
+        return false;
+    velocity = m_collisionBody->getRootVelocity();
+    return true;
+}
+
 void Node::followBody(sf::Vector2f topLeft)
 {
     setPosition(topLeft - (m_parent ? m_parent->getWorldPosition() : sf::Vector2f()));
