@@ -83,7 +83,8 @@ extern bool lastFacing; // true: facing left
 // false or empty). The program never calls it; tests do, to stay independent.
 void resetToProgramStart();
 
-// The resets of "Start game", in their order, ending with the play clock.
+// The resets of "Start game", in their order, ending with the play clock;
+// the last run's score, immunity and pending room are cleared first.
 // The caller rebuilds the inventory itself.
 void startNewRun();
 } // namespace GameProgress

@@ -2,16 +2,46 @@
 #define QUARROWIND_MENUSTATE_HPP
 
 #include "AnimatedSprite.hpp"
+#include "CastleGenerator.hpp"
+#include "MessageBoxChoice.hpp"
 #include "State.hpp"
+#include "Ticker.hpp"
+#include "UIContainer.hpp"
 
-#include <SFML/Graphics/Text.hpp>
+#include <functional>
+#include <string>
 
-// Where the title screen hands over: for now only the menu's background and
-// heading, until its pages are built.
+namespace sf
+{
+class Font;
+}
+
+// The hub between runs: the main page with its five buttons and the help
+// page, the menu music and the high-score ticker. "Start game" loads the
+// castle on disk and enters it; "Generate new map" makes a new castle and
+// ends the program, since the room list is read only at start-up.
 class MenuState : public State
 {
 public:
-    static constexpr const char* BackgroundFile = "../Data/textures/ui/background_main_menu.jpg";
+    static constexpr const char* DataFolder = "../Data/";
+    static constexpr const char* CastleFolder = "../Data/maps/current/";
+    static constexpr const char* MusicFile = "../Data/sound/music/main_menu.ogg";
+    static constexpr const char* MainBackgroundFile = "../Data/textures/ui/background_main_menu.jpg";
+    static constexpr const char* HelpBackgroundFile = "../Data/textures/ui/background_help_menu.jpg";
+    static constexpr const char* ButtonFile = "../Data/textures/ui/button.png";
+    static constexpr const char* OkButtonFile = "../Data/textures/ui/button_ok.png";
+    static constexpr const char* VersionText = "Quarrowind v1.1a";
+
+    enum class Page
+    {
+        Main,
+        Help,
+    };
+
+    // How the menu asks a question; the game's message box unless a test
+    // answers in its place.
+    using Ask = std::function<MessageBoxAnswer(const std::string& title, const std::string& text,
+                                               MessageBoxButtons buttons, bool english)>;
 
     MenuState(StateStack& stack, Context context);
 
@@ -19,9 +49,38 @@ public:
     bool update(float dt) override;
     void draw() override;
 
+    // The button handlers.
+    void startGame();
+    void generateNewMap();
+    void showPage(Page page) { m_page = page; }
+    void quit();
+
+    void setAsk(Ask ask) { m_ask = std::move(ask); }
+    Page getPage() const { return m_page; }
+    const Ticker& getTicker() const { return m_ticker; }
+    const CastleGenerator& getGenerator() const { return m_generator; }
+
+    // The ticker's texts for a high-score list, the heading first.
+    static std::vector<std::string> tickerTexts(const std::vector<std::int32_t>& scores, bool english);
+
 private:
-    AnimatedSprite m_background;
-    sf::Text m_heading;
+    void buildMainPage();
+    void buildHelpPage();
+    void fillTicker();
+    MessageBoxAnswer ask(const std::string& title, const std::string& text, MessageBoxButtons buttons) const;
+    // Drains the window's messages while the generator works.
+    void drainWindow();
+
+    const sf::Font& m_font;
+    bool m_english;
+    Page m_page;
+    ui::Container m_mainPage;
+    ui::Container m_helpPage;
+    AnimatedSprite m_mainBackground;
+    AnimatedSprite m_helpBackground;
+    Ticker m_ticker;
+    CastleGenerator m_generator;
+    Ask m_ask;
 };
 
 #endif

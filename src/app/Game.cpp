@@ -7,6 +7,7 @@
 #include "GameData.hpp"
 #include "MenuState.hpp"
 #include "MessageBox.hpp"
+#include "OptionsState.hpp"
 #include "TitleState.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -55,6 +56,7 @@ Game::Game()
 
     m_stateStack.registerState<TitleState>(StateId::Title);
     m_stateStack.registerState<MenuState>(StateId::Menu);
+    m_stateStack.registerState<OptionsState>(StateId::Options);
     m_stateStack.registerState<GameState>(StateId::Game);
     m_stateStack.registerState<PauseState>(StateId::Pause);
     m_stateStack.registerState<GameOverState>(StateId::GameOver);

@@ -127,8 +127,15 @@ void resetToProgramStart()
 
 void startNewRun()
 {
-    // A MegaImmunity still running, the score fields, the escape flag, the
-    // one-step signals, the per-room values and the hand-over are kept.
+    // Nothing of the last run's score, immunity or destination carries over;
+    // the one-step signals and the per-room values are set by the first room.
+    runningScore = 0;
+    finalScore = 0;
+    escaped = false;
+    invincible = false;
+    invincibleUntilRooms = 0;
+    ghostUntilRooms = 0;
+    pendingRoom = sf::Vector2u();
     lives = 10;
     totalRooms = 0;
     roomsVisited = 0;

@@ -384,16 +384,18 @@ TEST(SeedSettingTest, TheFixedSeedIsALeadingNumberOrNothing)
     {
         const char* text;
         std::uint32_t seed;
+        bool reported; // a value that is no unsigned 32-bit number is said so
     };
     const Case cases[] = {
-        {"", 0},           {"0", 0},     {"12345", 12345}, {"  77 # fixed", 77}, {"4294967295", 4294967295u},
-        {"4294967296", 0}, {"seed", 0},  {"-5", 0},
+        {"", 0, false},           {"0", 0, false},          {"12345", 12345, false},
+        {"  77 # fixed", 77, false}, {"4294967295", 4294967295u, false}, {"4294967296", 0, true},
+        {"99999999999999999999999", 0, true}, {"seed", 0, true}, {"-5", 0, true}, {"+5", 0, true},
     };
     for (const Case& c : cases)
     {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(SeedSetting::parse(c.text), c.seed) << c.text;
-        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!::testing::internal::GetCapturedStderr().empty(), c.reported) << c.text;
     }
 
     const fs::path folder = fs::temp_directory_path() / "qw_seed_setting/";

@@ -85,31 +85,35 @@ TEST_F(GameProgressTest, StartGameSetsTheRunValues)
     EXPECT_FALSE(GameProgress::ghostPower);
 }
 
-TEST_F(GameProgressTest, StartGameKeepsScoreImmunityAndRoomValues)
+TEST_F(GameProgressTest, StartGameBeginsCleanOfTheLastRunsScoreImmunityAndDestination)
 {
-    // The end of an escape while MegaImmunity was still running.
-    GameProgress::runningScore = 0;
+    // The end of an escape while MegaImmunity and GhostPower were still
+    // running and a room change was pending.
+    GameProgress::runningScore = 8700;
     GameProgress::finalScore = 9100;
     GameProgress::escaped = true;
     GameProgress::invincible = true;
     GameProgress::invincibleUntilRooms = 30;
     GameProgress::ghostUntilRooms = 28;
+    GameProgress::pendingRoom = {5, 9};
+    // What the next room sets for itself, and the castle's difficulty read
+    // just before, stay.
     GameProgress::levelUp = true;
     GameProgress::killedInRoom = 4;
-    GameProgress::pendingRoom = {5, 9};
     GameProgress::spawnPosition = {300.f, 400.f};
     GameProgress::difficulty = "Hard";
 
     GameProgress::startNewRun();
 
-    EXPECT_EQ(GameProgress::finalScore, 9100);
-    EXPECT_TRUE(GameProgress::escaped);
-    EXPECT_TRUE(GameProgress::invincible);
-    EXPECT_EQ(GameProgress::invincibleUntilRooms, 30u);
-    EXPECT_EQ(GameProgress::ghostUntilRooms, 28u);
+    EXPECT_EQ(GameProgress::runningScore, 0);
+    EXPECT_EQ(GameProgress::finalScore, 0);
+    EXPECT_FALSE(GameProgress::escaped);
+    EXPECT_FALSE(GameProgress::invincible);
+    EXPECT_EQ(GameProgress::invincibleUntilRooms, 0u);
+    EXPECT_EQ(GameProgress::ghostUntilRooms, 0u);
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
     EXPECT_TRUE(GameProgress::levelUp);
     EXPECT_EQ(GameProgress::killedInRoom, 4);
-    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u(5, 9));
     EXPECT_EQ(GameProgress::spawnPosition, sf::Vector2f(300.f, 400.f));
     EXPECT_EQ(GameProgress::difficulty, "Hard");
 }

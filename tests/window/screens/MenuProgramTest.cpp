@@ -1,0 +1,189 @@
+// From the title screen through the main menu in the real program, with
+// real key presses and clicks: into the first room of a castle, and the
+// generation of a new castle that ends the program.
+
+#include "FixtureCastle.hpp"
+#include "GameProcess.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Window pixels of the menu's buttons in the 1024 x 576 window (the view's
+// 1920 x 1080 at 8 / 15).
+constexpr int ButtonX = 512;
+constexpr int StartGameY = 184;
+constexpr int GenerateY = 392;
+
+class MenuProgramTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server";
+        if (!fs::exists(fs::path(QW_SOURCE_DIR) / "Data/textures/ui/button.png"))
+            GTEST_SKIP() << "the build has not made the pictures";
+        display = GameProcess::openDisplay();
+        ASSERT_NE(display, nullptr);
+    }
+    void TearDown() override
+    {
+        if (pid > 0)
+        {
+            GameProcess::requestClose(display, window);
+            GameProcess::waitForExit(pid, 20.0);
+        }
+        if (display)
+            GameProcess::closeDisplay(display);
+        if (!root.empty())
+            fs::remove_all(root);
+    }
+
+    void startAndLeaveTitle()
+    {
+        pid = GameProcess::start(root);
+        window = GameProcess::findWindow(display, "Quarrowind", 20.0);
+        ASSERT_NE(window, 0u);
+        GameProcess::placeAtOrigin(display, window);
+        ::usleep(700000);
+        ASSERT_TRUE(GameProcess::pressKey(window, "space"));
+        ::usleep(700000);
+    }
+
+    void click(int x, int y)
+    {
+        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
+                                    std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    sf::Image shot(const std::string& name)
+    {
+        const fs::path png = fs::path(QW_ARTEFACT_DIR) / name;
+        EXPECT_TRUE(GameProcess::screenshot(display, window, png));
+        sf::Image image;
+        EXPECT_TRUE(image.loadFromFile(png.string()));
+        return image;
+    }
+
+    fs::path castle() const { return root / "Data/maps/current"; }
+
+    Display* display = nullptr;
+    Window window = 0;
+    pid_t pid = 0;
+    fs::path root;
+};
+
+// Where the heroine stands after her start in room 10:10, in window pixels:
+// she starts at view x 300 and drops to the floor.
+const sf::IntRect HeroineArea(130, 480, 80, 80);
+
+bool tunic(sf::Color c)
+{
+    return c.b > c.r + 30 && c.g > c.r + 20;
+}
+
+template <typename Test>
+int count(const sf::Image& image, const sf::IntRect& area, Test test)
+{
+    int found = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x)
+            found += test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
+    return found;
+}
+
+std::string contents(const fs::path& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+TEST_F(MenuProgramTest, StartGameFromTheMenuDrawsTheFirstRoomWithTheHeroine)
+{
+    root = GameProcess::makeGameRoot("menu_start");
+    FixtureCastle::writeCastle(castle().string() + "/");
+    ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
+    const sf::Image menu = shot("menu_main_page.png");
+
+    ASSERT_NO_FATAL_FAILURE(click(ButtonX, StartGameY));
+    ::usleep(4000000); // the castle and the room load
+    const sf::Image room = shot("menu_first_room.png");
+    ASSERT_EQ(room.getSize(), menu.getSize());
+    // Not the menu any more: most of the picture has changed.
+    int changed = 0;
+    for (unsigned y = 0; y < room.getSize().y; y += 4)
+        for (unsigned x = 0; x < room.getSize().x; x += 4)
+            if (room.getPixel(x, y) != menu.getPixel(x, y))
+                ++changed;
+    EXPECT_GT(changed, 1024 * 576 / 16 / 2);
+    // The heroine's teal tunic on the floor below her start, and nowhere on
+    // the menu.
+    EXPECT_GE(count(room, HeroineArea, tunic), 15);
+    EXPECT_EQ(count(menu, HeroineArea, tunic), 0);
+
+    GameProcess::requestClose(display, window);
+    EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0);
+    pid = 0;
+}
+
+TEST_F(MenuProgramTest, GenerateNewMapWithAFixedSeedEndsTheProgram)
+{
+    root = GameProcess::makeGameRoot("menu_generate");
+    FixtureCastle::writeCastle(castle().string() + "/");
+    const std::string oldSettings = contents(castle() / "SettingsMap.ini");
+    std::ofstream(root / "Data/SettingsApp.ini") << "[Options]\nRandom_seed=20240611\n";
+    ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
+
+    ASSERT_NO_FATAL_FAILURE(click(ButtonX, GenerateY));
+    ::usleep(700000);
+    shot("menu_generate_question.png");
+    ASSERT_TRUE(GameProcess::pressKey(window, "Return")); // Yes
+    // While the castle is made, keys are drained; once the closing notice
+    // stands, Return closes it and the program ends.
+    int status = 0;
+    bool ended = false;
+    for (int second = 0; second < 120 && !ended; ++second)
+    {
+        ::usleep(1000000);
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended)
+        {
+            shot("menu_map_completed.png");
+            GameProcess::pressKey(window, "Return");
+        }
+    }
+    // A program still running after all that is killed and fails here.
+    const int code = ended ? (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status))
+                           : GameProcess::waitForExit(pid, 5.0);
+    pid = 0;
+    EXPECT_EQ(code, 0);
+
+    // The old castle is gone; a written castle holds its files and rooms.
+    EXPECT_NE(contents(castle() / "SettingsMap.ini"), oldSettings);
+    if (fs::exists(castle() / "GameMap.ini"))
+    {
+        int rooms = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(castle()))
+            rooms += entry.path().extension() == ".vqm";
+        EXPECT_GT(rooms, 100);
+        EXPECT_TRUE(fs::exists(castle() / "SettingsMap.ini"));
+    }
+    EXPECT_TRUE(fs::exists(fs::path(QW_SOURCE_DIR) / "Data/maps/prefabRooms")) << "the repository's data stays";
+}
+} // namespace

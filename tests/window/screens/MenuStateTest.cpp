@@ -1,0 +1,254 @@
+// The main menu's handlers in the game's own window, on a throw-away data
+// folder: what "Start game", "Generate new map" and the pages do to the run
+// and to the disk.
+
+#include "FixtureCastle.hpp"
+#include "GameProcess.hpp"
+
+#include "Game.hpp"
+#include "GameData.hpp"
+#include "GameProgress.hpp"
+#include "GameState.hpp"
+#include "Inventory.hpp"
+#include "ItemType.hpp"
+#include "MenuState.hpp"
+#include "OptionsState.hpp"
+#include "Settings.hpp"
+#include "TitleState.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Window/Event.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct Question
+{
+    std::string title;
+    std::string text;
+    MessageBoxButtons buttons;
+    bool english;
+};
+
+class MenuStateTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server";
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        root = GameProcess::makeGameRoot("menu_state");
+        oldDirectory = fs::current_path();
+        fs::current_path(root / "bin");
+        resetSettings();
+        gameData() = GameData();
+        GameProgress::resetToProgramStart();
+        Inventory::clear();
+        game.reset(new Game());
+    }
+
+    void TearDown() override
+    {
+        game.reset();
+        gameData() = GameData();
+        GameProgress::resetToProgramStart();
+        Inventory::clear();
+        resetGrid();
+        resetSettings();
+        if (!oldDirectory.empty())
+            fs::current_path(oldDirectory);
+        if (!root.empty())
+            fs::remove_all(root);
+    }
+
+    // The menu as the title screen leaves it: the room list read once.
+    MenuState& openMenu()
+    {
+        gameData().roomFiles = TitleState::readRoomFiles("../Data/maps/current");
+        StateStack& stack = game->getStateStack();
+        stack.clearStates();
+        stack.pushState(StateId::Menu);
+        stack.applyPendingChanges();
+        MenuState* menu = dynamic_cast<MenuState*>(stack.getTop());
+        EXPECT_NE(menu, nullptr);
+        menu->setAsk([this](const std::string& title, const std::string& text, MessageBoxButtons buttons,
+                            bool english) {
+            questions.push_back({title, text, buttons, english});
+            return answer;
+        });
+        return *menu;
+    }
+
+    void release(sf::Keyboard::Key key)
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyReleased;
+        event.key = {key, false, false, false, false};
+        game->getStateStack().handleEvent(event);
+        game->getStateStack().applyPendingChanges();
+    }
+
+    // Every file under the castle folder with its contents.
+    static std::map<std::string, std::string> castleOnDisk()
+    {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator("../Data/maps/current"))
+        {
+            std::ostringstream text;
+            text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+            files[entry.path().string()] = text.str();
+        }
+        return files;
+    }
+
+    std::unique_ptr<Game> game;
+    fs::path root;
+    fs::path oldDirectory;
+    std::vector<Question> questions;
+    MessageBoxAnswer answer = MessageBoxAnswer::Ok;
+};
+
+TEST_F(MenuStateTest, StartWithoutACastleSaysSoInTheLanguageOfTheClick)
+{
+    MenuState& menu = openMenu(); // pages built in English
+    menu.startGame();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, "No game map");
+    EXPECT_EQ(questions[0].text, "Before start game you need to generate a game map.\nUse 'Generate new map' option.");
+    EXPECT_EQ(questions[0].buttons, MessageBoxButtons::Ok);
+
+    game->getConsole().execute("set_english false");
+    menu.startGame();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].title, "No existe mapa de juego");
+    EXPECT_FALSE(questions[1].english);
+
+    game->getStateStack().applyPendingChanges();
+    EXPECT_EQ(game->getStateStack().getTop(), &menu) << "the menu stays";
+    EXPECT_TRUE(game->updatesRunning());
+}
+
+TEST_F(MenuStateTest, StartGameEntersTheStartRoomWithACleanRun)
+{
+    FixtureCastle::writeCastle("../Data/maps/current/");
+    // What the last run left behind.
+    GameProgress::runningScore = 4200;
+    GameProgress::finalScore = 4200;
+    GameProgress::escaped = true;
+    GameProgress::invincible = true;
+    GameProgress::invincibleUntilRooms = 12;
+    GameProgress::ghostUntilRooms = 11;
+    GameProgress::pendingRoom = {11, 9};
+    GameProgress::torchAmount = 7; // an upgraded pick-up amount
+    GameProgress::totalRooms = 300;
+    Inventory::items().push_back({ItemType::Torch, 99});
+    Inventory::items().push_back({ItemType::Lever, 1});
+
+    gameData().players[1].active = true;
+    MenuState& menu = openMenu();
+    EXPECT_FALSE(gameData().players[1].active);
+    menu.startGame();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(game->updatesRunning()) << "the loading screen has stopped";
+    game->getStateStack().applyPendingChanges();
+
+    ASSERT_NE(dynamic_cast<GameState*>(game->getStateStack().getTop()), nullptr);
+    EXPECT_EQ(game->getStateStack().size(), 1u);
+    const GameData& data = gameData();
+    ASSERT_LT(data.currentRoom, data.roomFiles.size());
+    EXPECT_EQ(data.roomFiles[data.currentRoom], "room_10_10.vqm");
+    EXPECT_TRUE(data.players[0].active);
+    EXPECT_FALSE(data.players[1].active);
+    EXPECT_EQ(data.players[0].lives, 5);
+
+    const std::vector<InventoryEntry>& items = Inventory::items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].itemId, ItemType::Torch);
+    EXPECT_EQ(items[0].count, 10);
+    EXPECT_EQ(items[1].itemId, ItemType::MagnetBattery);
+    EXPECT_EQ(items[1].count, 8);
+    EXPECT_EQ(items[2].itemId, ItemType::Jumper);
+    EXPECT_EQ(items[2].count, 2);
+
+    EXPECT_EQ(GameProgress::runningScore, 0);
+    EXPECT_EQ(GameProgress::finalScore, 0);
+    EXPECT_FALSE(GameProgress::escaped);
+    EXPECT_FALSE(GameProgress::invincible);
+    EXPECT_EQ(GameProgress::invincibleUntilRooms, 0u);
+    EXPECT_EQ(GameProgress::ghostUntilRooms, 0u);
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
+    EXPECT_EQ(GameProgress::torchAmount, 0);
+    EXPECT_EQ(GameProgress::totalRooms, 4u) << "the loaded castle's rooms, counted once";
+    EXPECT_EQ(GameProgress::difficulty, "3_Medium");
+}
+
+TEST_F(MenuStateTest, ABrokenCastleFileLeavesTheMenuWithoutAMessage)
+{
+    FixtureCastle::writeCastle("../Data/maps/current/");
+    fs::remove("../Data/maps/current/SettingsMap.ini");
+    MenuState& menu = openMenu();
+    menu.startGame();
+    game->getStateStack().applyPendingChanges();
+    EXPECT_EQ(game->getStateStack().getTop(), &menu);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(game->updatesRunning());
+}
+
+TEST_F(MenuStateTest, AnsweringNoToGenerationChangesNothingOnDisk)
+{
+    FixtureCastle::writeCastle("../Data/maps/current/");
+    std::ofstream("../Data/SettingsApp.ini") << "[Options]\nRandom_seed=77\n";
+    const std::map<std::string, std::string> before = castleOnDisk();
+    MenuState& menu = openMenu();
+    answer = MessageBoxAnswer::No;
+    menu.generateNewMap();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, "Generate new game map");
+    EXPECT_EQ(questions[0].buttons, MessageBoxButtons::YesNo);
+    EXPECT_EQ(castleOnDisk(), before);
+    EXPECT_EQ(menu.getGenerator().state().generatorSeed, 0u) << "the seed is read only after a yes";
+    EXPECT_TRUE(game->getWindow().isOpen()) << "the program goes on";
+}
+
+TEST_F(MenuStateTest, ButtonsLeadToTheHelpPageAndTheOptionsScreenAndBack)
+{
+    MenuState& menu = openMenu();
+    // Down twice from "Start game" to "How to play".
+    release(sf::Keyboard::Down);
+    release(sf::Keyboard::Down);
+    release(sf::Keyboard::Return);
+    EXPECT_EQ(menu.getPage(), MenuState::Page::Help);
+    release(sf::Keyboard::Return); // the help page's only button
+    EXPECT_EQ(menu.getPage(), MenuState::Page::Main);
+
+    release(sf::Keyboard::Up); // back to "Options"
+    release(sf::Keyboard::Return);
+    ASSERT_NE(dynamic_cast<OptionsState*>(game->getStateStack().getTop()), nullptr);
+    EXPECT_EQ(game->getStateStack().size(), 2u) << "the menu waits below";
+    release(sf::Keyboard::Return);
+    EXPECT_EQ(game->getStateStack().getTop(), &menu);
+}
+
+TEST_F(MenuStateTest, TickerListsTheHighScoresBestFirst)
+{
+    std::ofstream("../Data/scores.vqs") << "Ana,500\nBea,20\nCris,900\n";
+    const MenuState& menu = openMenu();
+    std::vector<std::string> texts;
+    for (const sf::Text& text : menu.getTicker().getTexts())
+        texts.push_back(text.getString().toAnsiString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"HighScores --> ", "1: 900 -- ", "2: 500 -- ", "3: 20 -- "}));
+
+    EXPECT_EQ(MenuState::tickerTexts({}, false), std::vector<std::string>{"R\xe9" "cords --> "});
+}
+} // namespace
