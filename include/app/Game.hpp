@@ -26,6 +26,7 @@ class Game : private sf::NonCopyable
 {
 public:
     Game();
+    ~Game();
 
     void run();
     void pauseUpdates();
