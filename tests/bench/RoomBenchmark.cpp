@@ -4,6 +4,7 @@
 #include "FixtureCastle.hpp"
 #include "Game.hpp"
 #include "GameState.hpp"
+#include "GameStates.hpp"
 #include "Map.hpp"
 
 #include <benchmark/benchmark.h>
@@ -58,7 +59,7 @@ void ParseRoomFile(benchmark::State& state)
 void BuildRoom(benchmark::State& state)
 {
     BenchRoot root;
-    Game game;
+    Game game(GameStates::registerAll);
     StateStack& stack = game.getStateStack();
     for (auto _ : state)
     {
@@ -72,7 +73,7 @@ void BuildRoom(benchmark::State& state)
 void StepAndDrawBusyRoom(benchmark::State& state)
 {
     BenchRoot root;
-    Game game;
+    Game game(GameStates::registerAll);
     game.getWindow().setFramerateLimit(0); // measure the work, not the frame cap
     game.getWindow().setVerticalSyncEnabled(false);
     FixtureCastle::startRun("room_11_10.vqm"); // two enemies at a time
