@@ -30,6 +30,7 @@ public:
     using StateRegistration = std::function<void(StateStack&)>;
 
     explicit Game(const StateRegistration& registerStates);
+    ~Game();
 
     void run();
     void pauseUpdates();

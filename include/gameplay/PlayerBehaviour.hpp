@@ -39,6 +39,9 @@ protected:
 class PlayerBehaviourAir : public PlayerBehaviour
 {
 public:
+    // What is left of the horizontal speed after each step in the air.
+    static constexpr float AirFriction = 0.8f;
+
     explicit PlayerBehaviourAir(CollisionWorld::Body* b);
     void update(float dt) override;
     void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;

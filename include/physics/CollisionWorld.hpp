@@ -102,6 +102,9 @@ public:
     // Reports Died once; kill respects protection, forceKill does not.
     void kill();
     void forceKill();
+    // Dead without a report, for a death the gameplay reports itself through
+    // the node; false when the body was dead already.
+    bool markDead();
 
     void update(float dt);
 

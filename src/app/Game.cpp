@@ -2,6 +2,7 @@
 
 #include "ConsoleState.hpp"
 #include "GameData.hpp"
+#include "MessageBox.hpp"
 
 #include <SFML/Window/Event.hpp>
 
@@ -61,6 +62,25 @@ Game::Game(const StateRegistration& registerStates)
     m_fpsText.setOutlineColor(sf::Color(0, 0, 0, 200));
     m_fpsText.setOutlineThickness(4.f);
     m_fpsText.setPosition(1790.f, 1040.f);
+
+    MessageBox::Host boxHost;
+    boxHost.window = &m_window;
+    boxHost.font = &m_fonts.get(FontResource::MonoFontFile);
+    boxHost.drawScreens = [this] {
+        m_window.clear(m_clearColour);
+        m_stateStack.draw();
+    };
+    // The steps of the time a box stood open are not made up afterwards.
+    boxHost.closed = [this] {
+        m_frameClock.restart();
+        m_accumulator.reset();
+    };
+    MessageBox::setHost(std::move(boxHost));
+}
+
+Game::~Game()
+{
+    MessageBox::setHost({});
 }
 
 void Game::run()

@@ -144,7 +144,7 @@ void PlayerBehaviourAir::update(float dt)
 {
     advanceDamageClock(dt);
     sf::Vector2f v = velocity();
-    v.x *= 0.8f;
+    v.x *= AirFriction;
     setVelocity(v);
     if (v.y > 0.f && m_previousVelocity.y < 0.f)
         notify(Notification::player(PlayerAction::Falling));

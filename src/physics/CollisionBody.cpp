@@ -195,6 +195,14 @@ void CollisionWorld::Body::forceKill()
         reportDeath();
 }
 
+bool CollisionWorld::Body::markDead()
+{
+    if (m_dead)
+        return false;
+    m_dead = true;
+    return true;
+}
+
 void CollisionWorld::Body::setPendingBehaviour(std::unique_ptr<BodyBehaviour> behaviour)
 {
     m_pending = std::move(behaviour);

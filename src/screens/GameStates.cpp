@@ -2,6 +2,7 @@
 
 #include "GameOverState.hpp"
 #include "GameState.hpp"
+#include "MenuState.hpp"
 #include "PauseState.hpp"
 #include "StateStack.hpp"
 #include "TitleState.hpp"
@@ -11,6 +12,7 @@ namespace GameStates
 void registerAll(StateStack& stack)
 {
     stack.registerState<TitleState>(StateId::Title);
+    stack.registerState<MenuState>(StateId::Menu);
     stack.registerState<GameState>(StateId::Game);
     stack.registerState<PauseState>(StateId::Pause);
     stack.registerState<GameOverState>(StateId::GameOver);

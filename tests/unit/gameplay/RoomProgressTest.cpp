@@ -89,6 +89,30 @@ TEST_F(RoomProgressTest, DropRulesForItems)
     EXPECT_EQ(secondMap.nodes.size(), 1u);
 }
 
+TEST_F(RoomProgressTest, RemovedLockDropsLockedBlocksOnly)
+{
+    struct Case
+    {
+        const char* subType;
+        bool dropped;
+    };
+    // Lock codes run from 1 to 30; 0 is a plain movable block.
+    const Case cases[] = {
+        {"", false}, {"Block000", false}, {"Block001", true}, {"Block030", true}, {"Block031", false},
+    };
+    for (const Case& c : cases)
+    {
+        resetGrid();
+        castleGrid[12][5].typeCell = CellType::Room;
+        castleGrid[12][5].blockRemoved = 1;
+        RoomText room;
+        room.addNode(100, 200, "Block", c.subType);
+        Map map(write(room));
+        RoomProgress::apply(map);
+        EXPECT_EQ(map.nodes.empty(), c.dropped) << "sub-type \"" << c.subType << "\"";
+    }
+}
+
 TEST_F(RoomProgressTest, TeleportTargetAndVisits)
 {
     RoomText room;
