@@ -12,6 +12,7 @@
 #include "HighScores.hpp"
 #include "Inventory.hpp"
 #include "ItemType.hpp"
+#include "MenuState.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -190,8 +191,8 @@ TEST_F(GameOverTest, LastLifeShowsTheStatisticsSavesThePictureAndEntersTheScore)
 
     click(continueCentre);
     run(1);
-    EXPECT_EQ(screen(), nullptr) << "the screen and the room are gone";
-    EXPECT_EQ(m_game->getStateStack().size(), 1u);
+    EXPECT_EQ(m_game->getStateStack().size(), 1u) << "the screen and the room are gone";
+    EXPECT_NE(dynamic_cast<MenuState*>(m_game->getStateStack().getTop()), nullptr) << "back at the main menu";
     EXPECT_EQ(gameData().players[0].score, 1234u);
     EXPECT_EQ(readText(scoresFile()), "Ann,5000\nPlayer,1234\nBob,100\n");
 }
