@@ -74,6 +74,9 @@ public:
 
     // Recomputes experience; a rise applies its band and plays the level-up.
     static void updateExperience(Player& player);
+    // Player one's death sent through her node alone, without the sounds
+    // that her body's own report brings; her body is already marked dead.
+    static void reportPlayerOneDeath(Node& nodePlayer);
 
     // Set-up by the room.
     void setKeys(const Keys& keys) { m_keys = keys; }

@@ -112,6 +112,11 @@ void Node::onBodyDestroyed(const CollisionWorld::Body& body)
         m_collisionBody = nullptr;
 }
 
+void Node::followBody(sf::Vector2f topLeft)
+{
+    setPosition(topLeft - (m_parent ? m_parent->getWorldPosition() : sf::Vector2f()));
+}
+
 void Node::setCategory(std::uint32_t category)
 {
     if (category == m_category)

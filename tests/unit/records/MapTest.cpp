@@ -253,6 +253,28 @@ TEST_F(MapTest, DropRulesForItems)
     EXPECT_EQ(Map(write(second)).nodes.size(), 1u);
 }
 
+TEST_F(MapTest, RemovedLockDropsLockedBlocksOnly)
+{
+    struct Case
+    {
+        const char* subType;
+        bool dropped;
+    };
+    // Lock codes run from 1 to 30; 0 is a plain movable block.
+    const Case cases[] = {
+        {"", false}, {"Block000", false}, {"Block001", true}, {"Block030", true}, {"Block031", false},
+    };
+    for (const Case& c : cases)
+    {
+        resetGrid();
+        castleGrid[12][5].typeCell = CellType::Room;
+        castleGrid[12][5].blockRemoved = 1;
+        RoomText room;
+        room.addNode(100, 200, "Block", c.subType);
+        EXPECT_EQ(Map(write(room)).nodes.empty(), c.dropped) << "sub-type \"" << c.subType << "\"";
+    }
+}
+
 TEST_F(MapTest, TeleportTargetAndVisits)
 {
     RoomText room;
@@ -313,6 +335,17 @@ TEST_F(MapDeathTest, BadFilesStopTheProgram)
     EXPECT_DEATH(Map((dir / "missing.vqm").string()), "file.good\\(\\)");
     EXPECT_DEATH(Map(QW_TEST_FIXTURES "/empty.txt"), "Util::File::validLength\\(file\\)");
     EXPECT_DEATH(Map(QW_TEST_FIXTURES "/newlines.txt"), "!jsonString.empty\\(\\)");
+}
+// picojson throws for a number no double holds: the reader must take it as
+// the parse error it is and fail the way it fails on any broken file, with
+// its own message, not end in an uncaught exception.
+TEST_F(MapDeathTest, NumberTooLargeForADoubleIsAParseError)
+{
+    RoomText room;
+    room.keys.push_back("\"AmbientColour\": 1e999");
+    EXPECT_DEATH(Map(write(room)),
+                 "Map Parse: number out of range: a value is too large for a double\n.*"
+                 "checksum_Room == checksum_Room_file");
 }
 } // namespace
 

@@ -139,7 +139,7 @@ TEST_F(GameTest, ScreenshotIsSavedUnderDataFolder)
         fs::remove_all(fs::current_path().parent_path() / "Data");
 }
 
-TEST_F(GameTest, MusicVolumeWaitsForNextPlay)
+TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
 {
     const fs::path wav = fs::temp_directory_path() / ("qw_tone_" + std::to_string(::getpid()) + ".wav");
     {
@@ -158,6 +158,9 @@ TEST_F(GameTest, MusicVolumeWaitsForNextPlay)
     EXPECT_TRUE(music.stream().getLoop());
     music.setVolume(70.f);
     EXPECT_NEAR(music.stream().getVolume(), 70.f, 0.01f); // playing: at once
+    music.stream().pause();
+    music.setVolume(20.f);
+    EXPECT_NEAR(music.stream().getVolume(), 20.f, 0.01f); // paused: at once too
     music.stream().stop();
     fs::remove(wav);
 
