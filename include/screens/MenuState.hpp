@@ -8,8 +8,10 @@
 #include "Ticker.hpp"
 #include "UIContainer.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sf
 {

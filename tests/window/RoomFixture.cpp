@@ -7,6 +7,7 @@
 #include "Category.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
+#include "GameStates.hpp"
 #include "Inventory.hpp"
 #include "Settings.hpp"
 #include "SteadyClock.hpp"
@@ -34,7 +35,7 @@ void RoomFixture::SetUp()
     SteadyClock::setSource([this]() { return m_now; });
     resetSettings();
     gameData() = GameData();
-    m_game.reset(new Game());
+    m_game.reset(new Game(GameStates::registerAll));
 }
 
 void RoomFixture::TearDown()
@@ -52,9 +53,11 @@ void RoomFixture::TearDown()
         fs::remove_all(m_root);
 }
 
-void RoomFixture::enterRoom(const std::string& roomFile)
+void RoomFixture::enterRoom(const std::string& roomFile, const std::function<void()>& midRun)
 {
     FixtureCastle::startRun(roomFile);
+    if (midRun)
+        midRun();
     StateStack& stack = m_game->getStateStack();
     stack.clearStates();
     stack.pushState(StateId::Game);

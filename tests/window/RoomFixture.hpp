@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,8 +41,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds the castle's grid and run values and enters the room.
-    void enterRoom(const std::string& roomFile);
+    // Builds the castle's grid and run values and enters the room;
+    // midRun, when given, runs between the two, to set what earlier rooms of
+    // the run would have left.
+    void enterRoom(const std::string& roomFile, const std::function<void()>& midRun = nullptr);
     // Steps of 1/60 s with a frame drawn after each; the clock moves with them.
     void run(int steps);
     // The current room's game state (rooms change by replacing it).

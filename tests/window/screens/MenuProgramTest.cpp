@@ -92,6 +92,14 @@ protected:
 // she starts at view x 300 and drops to the floor.
 const sf::IntRect HeroineArea(130, 480, 80, 80);
 
+// The help page's first title, "How to play", at the top left.
+const sf::IntRect HelpTitleArea(20, 0, 200, 30);
+
+bool helpTitle(sf::Color c)
+{
+    return c.b > 150 && c.r < 100 && c.g > 90;
+}
+
 bool tunic(sf::Color c)
 {
     return c.b > c.r + 30 && c.g > c.r + 20;
@@ -120,10 +128,31 @@ TEST_F(MenuProgramTest, StartGameFromTheMenuDrawsTheFirstRoomWithTheHeroine)
     FixtureCastle::writeCastle(castle().string() + "/");
     ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
     const sf::Image menu = shot("menu_main_page.png");
+    EXPECT_EQ(count(menu, HelpTitleArea, helpTitle), 0);
+
+    // "How to play" and back by the keys.
+    for (const char* key : {"Down", "Down", "Return"})
+        ASSERT_TRUE(GameProcess::pressKey(window, key));
+    ::usleep(500000);
+    EXPECT_GT(count(shot("menu_help_page.png"), HelpTitleArea, helpTitle), 40) << "the first section's title";
+    ASSERT_TRUE(GameProcess::pressKey(window, "Return"));
+    ::usleep(500000);
+    EXPECT_EQ(count(shot("menu_back_from_help.png"), HelpTitleArea, helpTitle), 0);
 
     ASSERT_NO_FATAL_FAILURE(click(ButtonX, StartGameY));
-    ::usleep(4000000); // the castle and the room load
-    const sf::Image room = shot("menu_first_room.png");
+    // The castle and the room load; she drops to the floor, blinking while
+    // her start protects her, so a few pictures may pass before one shows her.
+    ::usleep(3000000);
+    sf::Image room;
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        room = shot("menu_first_room.png");
+        if (count(room, HeroineArea, tunic) >= 15)
+            break;
+        ::usleep(500000);
+    }
+    EXPECT_GE(count(room, HeroineArea, tunic), 15) << "the heroine's teal tunic on the floor below her start";
+    EXPECT_EQ(count(menu, HeroineArea, tunic), 0);
     ASSERT_EQ(room.getSize(), menu.getSize());
     // Not the menu any more: most of the picture has changed.
     int changed = 0;
@@ -132,10 +161,6 @@ TEST_F(MenuProgramTest, StartGameFromTheMenuDrawsTheFirstRoomWithTheHeroine)
             if (room.getPixel(x, y) != menu.getPixel(x, y))
                 ++changed;
     EXPECT_GT(changed, 1024 * 576 / 16 / 2);
-    // The heroine's teal tunic on the floor below her start, and nowhere on
-    // the menu.
-    EXPECT_GE(count(room, HeroineArea, tunic), 15);
-    EXPECT_EQ(count(menu, HeroineArea, tunic), 0);
 
     GameProcess::requestClose(display, window);
     EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0);

@@ -9,6 +9,7 @@
 #include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "GameState.hpp"
+#include "GameStates.hpp"
 #include "Inventory.hpp"
 #include "ItemType.hpp"
 #include "MenuState.hpp"
@@ -55,7 +56,7 @@ protected:
         gameData() = GameData();
         GameProgress::resetToProgramStart();
         Inventory::clear();
-        game.reset(new Game());
+        game.reset(new Game(GameStates::registerAll));
     }
 
     void TearDown() override
