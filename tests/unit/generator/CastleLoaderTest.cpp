@@ -152,6 +152,9 @@ TEST_F(CastleLoaderTest, SettingsThatCannotBeUsedAreReported)
     const Case cases[] = {
         {"no file", nullptr, false, "", 5},
         {"not JSON", "{\"RoomStart\": \"12, 7\",", false, "not valid JSON", 5},
+        // picojson throws for a number no double holds.
+        {"number too large", "{\"RoomStart\": \"12, 7\", \"DataRoomStart\": 1e999}", false,
+         "not valid JSON: number out of range", 5},
         {"not an object", "[\"12, 7\"]", false, "holds no object", 5},
         {"no start room", "{\"DifficultyLevel\": \"1_Easy\"}", true, "missing 'RoomStart'", 5},
         {"start room not a text", "{\"RoomStart\": 12}", true, "missing 'RoomStart'", 5},
