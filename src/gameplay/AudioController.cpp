@@ -2,6 +2,7 @@
 
 #include "Assert.hpp"
 #include "Category.hpp"
+#include "DataFolder.hpp"
 #include "ItemType.hpp"
 #include "Node.hpp"
 #include "Notification.hpp"
@@ -100,7 +101,7 @@ SoundCue blockCue(const Notification& n)
 AudioController::AudioController()
 {
     for (SoundId id : loadOrder)
-        m_player.load(id, "../Data/sound/fx/" + Sounds::fileName(id) + ".wav");
+        m_player.load(id, DataFolder::path("sound/fx/") + Sounds::fileName(id) + ".wav");
     SoundPlayer::placeListener();
 }
 

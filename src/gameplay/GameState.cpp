@@ -2,6 +2,7 @@
 
 #include "Assert.hpp"
 #include "Category.hpp"
+#include "DataFolder.hpp"
 #include "Game.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
@@ -69,7 +70,7 @@ GameState::GameState(StateStack& stack, Context context)
 
     GameData& data = *context.data;
     GAME_ASSERT(data.currentRoom < data.roomFiles.size());
-    Map map("../Data/maps/current/" + data.roomFiles[data.currentRoom]);
+    Map map(DataFolder::path("maps/current/") + data.roomFiles[data.currentRoom]);
     RoomProgress::apply(map);
 
     m_players.reserve(playerCount);
@@ -124,7 +125,7 @@ GameState::GameState(StateStack& stack, Context context)
 
     std::string themePath;
     if (!map.audioTheme.empty())
-        themePath = "../Data/sound/themes/" + map.audioTheme + "/main.ogg";
+        themePath = DataFolder::path("sound/themes/") + map.audioTheme + "/main.ogg";
 
     stopLoadingScreen();
     if (!themePath.empty())

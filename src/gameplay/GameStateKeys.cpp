@@ -1,6 +1,7 @@
 // The game state's own keys (screenshot, end of life, pause, torch, force
 // field) and its two test commands.
 
+#include "DataFolder.hpp"
 #include "GameState.hpp"
 
 #include "Assert.hpp"
@@ -133,7 +134,7 @@ void GameState::useForceField(std::int32_t& sound)
 
 void GameState::takeScreenshot()
 {
-    const std::string path = "../Data/screenshots/Quarrowind_screenshot_" +
+    const std::string path = DataFolder::path("screenshots/Quarrowind_screenshot_") +
                              std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
     if (Game::saveWindowPicture(*getContext().window, path))
         queueSound(screenshotSound);

@@ -5,6 +5,7 @@
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
 #include "CommandQueue.hpp"
+#include "DataFolder.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
@@ -112,10 +113,10 @@ Player::Player(CommandQueue& commandQueue, std::uint32_t type, TextureResource* 
     , m_keys(type == Category::PlayerOne ? Keys{{0, 3, 22, 57, 18, 15, 11, 5}} : Keys{{71, 72, 73, 42, 74, 15, 11, 5}})
     , m_facingLeft(type == Category::PlayerOne ? GameProgress::lastFacing : true)
     , m_facedLeft(m_facingLeft)
-    , m_sprite(loadSprite("../Data/textures/characters/playerOne.vqa", textures))
-    , m_powerGlow(loadSprite("../Data/textures/map/item_collected.vqa", textures))
-    , m_megaGlow(loadSprite("../Data/textures/map/megaPowerUpFx.vqa", textures))
-    , m_forceFieldGlow(loadSprite("../Data/textures/map/ForceFieldFx.vqa", textures))
+    , m_sprite(loadSprite(DataFolder::path("textures/characters/playerOne.vqa"), textures))
+    , m_powerGlow(loadSprite(DataFolder::path("textures/map/item_collected.vqa"), textures))
+    , m_megaGlow(loadSprite(DataFolder::path("textures/map/megaPowerUpFx.vqa"), textures))
+    , m_forceFieldGlow(loadSprite(DataFolder::path("textures/map/ForceFieldFx.vqa"), textures))
     , m_input(&PlayerInput::devices())
 {
     GAME_ASSERT(type == Category::PlayerOne || type == Category::PlayerTwo);

@@ -1,5 +1,6 @@
 #include "ScoreBoard.hpp"
 
+#include "DataFolder.hpp"
 #include "Inventory.hpp"
 
 #include "CastleGrid.hpp"
@@ -26,8 +27,8 @@
 
 namespace
 {
-const std::string uiFolder = "../Data/textures/ui/";
-const std::string hudFontPath = "../Data/fonts/Righteous-Regular.ttf";
+const std::string uiFolder = DataFolder::path("textures/ui/");
+const std::string hudFontPath = DataFolder::path("fonts/Righteous-Regular.ttf");
 const std::string messageFontPath = FontResource::MonoFontFile;
 
 const sf::Color hudWhite(255, 255, 255, 200);
@@ -52,7 +53,7 @@ constexpr float levelUpSeconds = 8.f;
 constexpr float gameOverSeconds = 10.f;
 constexpr std::int32_t escapePoints = 5000;
 
-const std::string itemFolder = "../Data/textures/itemObjects/";
+const std::string itemFolder = DataFolder::path("textures/itemObjects/");
 const std::string noItemFile = itemFolder + "none.vqa";
 constexpr std::int32_t itemIconCount = 31;
 constexpr float firstSlotX = 1870.f;
