@@ -10,6 +10,7 @@
 #include "GameProgress.hpp"
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
+#include "Map.hpp"
 #include "Settings.hpp"
 #include "StateStack.hpp"
 #include "Util.hpp"
@@ -517,7 +518,7 @@ void ScoreBoard::recordExitUnblocked()
         if (!side)
             continue;
         side->blockRemoved = 1;
-        side->typeBlock = 0;
+        side->typeBlock = LockCode::None;
         side->blockedExit = 0;
         if (side->typeItemObject == ItemType::Lever)
         {
@@ -883,25 +884,10 @@ std::uint16_t ScoreBoard::findRoomIndex(const GameData& data, std::uint32_t x, s
 
 sf::Vector2i ScoreBoard::roomCoordinates(const GameData& data, std::uint16_t index)
 {
-    sf::Vector2i room;
+    // The room file's reader parses the names; there is one parser of them.
     if (index >= data.roomFiles.size())
-        return room;
-    std::string rest = data.roomFiles[index];
-    for (int token = 1;; ++token)
-    {
-        std::size_t cut = rest.find('_');
-        if (cut == std::string::npos)
-            cut = rest.find('.');
-        if (cut == std::string::npos)
-            break;
-        // atoi: a name that is not a number reads as 0 instead of throwing.
-        if (token == 2)
-            room.x = std::atoi(rest.substr(0, cut).c_str());
-        else if (token == 3)
-            room.y = std::atoi(rest.substr(0, cut).c_str());
-        rest.erase(0, cut + 1);
-    }
-    return room;
+        return {};
+    return RoomFile::roomCoordinates(data.roomFiles[index]);
 }
 
 // ------------------------------------------------------------------ drawing
