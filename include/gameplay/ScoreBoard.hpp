@@ -138,6 +138,8 @@ public:
     std::uint8_t getEnemiesKilled() const { return m_enemiesKilled; }
     sf::Vector2u getRoom() const { return m_room; }
     bool isPlayerOneOut() const { return m_playerOneOut; }
+    // This room has been left; the next one is on its way.
+    bool isLeavingRoom() const { return m_roomChangeUnderWay; }
     const std::list<Message>& getMessages() const { return m_messages; }
     float getLevelUpTime() const { return m_levelUpTime; }
     float getGameOverTime() const { return m_gameOverTime; }

@@ -7,6 +7,7 @@
 #include "Observer.hpp"
 #include "PickUpFilter.hpp"
 #include "Subject.hpp"
+#include "Trackable.hpp"
 
 #include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Drawable.hpp>
@@ -30,6 +31,7 @@ class Node : public sf::Transformable,
              public Subject,
              public Observer,
              public BodyOwner,
+             public Trackable,
              private sf::NonCopyable
 {
 public:
@@ -81,6 +83,10 @@ public:
     // Runs the command here when the categories meet, then in the children
     // that exist when the pass reaches this node.
     void onCommand(const Command& command, float dt);
+
+    // Followed where it stands in its parent, at its body's carried speed.
+    sf::Vector2f getTrackedPosition() const override { return getPosition(); }
+    bool getTrackedVelocity(sf::Vector2f& velocity) const override;
 
     // Sends through this node's own subject with the node as sender.
     void notify(const Notification& notification);

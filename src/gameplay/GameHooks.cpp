@@ -2,10 +2,13 @@
 
 #include "GameProgress.hpp"
 #include "ItemBehaviour.hpp"
+#include "ItemType.hpp"
 #include "NpcBehaviour.hpp"
 #include "PlayerBehaviour.hpp"
 
 using Body = CollisionWorld::Body;
+
+static_assert(PickUpCode::None == NodeHooks::NoPickUp, "the node and the game agree on no pick-up");
 
 std::unique_ptr<BodyBehaviour> GameHooks::makeFirstBehaviour(Body& body)
 {
@@ -62,8 +65,19 @@ void GameHooks::clearSpawnProtectionCancel()
     GameProgress::spawnProtectionCancel = false;
 }
 
+std::int32_t GameHooks::livesLeft() const
+{
+    return GameProgress::lives;
+}
+
+std::int32_t GameHooks::pickUpCode(std::int32_t itemType, std::mt19937& generator) const
+{
+    return PickUpCode::fromItemType(itemType, generator);
+}
+
 void GameHooks::install()
 {
     static GameHooks hooks;
     BodyHooks::install(&hooks);
+    NodeHooks::install(&hooks);
 }

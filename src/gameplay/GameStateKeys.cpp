@@ -118,13 +118,16 @@ void GameState::useForceField(std::int32_t& sound)
         sound = noUseSound;
         return;
     }
+    // Paid for when the field starts: while she awaits her respawn the
+    // command finds no node, and the battery stays.
     queueForPlayerOne([](Node& node) {
         CollisionWorld::Body* body = node.getCollisionBody();
         GAME_ASSERT(body);
+        if (body->isDead() || !Inventory::takeOne(batteryItem))
+            return;
         GameProgress::forceFieldRequest = true;
         body->setForceField(true);
     });
-    Inventory::takeOne(batteryItem);
     sound = forceFieldSound;
 }
 

@@ -171,6 +171,22 @@ TEST_F(GameKeysTest, ForceFieldSpendsABatteryPerUse)
     EXPECT_EQ(m_sounds.count(39), 0u);
 }
 
+TEST_F(GameKeysTest, ForceFieldKeyKeepsTheBatteryWhileSheAwaitsHerRespawn)
+{
+    press(sf::Keyboard::F12);
+    ASSERT_EQ(playerNode(), nullptr);
+    const std::int32_t batteries = Inventory::count(18);
+    ASSERT_GT(batteries, 0);
+    press(sf::Keyboard::F); // no body to start a field on
+    EXPECT_EQ(Inventory::count(18), batteries);
+
+    listenToPlayerOne();
+    EXPECT_FALSE(playerNode()->getCollisionBody()->hasForceField()) << "no field waits for her";
+    press(sf::Keyboard::F);
+    EXPECT_EQ(Inventory::count(18), batteries - 1);
+    EXPECT_EQ(m_sounds.count(39), 1u);
+}
+
 TEST_F(GameKeysTest, EndLifeKeyKillsOnceEvenWhenPressedTwice)
 {
     const std::int16_t lives = GameProgress::lives;

@@ -106,6 +106,14 @@ TEST_F(WidgetTest, ButtonCallbackMayDestroyThePageThatHoldsIt)
     EXPECT_EQ(page, nullptr);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(watch.expired()) << "the button goes with its page once its callback is over";
+
+    // Even with no page holding it while it runs, the button touches nothing
+    // of itself after its callback (a sanitised build catches a slip).
+    auto owner = std::make_shared<ui::Button>(font, texture);
+    ui::Button* const raw = owner.get();
+    owner->setCallback([&owner] { owner.reset(); });
+    raw->activate();
+    EXPECT_EQ(owner, nullptr);
 }
 
 TEST_F(WidgetTest, ButtonIsNeverLeftActive)
