@@ -407,3 +407,12 @@ TEST(SeedSettingTest, TheFixedSeedIsALeadingNumberOrNothing)
     EXPECT_EQ(SeedSetting::read(folder.string()), 2024u);
     fs::remove_all(folder);
 }
+
+TEST_F(CastleLoaderTest, ANumberNoDoubleHoldsIsBadJsonNotTheEnd)
+{
+    writeText(CastleLoader::SettingsFile, "{\"RoomStart\": \"5, 3\", \"DataRoomStart\": 1e999}");
+    GameData data;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(CastleLoader::loadMapSettings(folder, data));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("not valid JSON"), std::string::npos);
+}
