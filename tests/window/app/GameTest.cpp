@@ -3,6 +3,7 @@
 #include "ConsoleReply.hpp"
 #include "Game.hpp"
 #include "GameData.hpp"
+#include "GameStates.hpp"
 #include "Settings.hpp"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 0);
         gameData() = GameData();
         resetSettings();
-        game.reset(new Game());
+        game.reset(new Game(GameStates::registerAll));
     }
     void TearDown() override
     {
