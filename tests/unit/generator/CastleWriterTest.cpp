@@ -152,7 +152,7 @@ TEST_F(CastleWriterTest, NodesCarryOnlyTheKeysTheyNeed)
     const Map map = read();
     ASSERT_EQ(map.nodes.size(), nodes.size());
     EXPECT_EQ(map.nodes[3].frameName, "skull");
-    EXPECT_EQ(GameProgress::teleportTarget, sf::Vector2u(9, 3));
+    EXPECT_EQ(map.teleportTarget, sf::Vector2u(9, 3));
     EXPECT_EQ(map.npcTotal, 5);
     EXPECT_EQ(map.npcCode, 4);
     EXPECT_EQ(map.audioTheme, "theme_11");
