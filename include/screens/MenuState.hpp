@@ -3,6 +3,7 @@
 
 #include "AnimatedSprite.hpp"
 #include "CastleGenerator.hpp"
+#include "DataFolder.hpp"
 #include "MessageBoxChoice.hpp"
 #include "State.hpp"
 #include "Ticker.hpp"
@@ -25,13 +26,12 @@ class Font;
 class MenuState : public State
 {
 public:
-    static constexpr const char* DataFolder = "../Data/";
-    static constexpr const char* CastleFolder = "../Data/maps/current/";
-    static constexpr const char* MusicFile = "../Data/sound/music/main_menu.ogg";
-    static constexpr const char* MainBackgroundFile = "../Data/textures/ui/background_main_menu.jpg";
-    static constexpr const char* HelpBackgroundFile = "../Data/textures/ui/background_help_menu.jpg";
-    static constexpr const char* ButtonFile = "../Data/textures/ui/button.png";
-    static constexpr const char* OkButtonFile = "../Data/textures/ui/button_ok.png";
+    static inline const std::string CastleFolder = DataFolder::path("maps/current/");
+    static inline const std::string MusicFile = DataFolder::path("sound/music/main_menu.ogg");
+    static inline const std::string MainBackgroundFile = DataFolder::path("textures/ui/background_main_menu.jpg");
+    static inline const std::string HelpBackgroundFile = DataFolder::path("textures/ui/background_help_menu.jpg");
+    static inline const std::string ButtonFile = DataFolder::path("textures/ui/button.png");
+    static inline const std::string OkButtonFile = DataFolder::path("textures/ui/button_ok.png");
     static constexpr const char* VersionText = "Quarrowind v1.1a";
 
     enum class Page

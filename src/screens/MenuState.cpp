@@ -162,7 +162,7 @@ MenuState::MenuState(StateStack& stack, Context context)
     , m_english(context.game->isEnglish())
     , m_page(Page::Main)
     , m_ticker(&m_font)
-    , m_generator(Util::Random::fileGenerator, DataFolder, [this] { drainWindow(); }, context.game->isEnglish())
+    , m_generator(Util::Random::fileGenerator, DataFolder::Root, [this] { drainWindow(); }, context.game->isEnglish())
 {
     context.window->setView(context.view);
 
@@ -318,7 +318,7 @@ void MenuState::startGame()
 {
     Game& game = *getContext().game;
     GameData& data = *getContext().data;
-    const std::string mapFile = std::string(CastleFolder) + CastleLoader::MapFile;
+    const std::string mapFile = CastleFolder + CastleLoader::MapFile;
     std::error_code error;
     if (!std::filesystem::is_regular_file(mapFile, error) || !std::ifstream(mapFile))
     {
@@ -365,7 +365,7 @@ void MenuState::generateNewMap()
 
     // A fixed seed makes the same castle every time; without one the engine
     // keeps the seed it took at start-up.
-    if (const std::uint32_t seed = SeedSetting::read(DataFolder))
+    if (const std::uint32_t seed = SeedSetting::read(DataFolder::Root))
         m_generator.seed(seed);
 
     bool generated = false;
