@@ -167,6 +167,31 @@ TEST_F(MenuProgramTest, StartGameFromTheMenuDrawsTheFirstRoomWithTheHeroine)
     pid = 0;
 }
 
+TEST_F(MenuProgramTest, StartGameOnTheCastleTheBuildMade)
+{
+    const fs::path built = fs::path(QW_SOURCE_DIR) / "Data/maps/current";
+    if (!fs::exists(built / "GameMap.ini"))
+        GTEST_SKIP() << "the build has made no castle";
+    root = GameProcess::makeGameRoot("menu_built");
+    // A copy: the repository's castle stays as the build left it.
+    fs::copy(built, castle(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
+    const sf::Image menu = shot("menu_built_main_page.png");
+    ASSERT_NO_FATAL_FAILURE(click(ButtonX, StartGameY));
+    ::usleep(5000000);
+    const sf::Image room = shot("menu_built_first_room.png");
+    int changed = 0;
+    for (unsigned y = 0; y < room.getSize().y; y += 4)
+        for (unsigned x = 0; x < room.getSize().x; x += 4)
+            if (room.getPixel(x, y) != menu.getPixel(x, y))
+                ++changed;
+    EXPECT_GT(changed, 1024 * 576 / 16 / 2) << "a room in place of the menu";
+
+    GameProcess::requestClose(display, window);
+    EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0) << "the room ran until the window closed";
+    pid = 0;
+}
+
 TEST_F(MenuProgramTest, GenerateNewMapWithAFixedSeedEndsTheProgram)
 {
     root = GameProcess::makeGameRoot("menu_generate");
