@@ -45,6 +45,8 @@ public:
     const sf::VideoMode& getVideoMode() const { return m_videoMode; }
     const std::vector<sf::VideoMode>& getFullscreenModes() const { return m_fullscreenModes; }
     bool updatesRunning() const { return m_update == &Game::update; }
+    // Kept for the windows made again later, which start with the cursor shown.
+    void setMouseCursorVisible(bool visible);
 
     // One step of the loop's inner part: the window's events, then the update.
     void step(float dt);
@@ -81,6 +83,7 @@ private:
     void (Game::*m_update)(float);
     sf::Clock m_frameClock;
     StepAccumulator m_accumulator;
+    bool m_cursorVisible = true;
 };
 
 #endif

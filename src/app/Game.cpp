@@ -59,7 +59,6 @@ Game::Game()
     m_stateStack.pushState(StateId::Title);
 
     applyWindowSettings();
-    m_window.setFramerateLimit(60);
     m_fullscreenModes = usableFullscreenModes();
     registerConsoleCommands();
     m_update = &Game::update;
@@ -146,6 +145,12 @@ void Game::handleEvents()
         if (event.type == sf::Event::Closed)
             m_window.close();
     }
+}
+
+void Game::setMouseCursorVisible(bool visible)
+{
+    m_cursorVisible = visible;
+    m_window.setMouseCursorVisible(visible);
 }
 
 void Game::update(float dt)

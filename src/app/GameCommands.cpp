@@ -37,8 +37,11 @@ void Game::recreateWindow()
 void Game::applyWindowSettings()
 {
     m_window.setVerticalSyncEnabled(m_vsync);
+    // Without vertical sync (off, or not offered) only this caps drawing.
+    m_window.setFramerateLimit(60);
     // A held key is one press: toggles (torch, pause, end of life) act once.
     m_window.setKeyRepeatEnabled(false);
+    m_window.setMouseCursorVisible(m_cursorVisible);
 }
 
 bool Game::saveWindowPicture(const sf::RenderWindow& window, const std::string& path)

@@ -32,7 +32,7 @@ GameOverState::GameOverState(StateStack& stack, Context context)
     Util::Position::centreOrigin(m_score);
     m_title.setPosition(960.f, 460.f);
     m_score.setPosition(960.f, 600.f);
-    context.window->setMouseCursorVisible(true);
+    context.game->setMouseCursorVisible(true);
 }
 
 bool GameOverState::handleEvent(const sf::Event& event)

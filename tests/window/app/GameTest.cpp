@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/System/Clock.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
@@ -117,6 +118,26 @@ TEST_F(GameTest, ResolutionChangeRecreatesTheWindow)
     const sf::FloatRect expected = letterboxViewport(other->width, other->height);
     EXPECT_EQ(game->getWindow().getView().getViewport(), expected);
     EXPECT_EQ(game->getWindow().getView().getSize(), sf::Vector2f(1920.f, 1080.f));
+}
+
+TEST_F(GameTest, WindowMadeAgainKeepsTheFrameCap)
+{
+    // Any listed mode makes the window again; with vertical sync off only
+    // the frame-rate limit paces the drawing.
+    const std::vector<sf::VideoMode>& modes = game->getFullscreenModes();
+    auto mode = std::find_if(modes.begin(), modes.end(), [](const sf::VideoMode& m) { return m.width <= 1920; });
+    if (mode == modes.end())
+        GTEST_SKIP() << "the X server lists no mode";
+    run("enable_vsync false");
+    run("set_resolution " + std::to_string(mode->width) + " " + std::to_string(mode->height));
+    ASSERT_TRUE(game->getWindow().isOpen());
+    // 30 frames at 60 a second take half a second; uncapped, a few
+    // milliseconds each. A slow machine can only make them take longer.
+    game->drawFrame();
+    sf::Clock clock;
+    for (int i = 0; i < 30; ++i)
+        game->drawFrame();
+    EXPECT_GE(clock.getElapsedTime().asSeconds(), 0.4f);
 }
 
 TEST_F(GameTest, QuitClosesTheWindow)
