@@ -3,6 +3,7 @@
 
 #include "Console.hpp"
 #include "FontResource.hpp"
+#include "HeldKeys.hpp"
 #include "Music.hpp"
 #include "ShaderResource.hpp"
 #include "StateStack.hpp"
@@ -45,6 +46,9 @@ public:
     const sf::VideoMode& getVideoMode() const { return m_videoMode; }
     const std::vector<sf::VideoMode>& getFullscreenModes() const { return m_fullscreenModes; }
     bool updatesRunning() const { return m_update == &Game::update; }
+    // The key press being handed to the states repeats a key still held:
+    // what acts once per press (toggles, pause, the end-of-life key) skips it.
+    bool isRepeatedPress() const { return m_repeatedPress; }
     // Kept for the windows made again later, which start with the cursor shown.
     void setMouseCursorVisible(bool visible);
 
@@ -83,6 +87,8 @@ private:
     void (Game::*m_update)(float);
     sf::Clock m_frameClock;
     StepAccumulator m_accumulator;
+    HeldKeys m_heldKeys;
+    bool m_repeatedPress = false;
     bool m_cursorVisible = true;
 };
 

@@ -130,17 +130,21 @@ void Game::handleEvents()
     sf::Event event;
     while (m_window.pollEvent(event))
     {
+        m_repeatedPress = m_heldKeys.follow(event);
         if (event.type == sf::Event::LostFocus)
             pauseUpdates();
         else if (event.type == sf::Event::GainedFocus)
             resumeUpdates();
         else if (event.type == sf::Event::KeyPressed)
         {
-            if (const std::string* command = m_console.findBinding(event.key.code))
+            // A held bound key repeats its command, unless that acts once per press.
+            const std::string* command = m_console.findBinding(event.key.code);
+            if (command && !(m_repeatedPress && m_console.actsOncePerPress(*command)))
                 m_console.execute(*command);
         }
 
         m_stateStack.handleEvent(event);
+        m_repeatedPress = false;
 
         if (event.type == sf::Event::Closed)
             m_window.close();

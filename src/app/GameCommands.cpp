@@ -39,8 +39,9 @@ void Game::applyWindowSettings()
     m_window.setVerticalSyncEnabled(m_vsync);
     // Without vertical sync (off, or not offered) only this caps drawing.
     m_window.setFramerateLimit(60);
-    // A held key is one press: toggles (torch, pause, end of life) act once.
-    m_window.setKeyRepeatEnabled(false);
+    // Held keys repeat as the system repeats them (sliders, the console's
+    // BackSpace); what acts once per press skips the repeats itself.
+    m_window.setKeyRepeatEnabled(true);
     m_window.setMouseCursorVisible(m_cursorVisible);
 }
 

@@ -37,7 +37,9 @@ GameOverState::GameOverState(StateStack& stack, Context context)
 
 bool GameOverState::handleEvent(const sf::Event& event)
 {
-    const bool pressed = event.type == sf::Event::KeyPressed || event.type == sf::Event::JoystickButtonReleased ||
+    // A key held since the run ended repeats: only a new press leaves.
+    const bool keyPressed = event.type == sf::Event::KeyPressed && !getContext().game->isRepeatedPress();
+    const bool pressed = keyPressed || event.type == sf::Event::JoystickButtonReleased ||
                          event.type == sf::Event::MouseButtonReleased;
     if (pressed && m_age >= minimumSeconds)
     {

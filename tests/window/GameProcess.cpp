@@ -207,6 +207,14 @@ bool pressKey(Window window, const std::string& keyName)
     return std::system(command.c_str()) == 0;
 }
 
+bool holdKey(Window window, const std::string& keyName, double seconds)
+{
+    const std::string id = std::to_string(window);
+    const std::string command = "xdotool windowfocus --sync " + id + " keydown " + keyName + " sleep " +
+                                std::to_string(seconds) + " keyup " + keyName + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 bool screenshot(Display* display, Window window, const fs::path& png)
 {
     // Without a window manager a window may reach past the screen's edge,

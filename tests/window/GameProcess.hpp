@@ -54,6 +54,10 @@ bool mapKey(Display* display, const std::string& keyName);
 // xdotool could not do it.
 bool pressKey(Window window, const std::string& keyName);
 
+// Holds a key down for this long, so the X server repeats it as it repeats
+// a real key, then lets it go; false when xdotool could not do it.
+bool holdKey(Window window, const std::string& keyName, double seconds);
+
 // The window's contents as a PNG file.
 bool screenshot(Display* display, Window window, const std::filesystem::path& png);
 } // namespace GameProcess

@@ -2,6 +2,7 @@
 
 #include "ConsoleReply.hpp"
 #include "Game.hpp"
+#include "GameProcess.hpp"
 #include "GameData.hpp"
 #include "Settings.hpp"
 
@@ -12,10 +13,12 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 namespace
@@ -138,6 +141,64 @@ TEST_F(GameTest, WindowMadeAgainKeepsTheFrameCap)
     for (int i = 0; i < 30; ++i)
         game->drawFrame();
     EXPECT_GE(clock.getElapsedTime().asSeconds(), 0.4f);
+}
+
+// A real key held down: the console deletes as the system repeats BackSpace.
+TEST_F(GameTest, HeldBackSpaceKeepsDeletingInTheConsole)
+{
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    const Window window = GameProcess::findWindow(display, "Quarrowind", 5.0);
+    GameProcess::closeDisplay(display);
+    ASSERT_NE(window, 0u);
+    StateStack& stack = game->getStateStack();
+    stack.pushState(StateId::Console);
+    stack.applyPendingChanges();
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz";
+    game->getConsole().setInput(typed);
+
+    ASSERT_TRUE(GameProcess::holdKey(window, "BackSpace", 1.5));
+    for (int i = 0; i < 5; ++i)
+        game->step(StepAccumulator::Step);
+    EXPECT_LT(game->getConsole().getInput().size(), typed.size() - 3) << game->getConsole().getInput();
+}
+
+// A held bound key runs its command at every repeat, but a toggle once.
+TEST_F(GameTest, HeldBoundKeyRepeatsItsCommandUnlessItIsAToggle)
+{
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    const Window window = GameProcess::findWindow(display, "Quarrowind", 5.0);
+    GameProcess::closeDisplay(display);
+    ASSERT_NE(window, 0u);
+    run("bind f1 echo");
+    run("bind f2 show_fps");
+
+    // Steps while xdotool holds a key, as the main loop would (the system
+    // repeats only the key pressed last).
+    int fpsSwitches = 0;
+    bool showing = game->isShowingFps();
+    auto holdWhileRunning = [&](const char* key) {
+        bool held = false;
+        std::thread holder([&]() { held = GameProcess::holdKey(window, key, 1.5); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            game->step(StepAccumulator::Step);
+            game->drawFrame();
+            if (game->isShowingFps() != showing)
+                ++fpsSwitches;
+            showing = game->isShowingFps();
+        }
+        holder.join();
+        EXPECT_TRUE(held) << key;
+    };
+    holdWhileRunning("F1");
+    holdWhileRunning("F2");
+
+    const std::list<std::string>& out = game->getConsole().getOutput();
+    EXPECT_GE(std::count(out.begin(), out.end(), " echo Usage: <string> prints a string to the console"), 3);
+    EXPECT_EQ(fpsSwitches, 1);
 }
 
 TEST_F(GameTest, QuitClosesTheWindow)
