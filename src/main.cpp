@@ -1,4 +1,5 @@
 #include "Game.hpp"
+#include "GameHooks.hpp"
 
 #include <X11/Xlib.h>
 
@@ -19,6 +20,8 @@ int main()
         std::cerr << "Quarrowind: cannot open the X display (is DISPLAY set?)" << std::endl;
         return 1;
     }
+
+    GameHooks::install();
 
     // There is no console window to hide on this platform.
     try

@@ -37,6 +37,10 @@ public:
         OncePerPress = 64,    // a bound key held down runs it once, not at every repeat
     };
 
+    // Scripts one command line may start, nested or one after another: a
+    // script that runs others several times must not freeze the start.
+    static constexpr int MaxScriptsPerLine = 64;
+
     using Command = std::function<std::string(std::vector<std::string> arguments, std::uint32_t& flags)>;
 
     struct Item
@@ -99,7 +103,10 @@ private:
     sf::Text m_outputText;
     sf::Text m_inputText;
     std::map<std::int32_t, std::string> m_bindings;
-    int m_scriptDepth = 0;
+    // The scripts being run, outermost first, and how many the current
+    // command line has started.
+    std::vector<std::string> m_runningScripts;
+    int m_scriptsStarted = 0;
 };
 
 #endif

@@ -27,6 +27,7 @@ class Game : private sf::NonCopyable
 {
 public:
     Game();
+    ~Game();
 
     void run();
     void pauseUpdates();

@@ -1,6 +1,8 @@
 #ifndef QUARROWIND_SOUNDPLAYER_HPP
 #define QUARROWIND_SOUNDPLAYER_HPP
 
+#include "Trackable.hpp"
+
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/NonCopyable.hpp>
@@ -10,8 +12,6 @@
 #include <list>
 #include <map>
 #include <string>
-
-class Node;
 
 using SoundId = std::int32_t;
 
@@ -27,16 +27,16 @@ const sf::Vector2f listenerPoint(960.f, 540.f); // the room point under the list
 } // namespace Sounds
 
 // Plays the room's effects in 3D so distance shades them a little; a looping
-// sound may follow the node that owns it.
+// sound may follow the thing that owns it, known only as something to track.
 class SoundPlayer : private sf::NonCopyable
 {
 public:
     SoundPlayer() = default;
 
     void load(SoundId id, const std::string& path);
-    void playAt(SoundId id, sf::Vector2f position, bool loop = false, const Node* owner = nullptr);
+    void playAt(SoundId id, sf::Vector2f position, bool loop = false, const Trackable* owner = nullptr);
     void play(SoundId id);
-    void stopOwner(const Node* owner);
+    void stopOwner(const Trackable* owner);
     void update();
 
     std::size_t soundCount() const { return m_sounds.size(); }
@@ -51,7 +51,7 @@ public:
 private:
     struct Link
     {
-        const Node* owner;
+        const Trackable* owner;
         sf::Sound* sound;
     };
 

@@ -2,6 +2,7 @@
 #define QUARROWIND_SCOREBOARD_HPP
 
 #include "AnimatedSprite.hpp"
+#include "GameData.hpp"
 #include "Notification.hpp"
 #include "Observer.hpp"
 #include "State.hpp"
@@ -45,7 +46,7 @@ class ScoreBoard : public Observer, public Subject, public sf::Drawable, private
 {
 public:
     // findRoomIndex's answer for a room without a file.
-    static constexpr std::uint16_t NoRoom = 20000;
+    static constexpr std::uint16_t NoRoom = NoRoomFile;
 
     // A text that rises (or grows in place) and fades over 3.25 seconds.
     class Message : public sf::Drawable

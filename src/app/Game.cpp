@@ -5,6 +5,8 @@
 #include "GameState.hpp"
 #include "PauseState.hpp"
 #include "GameData.hpp"
+#include "MenuState.hpp"
+#include "MessageBox.hpp"
 #include "TitleState.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -52,6 +54,7 @@ Game::Game()
         throw std::runtime_error("the game window could not be created");
 
     m_stateStack.registerState<TitleState>(StateId::Title);
+    m_stateStack.registerState<MenuState>(StateId::Menu);
     m_stateStack.registerState<GameState>(StateId::Game);
     m_stateStack.registerState<PauseState>(StateId::Pause);
     m_stateStack.registerState<GameOverState>(StateId::GameOver);
@@ -67,6 +70,25 @@ Game::Game()
     m_fpsText.setOutlineColor(sf::Color(0, 0, 0, 200));
     m_fpsText.setOutlineThickness(4.f);
     m_fpsText.setPosition(1790.f, 1040.f);
+
+    MessageBox::Host boxHost;
+    boxHost.window = &m_window;
+    boxHost.font = &m_fonts.get(FontResource::MonoFontFile);
+    boxHost.drawScreens = [this] {
+        m_window.clear(m_clearColour);
+        m_stateStack.draw();
+    };
+    // The steps of the time a box stood open are not made up afterwards.
+    boxHost.closed = [this] {
+        m_frameClock.restart();
+        m_accumulator.reset();
+    };
+    MessageBox::setHost(std::move(boxHost));
+}
+
+Game::~Game()
+{
+    MessageBox::setHost({});
 }
 
 void Game::run()

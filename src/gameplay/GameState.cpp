@@ -13,7 +13,7 @@
 
 namespace
 {
-const sf::Vector2f gravity(0.f, 70.f);
+const sf::Vector2f gravity(0.f, GameState::GravityPerStep);
 const std::size_t playerCount = 2;
 
 const std::int32_t teleportSound = 35;

@@ -164,6 +164,34 @@ void main()
 }
 )";
 
+// The lighting programs' colour with the lighting left out.
+const char* const unlitVertexShared = R"(
+void main()
+{
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
+#ifdef VERTEX_COLOUR
+    gl_FrontColor = gl_Color;
+#endif
+}
+)";
+
+const char* const unlitFragmentShared = R"(
+uniform sampler2D u_diffuseMap;
+
+void main()
+{
+#ifdef DIFFUSE_MAP
+    gl_FragColor = texture2D(u_diffuseMap, gl_TexCoord[0].xy);
+#else
+    gl_FragColor = gl_Color;
+#endif
+#ifdef VERTEX_MULTIPLY
+    gl_FragColor *= gl_Color;
+#endif
+}
+)";
+
 const char* const blurSource = R"(
 uniform sampler2D u_diffuse;
 uniform vec2 u_offset;
@@ -236,6 +264,30 @@ std::string ShaderResource::fragmentSource(std::int32_t type)
     return switchesOf(type, switches) ? compose(switches.fragment, fragmentShared) : std::string();
 }
 
+std::string ShaderResource::unlitVertexSource(std::int32_t type)
+{
+    Switches switches;
+    return switchesOf(type, switches) ? compose(switches.vertex, unlitVertexShared) : std::string();
+}
+
+std::string ShaderResource::unlitFragmentSource(std::int32_t type)
+{
+    if (type == Blur)
+        return fragmentSource(type);
+    Switches switches;
+    return switchesOf(type, switches) ? compose(switches.fragment, unlitFragmentShared) : std::string();
+}
+
+void ShaderResource::build(std::int32_t type, sf::Shader& shader) const
+{
+    const std::string vertex = m_lit ? vertexSource(type) : unlitVertexSource(type);
+    const std::string fragment = m_lit ? fragmentSource(type) : unlitFragmentSource(type);
+    if (!vertex.empty())
+        shader.loadFromMemory(vertex, fragment);
+    else if (!fragment.empty())
+        shader.loadFromMemory(fragment, sf::Shader::Fragment);
+}
+
 sf::Shader* ShaderResource::get(std::int32_t type)
 {
     auto found = m_programs.find(type);
@@ -243,13 +295,17 @@ sf::Shader* ShaderResource::get(std::int32_t type)
         return found->second.get();
 
     std::unique_ptr<sf::Shader> shader(new sf::Shader());
-    const std::string vertex = vertexSource(type);
-    const std::string fragment = fragmentSource(type);
-    if (!vertex.empty())
-        shader->loadFromMemory(vertex, fragment);
-    else if (!fragment.empty())
-        shader->loadFromMemory(fragment, sf::Shader::Fragment);
+    build(type, *shader);
     sf::Shader* result = shader.get();
     m_programs.emplace(type, std::move(shader));
     return result;
+}
+
+void ShaderResource::setLighting(bool lit)
+{
+    if (lit == m_lit)
+        return;
+    m_lit = lit;
+    for (auto& program : m_programs)
+        build(program.first, *program.second);
 }

@@ -225,7 +225,7 @@ Map::Map(const std::string& path)
     std::int32_t checksum_Room_file = 0;
 
     picojson::value root;
-    const std::string error = picojson::parse(root, jsonString);
+    const std::string error = Util::Json::parse(root, jsonString);
     if (!error.empty() || !root.is<Object>())
     {
         // Not a room at all: rejected below like a file whose value is wrong.

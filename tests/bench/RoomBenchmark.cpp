@@ -1,16 +1,23 @@
-// How long a room takes to build from its file, and one step plus one frame
-// of a busy room. Run under an X server: build/tests/room_benchmark
+// How long a room takes to build from its file, warm (a room already
+// visited) and cold (the first room of a run), and one step plus one frame
+// of a busy room, lit and unlit. Run under an X server:
+//   build/tests/room_benchmark --benchmark_repetitions=5 --benchmark_format=json
+// Compare the figures of one run: the machine's load moves them all.
 
 #include "FixtureCastle.hpp"
 #include "Game.hpp"
 #include "GameState.hpp"
 #include "Map.hpp"
+#include "ShaderResource.hpp"
+
+#include <SFML/System/Err.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -55,31 +62,57 @@ void ParseRoomFile(benchmark::State& state)
     }
 }
 
-void BuildRoom(benchmark::State& state)
+void enterRoom(Game& game, const std::string& roomFile)
 {
-    BenchRoot root;
-    Game game;
-    StateStack& stack = game.getStateStack();
-    for (auto _ : state)
-    {
-        FixtureCastle::startRun("room_10_10.vqm");
-        stack.clearStates();
-        stack.pushState(StateId::Game);
-        stack.applyPendingChanges();
-    }
-}
-
-void StepAndDrawBusyRoom(benchmark::State& state)
-{
-    BenchRoot root;
-    Game game;
-    game.getWindow().setFramerateLimit(0); // measure the work, not the frame cap
-    game.getWindow().setVerticalSyncEnabled(false);
-    FixtureCastle::startRun("room_11_10.vqm"); // two enemies at a time
+    FixtureCastle::startRun(roomFile);
     StateStack& stack = game.getStateStack();
     stack.clearStates();
     stack.pushState(StateId::Game);
     stack.applyPendingChanges();
+}
+
+// A room already visited: every cache is warm.
+void BuildRoomWarm(benchmark::State& state)
+{
+    BenchRoot root;
+    Game game;
+    enterRoom(game, "room_10_10.vqm");
+    for (auto _ : state)
+        enterRoom(game, "room_10_10.vqm");
+}
+
+// The first room of a run: a new game with empty caches each time.
+void BuildRoomCold(benchmark::State& state)
+{
+    BenchRoot root;
+    std::unique_ptr<Game> game;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        game.reset();
+        game = std::make_unique<Game>();
+        state.ResumeTiming();
+        enterRoom(*game, "room_10_10.vqm");
+    }
+}
+
+// One step plus one frame of the busiest room in a 1920 x 1080 window, with
+// the lighting programs or with plain ones that draw the same quads with the
+// same textures in the same order.
+void stepAndDrawBusyRoom(benchmark::State& state, bool lit)
+{
+    BenchRoot root;
+    Game game;
+    game.getConsole().execute("set_resolution 1920 1080");
+    if (game.getWindow().getSize() != sf::Vector2u(1920, 1080))
+    {
+        state.SkipWithError("the X screen offers no 1920 x 1080 mode");
+        return;
+    }
+    game.getWindow().setFramerateLimit(0); // measure the work, not the frame cap
+    game.getWindow().setVerticalSyncEnabled(false);
+    game.getShaders().setLighting(lit);
+    enterRoom(game, "room_11_10.vqm"); // two enemies at a time
     for (int i = 0; i < 240; ++i) // the player and the enemies arrive
     {
         game.step(StepAccumulator::Step);
@@ -91,15 +124,34 @@ void StepAndDrawBusyRoom(benchmark::State& state)
         game.drawFrame();
     }
 }
+
+void FrameLit(benchmark::State& state)
+{
+    stepAndDrawBusyRoom(state, true);
+}
+
+void FrameUnlit(benchmark::State& state)
+{
+    // The plain programs lack the lighting uniforms that the scene still
+    // sets; the graphics library names each one once.
+    std::streambuf* errors = sf::err().rdbuf(nullptr);
+    stepAndDrawBusyRoom(state, false);
+    sf::err().rdbuf(errors);
+}
 } // namespace
 
+// Real time: the rasterizer works on threads of its own.
 BENCHMARK(ParseRoomFile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BuildRoom)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(StepAndDrawBusyRoom)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BuildRoomWarm)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BuildRoomCold)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // Software GL with a few rasterizer threads, as on a shared machine.
+    setenv("LP_NUM_THREADS", "3", 0);
     if (!std::getenv("DISPLAY"))
     {
         std::fprintf(stderr, "room_benchmark needs an X server (DISPLAY)\n");

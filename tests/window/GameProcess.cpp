@@ -215,6 +215,28 @@ bool holdKey(Window window, const std::string& keyName, double seconds)
     return std::system(command.c_str()) == 0;
 }
 
+std::pair<int, int> iconSize(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+            Success ||
+        !data)
+        return {0, 0};
+    std::pair<int, int> size{0, 0};
+    if (format == 32 && count == 2)
+    {
+        // 32-bit properties come as longs: width, then height.
+        const long* values = reinterpret_cast<const long*>(data);
+        size = {static_cast<int>(values[0]), static_cast<int>(values[1])};
+    }
+    XFree(data);
+    return size;
+}
+
 bool screenshot(Display* display, Window window, const fs::path& png)
 {
     // Without a window manager a window may reach past the screen's edge,

@@ -58,6 +58,9 @@ bool pressKey(Window window, const std::string& keyName);
 // a real key, then lets it go; false when xdotool could not do it.
 bool holdKey(Window window, const std::string& keyName, double seconds);
 
+// Width and height of the icon the program gave its window, or (0, 0).
+std::pair<int, int> iconSize(Display* display, Window window);
+
 // The window's contents as a PNG file.
 bool screenshot(Display* display, Window window, const std::filesystem::path& png);
 } // namespace GameProcess

@@ -9,9 +9,11 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 
 namespace
 {
@@ -278,18 +280,71 @@ TEST_F(ConsoleTest, ScriptSettingRejectedHereIsKeptForExport)
     EXPECT_EQ(readFile(dir / "out.con"), "bind f2 echo\nbind mouse_left echo\nset_level 5\nbind f5 args\n");
 }
 
-TEST_F(ConsoleTest, ScriptThatRunsItselfStops)
+std::size_t countOf(const std::list<std::string>& lines, const std::string& line)
+{
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// A script asking to run itself again, under any spelling of its path, is
+// refused; without that, three such lines ran it thousands of times.
+TEST_F(ConsoleTest, ScriptThatRunsItselfAgainIsRefused)
 {
     const fs::path script = dir / "loop.con";
-    std::ofstream(script) << "echo again\nexec " << script.string() << "\n";
+    const std::string otherSpelling = (dir / "." / "loop").string();
+    std::ofstream(script) << "echo again\nexec " << script.string() << "\nexec " << script.string() << "\nexec "
+                          << otherSpelling << "\n";
     console.execute("exec " + script.string());
-    EXPECT_EQ(lastOutput(), "Finished executing " + script.string());
     const std::list<std::string>& out = console.getOutput();
-    EXPECT_NE(std::find(out.begin(), out.end(), "Not executing " + script.string() + ": scripts nested too deeply"),
-              out.end());
-    // The console still works afterwards.
-    console.execute("exec " + script.string());
+    EXPECT_EQ(countOf(out, "again"), 1u);
+    EXPECT_EQ(countOf(out, "Not executing " + script.string() + ": it is already running"), 2u);
+    EXPECT_EQ(countOf(out, "Not executing " + otherSpelling + ".con: it is already running"), 1u);
     EXPECT_EQ(lastOutput(), "Finished executing " + script.string());
+    // Once it has finished it may run again.
+    console.execute("exec " + script.string());
+    EXPECT_EQ(countOf(console.getOutput(), "again"), 2u);
+}
+
+// Scripts run one after another still count: one command line starts at most
+// MaxScriptsPerLine of them, and the next line starts afresh.
+TEST_F(ConsoleTest, ScriptsStartedByOneLineAreBounded)
+{
+    int runs = 0;
+    console.addItem("count", {[&runs](std::vector<std::string>, std::uint32_t&) {
+                                  ++runs;
+                                  return std::string();
+                              },
+                              "", 0});
+    const fs::path leaf = dir / "leaf.con";
+    std::ofstream(leaf) << "count\n";
+    const fs::path fan = dir / "fan.con";
+    {
+        std::ofstream out(fan);
+        for (int i = 0; i < Console::MaxScriptsPerLine + 5; ++i)
+            out << "exec " << leaf.string() << "\n";
+    }
+    console.execute("exec " + fan.string());
+    EXPECT_EQ(runs, Console::MaxScriptsPerLine - 1) << "the outer script is one of them";
+    EXPECT_EQ(countOf(console.getOutput(),
+                      "Not executing " + leaf.string() + ": too many scripts started by one command line"),
+              6u);
+    EXPECT_EQ(lastOutput(), "Finished executing " + fan.string());
+
+    console.execute("exec " + leaf.string());
+    EXPECT_EQ(runs, Console::MaxScriptsPerLine);
+}
+
+// A chain of different scripts ends at the depth limit.
+TEST_F(ConsoleTest, ScriptChainsAreNestedOnlySoDeep)
+{
+    const int length = 12;
+    for (int i = 0; i < length; ++i)
+        std::ofstream(dir / ("chain" + std::to_string(i) + ".con"))
+            << "echo link" << i << "\nexec " << (dir / ("chain" + std::to_string(i + 1))).string() << "\n";
+    console.execute("exec " + (dir / "chain0").string());
+    const std::list<std::string>& out = console.getOutput();
+    EXPECT_EQ(countOf(out, "link7"), 1u);
+    EXPECT_EQ(countOf(out, "link8"), 0u);
+    EXPECT_EQ(countOf(out, "Not executing " + (dir / "chain8.con").string() + ": scripts nested too deeply"), 1u);
 }
 
 TEST_F(ConsoleTest, FailedWritesAreReported)

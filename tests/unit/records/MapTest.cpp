@@ -336,6 +336,17 @@ TEST_F(MapDeathTest, BadFilesStopTheProgram)
     EXPECT_DEATH(Map(QW_TEST_FIXTURES "/empty.txt"), "Util::File::validLength\\(file\\)");
     EXPECT_DEATH(Map(QW_TEST_FIXTURES "/newlines.txt"), "!jsonString.empty\\(\\)");
 }
+// picojson throws for a number no double holds: the reader must take it as
+// the parse error it is and fail the way it fails on any broken file, with
+// its own message, not end in an uncaught exception.
+TEST_F(MapDeathTest, NumberTooLargeForADoubleIsAParseError)
+{
+    RoomText room;
+    room.keys.push_back("\"AmbientColour\": 1e999");
+    EXPECT_DEATH(Map(write(room)),
+                 "Map Parse: number out of range: a value is too large for a double\n.*"
+                 "checksum_Room == checksum_Room_file");
+}
 } // namespace
 
 namespace

@@ -182,3 +182,33 @@ TEST_F(ShaderTest, LightingFollowsAmbientFalloffAndVertexColour)
     EXPECT_EQ(c.r, 0);
 }
 } // namespace
+
+namespace
+{
+// Lighting off draws the plain diffuse colour through the same program
+// objects, rebuilt in place, and on again lights as before.
+TEST_F(ShaderTest, LightingOffShowsThePlainColourInTheSamePrograms)
+{
+    ShaderResource shaders;
+    LitQuad quad;
+    const sf::Glsl::Vec3 black(0.f, 0.f, 0.f);
+    sf::Shader* const tinted = shaders.get(2);
+    EXPECT_EQ(quad.centre(shaders, 2, sf::Color(128, 255, 255), black, {0.f, 0.f, 10.f}, black, 100.f),
+              sf::Color::Black)
+        << "lit: no light, no ambient";
+
+    shaders.setLighting(false);
+    EXPECT_FALSE(shaders.isLit());
+    EXPECT_EQ(shaders.get(2), tinted);
+    const sf::Color plain = quad.centre(shaders, 2, sf::Color(128, 255, 255), black, {0.f, 0.f, 10.f}, black, 100.f);
+    EXPECT_NEAR(plain.r, 128, 2);
+    EXPECT_EQ(plain.g, 255);
+    // Built while off: plain too.
+    EXPECT_EQ(quad.centre(shaders, 1, sf::Color::White, black, {0.f, 0.f, 10.f}, black, 100.f), sf::Color::White);
+
+    shaders.setLighting(true);
+    EXPECT_EQ(quad.centre(shaders, 2, sf::Color(128, 255, 255), black, {0.f, 0.f, 10.f}, black, 100.f),
+              sf::Color::Black);
+    EXPECT_NE(shaders.get(6)->getNativeHandle(), 0u) << "the blur is not a lighting program";
+}
+} // namespace
