@@ -10,6 +10,7 @@
 #include "StepAccumulator.hpp"
 #include "TextureResource.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Clock.hpp>
@@ -50,8 +51,10 @@ public:
     // The key press being handed to the states repeats a key still held:
     // what acts once per press (toggles, pause, the end-of-life key) skips it.
     bool isRepeatedPress() const { return m_repeatedPress; }
-    // Kept for the windows made again later, which start with the cursor shown.
+    // Kept for the windows made again later, which start with the cursor
+    // shown and the system's icon.
     void setMouseCursorVisible(bool visible);
+    void setWindowIcon(const sf::Image& icon);
 
     // One step of the loop's inner part: the window's events, then the update.
     void step(float dt);
@@ -91,6 +94,7 @@ private:
     HeldKeys m_heldKeys;
     bool m_repeatedPress = false;
     bool m_cursorVisible = true;
+    sf::Image m_icon; // empty: the system's own
 };
 
 #endif

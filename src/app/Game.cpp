@@ -179,6 +179,12 @@ void Game::setMouseCursorVisible(bool visible)
     m_window.setMouseCursorVisible(visible);
 }
 
+void Game::setWindowIcon(const sf::Image& icon)
+{
+    m_icon = icon;
+    m_window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+}
+
 void Game::update(float dt)
 {
     m_stateStack.update(dt);

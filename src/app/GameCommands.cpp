@@ -43,6 +43,8 @@ void Game::applyWindowSettings()
     // BackSpace); what acts once per press skips the repeats itself.
     m_window.setKeyRepeatEnabled(true);
     m_window.setMouseCursorVisible(m_cursorVisible);
+    if (m_icon.getSize().x != 0 && m_icon.getSize().y != 0)
+        m_window.setIcon(m_icon.getSize().x, m_icon.getSize().y, m_icon.getPixelsPtr());
 }
 
 bool Game::saveWindowPicture(const sf::RenderWindow& window, const std::string& path)

@@ -251,6 +251,38 @@ TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("failed to open /nonexistent/theme.ogg"), std::string::npos);
 }
 
+// The title screen gives the window its icon; a window made again later
+// (a new resolution) keeps it.
+TEST(GameWindow, WindowMadeAgainKeepsTheIcon)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const fs::path root = GameProcess::makeGameRoot("icon");
+    const fs::path old = fs::current_path();
+    fs::current_path(root / "bin");
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    {
+        Game game;
+        game.step(StepAccumulator::Step); // the title screen comes in
+        const Window first = GameProcess::findWindow(display, "Quarrowind", 5.0);
+        ASSERT_EQ(GameProcess::iconSize(display, first), std::make_pair(32, 32));
+        const std::vector<sf::VideoMode>& modes = game.getFullscreenModes();
+        auto mode = std::find_if(modes.begin(), modes.end(), [](const sf::VideoMode& m) { return m.width <= 1920; });
+        if (mode != modes.end())
+        {
+            consoleReply(game.getConsole(),
+                         "set_resolution " + std::to_string(mode->width) + " " + std::to_string(mode->height));
+            const Window again = GameProcess::findWindow(display, "Quarrowind", 5.0);
+            EXPECT_EQ(GameProcess::iconSize(display, again), std::make_pair(32, 32));
+        }
+    }
+    GameProcess::closeDisplay(display);
+    fs::current_path(old);
+    fs::remove_all(root);
+}
+
 TEST(MusicDeathTest, VolumeOutOfRangeAsserts)
 {
     setenv("ALSOFT_DRIVERS", "null", 0);
