@@ -1,13 +1,8 @@
 #include "Game.hpp"
 
 #include "ConsoleState.hpp"
-#include "GameOverState.hpp"
-#include "GameState.hpp"
-#include "PauseState.hpp"
 #include "GameData.hpp"
-#include "MenuState.hpp"
 #include "MessageBox.hpp"
-#include "TitleState.hpp"
 
 #include <SFML/Window/Event.hpp>
 
@@ -37,7 +32,7 @@ std::vector<sf::VideoMode> usableFullscreenModes()
 }
 } // namespace
 
-Game::Game()
+Game::Game(const StateRegistration& registerStates)
     : m_windowStyle(sf::Style::Close)
     , m_videoMode(1024, 576, 32)
     , m_vsync(true)
@@ -53,11 +48,7 @@ Game::Game()
     if (!m_window.isOpen())
         throw std::runtime_error("the game window could not be created");
 
-    m_stateStack.registerState<TitleState>(StateId::Title);
-    m_stateStack.registerState<MenuState>(StateId::Menu);
-    m_stateStack.registerState<GameState>(StateId::Game);
-    m_stateStack.registerState<PauseState>(StateId::Pause);
-    m_stateStack.registerState<GameOverState>(StateId::GameOver);
+    registerStates(m_stateStack);
     m_stateStack.registerState<ConsoleState>(StateId::Console);
     m_stateStack.pushState(StateId::Title);
 

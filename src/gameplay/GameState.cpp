@@ -8,6 +8,7 @@
 #include "ItemType.hpp"
 #include "Light.hpp"
 #include "Notification.hpp"
+#include "RoomProgress.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -68,7 +69,8 @@ GameState::GameState(StateStack& stack, Context context)
 
     GameData& data = *context.data;
     GAME_ASSERT(data.currentRoom < data.roomFiles.size());
-    const Map map("../Data/maps/current/" + data.roomFiles[data.currentRoom]);
+    Map map("../Data/maps/current/" + data.roomFiles[data.currentRoom]);
+    RoomProgress::apply(map);
 
     m_players.reserve(playerCount);
     sf::Shader* playerShader = m_shaders.get(2);

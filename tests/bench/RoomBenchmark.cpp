@@ -7,6 +7,7 @@
 #include "FixtureCastle.hpp"
 #include "Game.hpp"
 #include "GameState.hpp"
+#include "GameStates.hpp"
 #include "Map.hpp"
 #include "ShaderResource.hpp"
 
@@ -75,7 +76,7 @@ void enterRoom(Game& game, const std::string& roomFile)
 void BuildRoomWarm(benchmark::State& state)
 {
     BenchRoot root;
-    Game game;
+    Game game(GameStates::registerAll);
     enterRoom(game, "room_10_10.vqm");
     for (auto _ : state)
         enterRoom(game, "room_10_10.vqm");
@@ -90,7 +91,7 @@ void BuildRoomCold(benchmark::State& state)
     {
         state.PauseTiming();
         game.reset();
-        game = std::make_unique<Game>();
+        game = std::make_unique<Game>(GameStates::registerAll);
         state.ResumeTiming();
         enterRoom(*game, "room_10_10.vqm");
     }
@@ -102,7 +103,7 @@ void BuildRoomCold(benchmark::State& state)
 void stepAndDrawBusyRoom(benchmark::State& state, bool lit)
 {
     BenchRoot root;
-    Game game;
+    Game game(GameStates::registerAll);
     game.getConsole().execute("set_resolution 1920 1080");
     if (game.getWindow().getSize() != sf::Vector2u(1920, 1080))
     {

@@ -4,14 +4,18 @@
 // A console as the game has it, built-in and settings commands, with the
 // window replaced by plain values. The two commands that write files at a
 // path the line names are taken out: they read nothing, and a fuzzer must
-// not write about the disk.
+// not write about the disk. The volumes must stay within 0 to 100 whatever
+// the lines say (the music stops the program on anything else).
 
 #include "Console.hpp"
+#include "Settings.hpp"
 #include "SettingsCommands.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Window/WindowStyle.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +45,10 @@ struct ConsoleInput
         host.showFps = &showFps;
         host.fullscreenModes = &modes;
         host.musicVolume = [this] { return music; };
-        host.setMusicVolume = [this](float volume) { music = volume; };
+        host.setMusicVolume = [this](float volume) {
+            checkVolume("music", volume);
+            music = volume;
+        };
         host.recreateWindow = [] {};
         host.applyVsync = [](bool) {};
         host.closeWindow = [] {};
@@ -49,6 +56,18 @@ struct ConsoleInput
         registerSettingsCommands(*console, host);
         console->removeItem("export_config");
         console->removeItem("create_cmd_list");
+        resetSettings();
+    }
+
+    ~ConsoleInput() { checkVolume("sound-effect", sfxVolume); }
+
+    static void checkVolume(const char* which, float volume)
+    {
+        if (!(volume >= 0.f && volume <= 100.f))
+        {
+            std::fprintf(stderr, "fuzz: %s volume %f\n", which, static_cast<double>(volume));
+            std::abort();
+        }
     }
 };
 } // namespace fuzz

@@ -215,6 +215,30 @@ bool holdKey(Window window, const std::string& keyName, double seconds)
     return std::system(command.c_str()) == 0;
 }
 
+bool pressKeySeen(Display* display, Window window, const std::string& keyName)
+{
+    const KeySym keysym = XStringToKeysym(keyName.c_str());
+    if (keysym == NoSymbol)
+        return false;
+    // Key presses may be selected by any number of clients.
+    XSelectInput(display, window, KeyPressMask);
+    XSync(display, False);
+    const bool pressed = pressKey(window, keyName);
+    bool seen = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (pressed && !seen && std::chrono::steady_clock::now() < end)
+    {
+        XEvent event;
+        if (XCheckWindowEvent(display, window, KeyPressMask, &event))
+            seen = XLookupKeysym(&event.xkey, 0) == keysym;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XSelectInput(display, window, NoEventMask);
+    XSync(display, False);
+    return seen;
+}
+
 std::pair<int, int> iconSize(Display* display, Window window)
 {
     Atom type = 0;

@@ -58,6 +58,10 @@ bool pressKey(Window window, const std::string& keyName);
 // a real key, then lets it go; false when xdotool could not do it.
 bool holdKey(Window window, const std::string& keyName, double seconds);
 
+// Presses a key as pressKey does while listening at the window as a second
+// client: true only when the window really received that key.
+bool pressKeySeen(Display* display, Window window, const std::string& keyName);
+
 // Width and height of the icon the program gave its window, or (0, 0).
 std::pair<int, int> iconSize(Display* display, Window window);
 

@@ -6,9 +6,9 @@
 // with the room's walls round it. The reach of a jump is stepped out of the
 // game's own movement constants; every approximation leans to "cannot".
 
-#include "PlayerBehaviour.hpp"
 #include "GameState.hpp"
 #include "Player.hpp"
+#include "PlayerBehaviour.hpp"
 #include "RoomNode.hpp"
 #include "RoomTemplate.hpp"
 #include "StepAccumulator.hpp"

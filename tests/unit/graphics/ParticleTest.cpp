@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
-#include <thread>
 
 namespace
 {
@@ -37,6 +35,8 @@ TEST(ParticleSystem, StartsAsMade)
 // on a machine that keeps up and on one that falls far behind.
 TEST(ParticleSystem, ShortBurstsStillEmit)
 {
+    std::int64_t now = 0;
+    SteadyClock::setSource([&now]() { return now; });
     for (const float duration : {0.02f, 0.03f, 0.1f})
     {
         for (const bool slow : {false, true})
@@ -46,7 +46,7 @@ TEST(ParticleSystem, ShortBurstsStillEmit)
             system.setEmissionDuration(duration);
             system.start();
             if (slow)
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                now += 150000000; // 150 ms behind
             system.update(step);
             EXPECT_EQ(system.getParticleCount(), 5u) << duration << (slow ? " slow" : " fast");
             if (slow)
@@ -55,6 +55,7 @@ TEST(ParticleSystem, ShortBurstsStillEmit)
             }
         }
     }
+    SteadyClock::setSource(nullptr);
 }
 
 // A burst emits as often as its rate and its duration give (30 a second

@@ -4,6 +4,7 @@
 #include "Game.hpp"
 #include "GameProcess.hpp"
 #include "GameData.hpp"
+#include "GameStates.hpp"
 #include "Settings.hpp"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 0);
         gameData() = GameData();
         resetSettings();
-        game.reset(new Game());
+        game.reset(new Game(GameStates::registerAll));
     }
     void TearDown() override
     {
@@ -264,7 +265,7 @@ TEST(GameWindow, WindowMadeAgainKeepsTheIcon)
     Display* display = GameProcess::openDisplay();
     ASSERT_NE(display, nullptr);
     {
-        Game game;
+        Game game(GameStates::registerAll);
         game.step(StepAccumulator::Step); // the title screen comes in
         const Window first = GameProcess::findWindow(display, "Quarrowind", 5.0);
         ASSERT_EQ(GameProcess::iconSize(display, first), std::make_pair(32, 32));

@@ -5,6 +5,7 @@
 
 #include "Game.hpp"
 #include "GameData.hpp"
+#include "GameStates.hpp"
 #include "MessageBox.hpp"
 #include "Settings.hpp"
 
@@ -77,7 +78,7 @@ TEST(MessageBoxClock, TimeTheBoxStoodOpenIsNotMadeUp)
     resetSettings();
     record = Record();
     {
-        Game game;
+        Game game(GameStates::registerAll);
         StateStack& stack = game.getStateStack();
         stack.registerState<AskingState>(StateId::Menu);
         stack.clearStates();
