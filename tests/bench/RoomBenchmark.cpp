@@ -8,7 +8,9 @@
 #include "Game.hpp"
 #include "GameState.hpp"
 #include "Map.hpp"
+#include "MapController.hpp"
 #include "ShaderResource.hpp"
+#include "SoundPlayer.hpp"
 
 #include <SFML/System/Err.hpp>
 
@@ -16,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -51,9 +54,19 @@ struct BenchRoot
     fs::path previous;
 };
 
+// The game's "Loading room" lines would break the JSON report on standard
+// output; they are dropped while a benchmark runs.
+struct QuietRoomLines
+{
+    QuietRoomLines() : previous(std::cout.rdbuf(nullptr)) {}
+    ~QuietRoomLines() { std::cout.rdbuf(previous); }
+    std::streambuf* previous;
+};
+
 void ParseRoomFile(benchmark::State& state)
 {
     BenchRoot root;
+    QuietRoomLines quiet;
     for (auto _ : state)
     {
         FixtureCastle::startRun("room_10_10.vqm");
@@ -75,6 +88,7 @@ void enterRoom(Game& game, const std::string& roomFile)
 void BuildRoomWarm(benchmark::State& state)
 {
     BenchRoot root;
+    QuietRoomLines quiet;
     Game game;
     enterRoom(game, "room_10_10.vqm");
     for (auto _ : state)
@@ -85,11 +99,15 @@ void BuildRoomWarm(benchmark::State& state)
 void BuildRoomCold(benchmark::State& state)
 {
     BenchRoot root;
+    QuietRoomLines quiet;
     std::unique_ptr<Game> game;
     for (auto _ : state)
     {
         state.PauseTiming();
         game.reset();
+        // What the program keeps from room to room goes too.
+        SoundPlayer::forgetDecodedFiles();
+        MapController::forgetSharedWork();
         game = std::make_unique<Game>();
         state.ResumeTiming();
         enterRoom(*game, "room_10_10.vqm");
@@ -102,6 +120,7 @@ void BuildRoomCold(benchmark::State& state)
 void stepAndDrawBusyRoom(benchmark::State& state, bool lit)
 {
     BenchRoot root;
+    QuietRoomLines quiet;
     Game game;
     game.getConsole().execute("set_resolution 1920 1080");
     if (game.getWindow().getSize() != sf::Vector2u(1920, 1080))
