@@ -1,8 +1,10 @@
 // How long a room takes to build from its file, warm (a room already
 // visited) and cold (the first room of a run), and one step plus one frame
 // of a busy room, lit and unlit. Run under an X server:
-//   build/tests/room_benchmark --benchmark_repetitions=5 --benchmark_format=json
-// Compare the figures of one run: the machine's load moves them all.
+//   build/tests/room_benchmark --benchmark_repetitions=6
+//     --benchmark_enable_random_interleaving=true --benchmark_format=json
+// Compare the medians of one run: the machine's load moves them all, and
+// interleaving the repetitions spreads its changes over every benchmark.
 
 #include "FixtureCastle.hpp"
 #include "Game.hpp"
@@ -133,10 +135,9 @@ void stepAndDrawBusyRoom(benchmark::State& state, bool lit)
     game.getShaders().setLighting(lit);
     enterRoom(game, "room_11_10.vqm"); // two enemies at a time
     for (int i = 0; i < 240; ++i) // the player and the enemies arrive
-    {
         game.step(StepAccumulator::Step);
+    for (int i = 0; i < 5; ++i) // every program has drawn once
         game.drawFrame();
-    }
     for (auto _ : state)
     {
         game.step(StepAccumulator::Step);
@@ -163,8 +164,8 @@ void FrameUnlit(benchmark::State& state)
 BENCHMARK(ParseRoomFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BuildRoomWarm)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BuildRoomCold)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
-BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
-BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
+BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
 
 int main(int argc, char** argv)
 {
