@@ -1,4 +1,6 @@
 #include "Game.hpp"
+#include "GameHooks.hpp"
+#include "GameStates.hpp"
 
 #include <X11/Xlib.h>
 
@@ -20,10 +22,12 @@ int main()
         return 1;
     }
 
+    GameHooks::install();
+
     // There is no console window to hide on this platform.
     try
     {
-        std::unique_ptr<Game> game(new Game());
+        std::unique_ptr<Game> game(new Game(GameStates::registerAll));
         game->run();
     }
     catch (const std::exception& error)

@@ -33,7 +33,12 @@ public:
         NotWhileVisible = 4,
         Changed = 8,          // set by a handler that changed a setting
         ReplaceAll = 16,      // with Changed: keep only this command's last line
+        NeverKept = 32,       // a script line of this command is not kept when it fails
     };
+
+    // Scripts one command line may start, nested or one after another: a
+    // script that runs others several times must not freeze the start.
+    static constexpr int MaxScriptsPerLine = 64;
 
     using Command = std::function<std::string(std::vector<std::string> arguments, std::uint32_t& flags)>;
 
@@ -61,6 +66,9 @@ public:
 
     void addConfigLine(const std::string& line, bool replaceAll);
     void removeConfigLine(const std::string& line);
+    // Every recorded "bind" line of this input name (lower case), whatever
+    // the case it was typed in.
+    void removeBindLines(const std::string& input);
     // The bound command name of a key code, or nullptr.
     const std::string* findBinding(std::int32_t keyCode) const;
 
@@ -93,7 +101,10 @@ private:
     sf::Text m_outputText;
     sf::Text m_inputText;
     std::map<std::int32_t, std::string> m_bindings;
-    int m_scriptDepth = 0;
+    // The scripts being run, outermost first, and how many the current
+    // command line has started.
+    std::vector<std::string> m_runningScripts;
+    int m_scriptsStarted = 0;
 };
 
 #endif

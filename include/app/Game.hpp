@@ -16,6 +16,7 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 extern const char* const windowTitle;
@@ -25,7 +26,11 @@ extern const char* const windowTitle;
 class Game : private sf::NonCopyable
 {
 public:
-    Game();
+    // Puts the states of the game on the stack; the console is the Game's own.
+    using StateRegistration = std::function<void(StateStack&)>;
+
+    explicit Game(const StateRegistration& registerStates);
+    ~Game();
 
     void run();
     void pauseUpdates();

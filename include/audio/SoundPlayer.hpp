@@ -1,6 +1,8 @@
 #ifndef QUARROWIND_SOUNDPLAYER_HPP
 #define QUARROWIND_SOUNDPLAYER_HPP
 
+#include "Trackable.hpp"
+
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/System/NonCopyable.hpp>
@@ -10,8 +12,6 @@
 #include <list>
 #include <map>
 #include <string>
-
-class Node;
 
 using SoundId = std::int32_t;
 
@@ -27,8 +27,9 @@ const sf::Vector2f listenerPoint(960.f, 540.f); // the room point under the list
 } // namespace Sounds
 
 // Plays the room's effects in 3D so distance shades them a little; a looping
-// sound may follow the node that owns it. Decoded files are kept for the life
-// of the program, shared by every player: each room plays the same effects.
+// sound may follow the thing that owns it, known only as something to track.
+// Decoded files are kept for the life of the program, shared by every player:
+// each room plays the same effects.
 class SoundPlayer : private sf::NonCopyable
 {
 public:
@@ -38,9 +39,9 @@ public:
     // A file already decoded in this run is not read again; one that failed
     // stays silent.
     void load(SoundId id, const std::string& path);
-    void playAt(SoundId id, sf::Vector2f position, bool loop = false, const Node* owner = nullptr);
+    void playAt(SoundId id, sf::Vector2f position, bool loop = false, const Trackable* owner = nullptr);
     void play(SoundId id);
-    void stopOwner(const Node* owner);
+    void stopOwner(const Trackable* owner);
     void update();
 
     std::size_t soundCount() const { return m_sounds.size(); }
@@ -58,7 +59,7 @@ public:
 private:
     struct Link
     {
-        const Node* owner;
+        const Trackable* owner;
         sf::Sound* sound;
     };
 

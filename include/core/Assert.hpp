@@ -7,6 +7,13 @@
 
 namespace Assert
 {
+// Called in place of the stop when set. It must not return (the fuzz targets
+// throw from it, to tell an intended stop from a crash); if it does, the
+// program stops as usual.
+using Handler = void (*)(const char* expression, const char* file, int line);
+// nullptr restores the plain stop.
+void setHandler(Handler handler);
+
 [[noreturn]] void fail(const char* expression, const char* file, int line);
 }
 

@@ -26,6 +26,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -247,6 +248,23 @@ inline void centreOrigin(sf::Text& text)
 
 namespace Json
 {
+// The text as JSON, with picojson's error text on failure ("" on success).
+// picojson throws std::overflow_error for a number no double holds (1e999);
+// for a data file that is a parse error like any other, never the end of the
+// program.
+inline std::string parse(picojson::value& out, const std::string& text)
+{
+    try
+    {
+        return picojson::parse(out, text);
+    }
+    catch (const std::overflow_error&)
+    {
+        out = picojson::value();
+        return "number out of range: a value is too large for a double";
+    }
+}
+
 // Sets x, y, w, h of the rectangle from the object's numbers; a member that
 // is there but not a number gives 0, a missing one leaves the field alone.
 inline void readRect(const picojson::object& object, sf::FloatRect& rect)

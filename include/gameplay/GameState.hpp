@@ -29,6 +29,9 @@ class TextureResource;
 class GameState : public State
 {
 public:
+    // Added to every body's vertical speed once per step, in pixels per second.
+    static constexpr float GravityPerStep = 70.f;
+
     GameState(StateStack& stack, Context context);
     ~GameState() override;
 

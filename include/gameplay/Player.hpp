@@ -50,6 +50,8 @@ public:
     static constexpr float SuperJumpSpeed = 1534.f;
     static constexpr float ReducedJumpSpeed = 826.f;
     static constexpr float CarryingJumpSpeed = 885.f;
+    // A tile right over the head takes this share off a jump (divides it).
+    static constexpr float HeadroomJumpDivisor = 1.5f;
     static constexpr float PowerSeconds = 20.f;
     static constexpr float RespawnSeconds = 2.f;
     static constexpr float WalkingFriction = 0.83f;
@@ -72,6 +74,9 @@ public:
 
     // Recomputes experience; a rise applies its band and plays the level-up.
     static void updateExperience(Player& player);
+    // Player one's death sent through her node alone, without the sounds
+    // that her body's own report brings; her body is already marked dead.
+    static void reportPlayerOneDeath(Node& nodePlayer);
 
     // Set-up by the room.
     void setKeys(const Keys& keys) { m_keys = keys; }

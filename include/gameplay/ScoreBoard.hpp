@@ -2,6 +2,7 @@
 #define QUARROWIND_SCOREBOARD_HPP
 
 #include "AnimatedSprite.hpp"
+#include "GameData.hpp"
 #include "Notification.hpp"
 #include "Observer.hpp"
 #include "State.hpp"
@@ -45,7 +46,7 @@ class ScoreBoard : public Observer, public Subject, public sf::Drawable, private
 {
 public:
     // findRoomIndex's answer for a room without a file.
-    static constexpr std::uint16_t NoRoom = 20000;
+    static constexpr std::uint16_t NoRoom = NoRoomFile;
 
     // A text that rises (or grows in place) and fades over 3.25 seconds.
     class Message : public sf::Drawable
@@ -137,6 +138,8 @@ public:
     std::uint8_t getEnemiesKilled() const { return m_enemiesKilled; }
     sf::Vector2u getRoom() const { return m_room; }
     bool isPlayerOneOut() const { return m_playerOneOut; }
+    // This room has been left; the next one is on its way.
+    bool isLeavingRoom() const { return m_roomChangeUnderWay; }
     const std::list<Message>& getMessages() const { return m_messages; }
     float getLevelUpTime() const { return m_levelUpTime; }
     float getGameOverTime() const { return m_gameOverTime; }

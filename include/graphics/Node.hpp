@@ -1,11 +1,13 @@
 #ifndef QUARROWIND_NODE_HPP
 #define QUARROWIND_NODE_HPP
 
+#include "BodyOwner.hpp"
 #include "CollisionWorld.hpp"
 #include "Command.hpp"
 #include "Observer.hpp"
 #include "PickUpFilter.hpp"
 #include "Subject.hpp"
+#include "Trackable.hpp"
 
 #include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Drawable.hpp>
@@ -28,6 +30,8 @@ class Node : public sf::Transformable,
              public sf::Drawable,
              public Subject,
              public Observer,
+             public BodyOwner,
+             public Trackable,
              private sf::NonCopyable
 {
 public:
@@ -42,7 +46,7 @@ public:
     // Direct children first, then each child's subtree in order.
     Node* findChild(const std::string& name) const;
 
-    sf::Vector2f getWorldPosition() const;
+    sf::Vector2f getWorldPosition() const override;
     sf::Transform getWorldTransform() const;
 
     // Marks the previous body deleted and cuts its link to this node, then
@@ -51,15 +55,17 @@ public:
     CollisionWorld::Body* getCollisionBody() const { return m_collisionBody; }
     // A body being destroyed tells its node; the link is cleared only when it
     // is still this node's body.
-    void onBodyDestroyed(const CollisionWorld::Body& body);
+    void onBodyDestroyed(const CollisionWorld::Body& body) override;
+    // Placed at the body's point, given in the world.
+    void followBody(sf::Vector2f topLeft) override;
 
     // A change of a DraggedBy bit is reported as the start or end of a drag.
-    void setCategory(std::uint32_t category);
-    std::uint32_t getCategory() const { return m_category; }
+    void setCategory(std::uint32_t category) override;
+    std::uint32_t getCategory() const override { return m_category; }
 
     const sf::Drawable* getDrawable() const { return m_drawable; }
     void setDrawable(const sf::Drawable* drawable) { m_drawable = drawable; }
-    std::int32_t getSubType() const { return m_subType; }
+    std::int32_t getSubType() const override { return m_subType; }
     void setSubType(std::int32_t subType) { m_subType = subType; }
     void setBlendMode(const sf::BlendMode& blendMode) { m_blendMode = blendMode; }
     const sf::BlendMode& getBlendMode() const { return m_blendMode; }
@@ -77,6 +83,10 @@ public:
     // Runs the command here when the categories meet, then in the children
     // that exist when the pass reaches this node.
     void onCommand(const Command& command, float dt);
+
+    // Followed where it stands in its parent, at its body's carried speed.
+    sf::Vector2f getTrackedPosition() const override { return getPosition(); }
+    bool getTrackedVelocity(sf::Vector2f& velocity) const override;
 
     // Sends through this node's own subject with the node as sender.
     void notify(const Notification& notification);

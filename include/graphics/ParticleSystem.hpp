@@ -2,6 +2,7 @@
 #define QUARROWIND_PARTICLESYSTEM_HPP
 
 #include "Observer.hpp"
+#include "SteadyClock.hpp"
 
 #include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Color.hpp>
@@ -10,7 +11,6 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/Transformable.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
-#include <SFML/System/Clock.hpp>
 
 #include <cstdint>
 #include <deque>
@@ -139,10 +139,11 @@ private:
     bool m_emitting;
     float m_emissionAccumulator;
     bool m_firstBurstDue;
+    bool m_firstBurstShown; // the rate's next emission was shown already
     std::vector<Affector> m_affectors;
     mutable sf::VertexArray m_vertices;
     mutable bool m_verticesStale;
-    sf::Clock m_clock;
+    SteadyClock m_clock;
     float m_emissionDuration;
     std::uint32_t m_burstSize;
     sf::BlendMode m_blendMode;

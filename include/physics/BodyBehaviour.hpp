@@ -3,7 +3,6 @@
 
 #include "CollisionWorld.hpp"
 #include "Notification.hpp"
-#include "PickUpFilter.hpp"
 
 #include <SFML/System/NonCopyable.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -109,34 +108,6 @@ public:
     void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
 };
 
-// Items and power-ups
-class ItemBehaviourAir : public BodyBehaviour
-{
-public:
-    explicit ItemBehaviourAir(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-};
-
-class ItemBehaviourGround : public BodyBehaviour
-{
-public:
-    explicit ItemBehaviourGround(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-};
-
-class ItemBehaviourWater : public BodyBehaviour
-{
-public:
-    explicit ItemBehaviourWater(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-
-private:
-    bool m_splashed = false;
-};
-
 // Liquid surfaces and solid tiles
 class WaterBehaviourAir : public BodyBehaviour
 {
@@ -209,137 +180,5 @@ public:
     void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
 };
 
-// The player
-class PlayerBehaviour : public BodyBehaviour
-{
-public:
-    // One damage clock and one pick-up filter for every player body.
-    struct SharedState
-    {
-        float damageClock = 0.f;
-        float damageWindowEnd = 0.f; // 0: no window open
-        bool damageApplied = false;
-        PickUpFilter pickUpFilter;
-    };
-
-    static SharedState& shared();
-    static void resetShared();
-
-    using BodyBehaviour::BodyBehaviour;
-
-protected:
-    void advanceDamageClock(float dt);
-    // Applies at most one hit per window; false when health ran out.
-    bool damagePlayer(std::int32_t amount);
-    void announceHurt();
-    void splashPlayer(CollisionWorld::Body& liquid);
-    void hurtPlayer(std::int32_t amount, CollisionWorld::Body* liquid = nullptr);
-    void pickUpContact(CollisionWorld::Body& item);
-    void sendDragEnded();
-    static std::int32_t enemyDamage(const CollisionWorld::Body& enemy, std::int32_t ordinary);
-};
-
-class PlayerBehaviourAir : public PlayerBehaviour
-{
-public:
-    explicit PlayerBehaviourAir(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-    // No vertical push without a foot contact: no jumping in mid-air.
-    sf::Vector2f filterImpulse(sf::Vector2f impulse) override;
-
-private:
-    sf::Vector2f m_previousVelocity;
-};
-
-class PlayerBehaviourGround : public PlayerBehaviour
-{
-public:
-    explicit PlayerBehaviourGround(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-
-private:
-    sf::Vector2f m_previousVelocity;
-};
-
-class PlayerBehaviourWater : public PlayerBehaviour
-{
-public:
-    explicit PlayerBehaviourWater(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-
-private:
-    bool m_splashed = false;
-};
-
-// Enemies
-class NpcBehaviour : public BodyBehaviour
-{
-public:
-    using BodyBehaviour::BodyBehaviour;
-
-    // Seeds this family's generator (coins, wait and walk times, speeds,
-    // relocation).
-    static void seedRandom(std::uint32_t seed);
-
-protected:
-    static int coin();
-    static float uniform();
-    void sendSprite(Notification::SpriteState state);
-    void sendFacing(float xSpeed);
-    // A block landing on the enemy: kills it unless immortal. False when the
-    // immortal enemy ignores the contact.
-    bool crushBy(CollisionWorld::Body& block);
-    void damageFromMovingBlock(const Manifold& manifold, CollisionWorld::Body& block);
-    // The held hat kills the enemy it touches.
-    void touchHat(CollisionWorld::Body& hat);
-};
-
-class NpcBehaviourAir : public NpcBehaviour
-{
-public:
-    explicit NpcBehaviourAir(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-
-private:
-    void relocateFromTheTop();
-};
-
-class NpcBehaviourGround : public NpcBehaviour
-{
-public:
-    explicit NpcBehaviourGround(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-
-    float getWaitTime() const { return m_waitTime; }
-
-private:
-    float m_timer = 0.f;
-    float m_waitTime;
-};
-
-class NpcBehaviourWalk : public NpcBehaviour
-{
-public:
-    explicit NpcBehaviourWalk(CollisionWorld::Body* b);
-    void update(float dt) override;
-    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
-
-    float getWalkTime() const { return m_walkTime; }
-    float getWalkingSpeed() const { return m_walkingSpeed; }
-
-private:
-    void turnAround();
-
-    float m_walkTime;
-    float m_timer = 0.f;
-    float m_walkingSpeed;
-    bool m_airborne = false;
-    std::uint32_t m_previousFootTypes = 0;
-};
 
 #endif

@@ -15,7 +15,7 @@
 #include <vector>
 
 class BodyBehaviour;
-class Node;
+class BodyOwner;
 
 // Axis and depth of one overlap; the normal points from the pair's first
 // body to its second.
@@ -84,9 +84,9 @@ public:
     Body(std::uint32_t type, sf::Vector2f size, std::int32_t value);
     ~Body() override;
 
-    // Places the box (rect, foot sensor) and the node that shows it.
+    // Places the box (rect, foot sensor) and the owner that shows it.
     void setPosition(sf::Vector2f topLeft);
-    // Moves the box only; the node catches up at the next update.
+    // Moves the box only; the owner catches up at the next update.
     void translate(sf::Vector2f offset);
 
     // Carrying: the child's centre rides at the offset from this centre.
@@ -102,6 +102,9 @@ public:
     // Reports Died once; kill respects protection, forceKill does not.
     void kill();
     void forceKill();
+    // Dead without a report, for a death the gameplay reports itself through
+    // the node; false when the body was dead already.
+    bool markDead();
 
     void update(float dt);
 
@@ -123,8 +126,9 @@ public:
     const sf::FloatRect& getRect() const { return m_rect; }
     const sf::FloatRect& getFootSensor() const { return m_footSensor; }
 
-    void setNode(Node* node) { m_node = node; }
-    Node* getNode() const { return m_node; }
+    // What shows the body in the room (a scene node); not owned.
+    void setNode(BodyOwner* node) { m_node = node; }
+    BodyOwner* getNode() const { return m_node; }
 
     std::uint16_t getFootContacts() const { return m_footContacts; }
     std::uint32_t getFootTypes() const { return m_footTypes; }
@@ -177,7 +181,7 @@ private:
     sf::Vector2f m_velocity;
     sf::Vector2f m_position;
     sf::Vector2f m_halfSize;
-    Node* m_node = nullptr;
+    BodyOwner* m_node = nullptr;
     sf::FloatRect m_rect;
     sf::FloatRect m_footSensor;
     std::uint16_t m_footContacts = 0;

@@ -44,4 +44,12 @@ struct GameData
 // The one instance, alive for the whole program.
 GameData& gameData();
 
+// findRoomFile's answer for a room without a file.
+constexpr std::uint16_t NoRoomFile = 20000;
+
+// Index of "room_<x>_<y>.vqm" in the room list, the first match counting;
+// NoRoomFile when it is not there. With ignoreCase the list's names are
+// compared in lower case (names as the file system spells them).
+std::uint16_t findRoomFile(const GameData& data, std::uint32_t x, std::uint32_t y, bool ignoreCase = false);
+
 #endif

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-// One room file, read while the room is built. Reading it also applies the
-// room's saved progress (kills, taken items, removed locks) from the castle
-// grid and checks the file's integrity value.
+// One room file as it stands, read while the room is built; reading checks
+// the file's integrity value and changes nothing outside the map. The room's
+// saved progress (kills, taken items, removed locks) is applied afterwards by
+// the game.
 class Map
 {
 public:
@@ -42,6 +43,8 @@ public:
     // The brick texture of a solid kind.
     const std::string& getPlatformTexture(unsigned kind) const;
 
+    // The room's cell in the castle, from the file name.
+    sf::Vector2i room;
     sf::Vector2f playerOneSpawn;
     sf::Vector2f playerTwoSpawn;
     std::uint8_t npcCount = 0;
@@ -72,6 +75,9 @@ public:
     std::string roomVariant = "?";
     std::string audioTheme;
     std::vector<Node> nodes;
+    // Where the room's teleporter leads (the last target the file names).
+    bool hasTeleportTarget = false;
+    sf::Vector2u teleportTarget;
 };
 
 // Helpers of the room-file format, shared with the castle writer.

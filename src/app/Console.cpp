@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 namespace
@@ -15,8 +16,8 @@ const std::size_t maxHistory = 10;
 const std::size_t maxOutput = 24;
 const std::size_t maxInput = 100;
 const char* const defaultScript = "../Data/default.con";
-// Scripts may run scripts, but one that runs itself must not exhaust the stack.
-const int maxScriptDepth = 8;
+// Scripts may run other scripts, but only so deep.
+const std::size_t maxScriptDepth = 8;
 
 std::string firstWord(const std::string& line)
 {
@@ -27,6 +28,14 @@ std::string lastWord(const std::string& line)
 {
     const std::size_t space = line.rfind(' ');
     return space == std::string::npos ? line : line.substr(space);
+}
+
+// One name per script file, however the line spells its path.
+std::string scriptIdentity(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    return error ? path : canonical.string();
 }
 
 std::string withConExtension(std::string path)
@@ -217,6 +226,15 @@ void Console::removeConfigLine(const std::string& line)
     m_configLines.erase(std::remove_if(m_configLines.begin(), m_configLines.end(), isPrefixed), m_configLines.end());
 }
 
+void Console::removeBindLines(const std::string& input)
+{
+    auto bindsInput = [&input](const std::string& recorded) {
+        const std::vector<std::string> words = Util::String::split(recorded);
+        return words.size() >= 2 && words[0] == "bind" && Util::String::toLower(words[1]) == input;
+    };
+    m_configLines.erase(std::remove_if(m_configLines.begin(), m_configLines.end(), bindsInput), m_configLines.end());
+}
+
 void Console::addConfigLine(const std::string& line, bool replaceAll)
 {
     if (line.empty() || line.find(' ') == std::string::npos)
@@ -362,10 +380,10 @@ std::string Console::bind(const std::vector<std::string>& arguments)
     if (existing == m_bindings.end())
         m_bindings.emplace(key->second, command);
     else
-    {
         existing->second = command;
-        removeConfigLine("bind " + input);
-    }
+    // The key's own line goes, also one kept from a failed start; a prefix
+    // would take f10 to f15 with f1 while their bindings stay in force.
+    removeBindLines(input);
     addConfigLine(line, false);
     return "bound " + input + " to: '" + command + "'";
 }
@@ -375,12 +393,25 @@ std::string Console::exec(const std::vector<std::string>& arguments)
     if (arguments.empty())
         return "No file specified. Usage: <string> filename";
     const std::string path = withConExtension(arguments[0]);
-    if (m_scriptDepth >= maxScriptDepth)
+    if (m_runningScripts.size() >= maxScriptDepth)
         return "Not executing " + path + ": scripts nested too deeply";
     std::ifstream file(path);
     if (!file.is_open())
         return "Could not open " + path;
-    ++m_scriptDepth;
+    const std::string script = scriptIdentity(path);
+    if (std::find(m_runningScripts.begin(), m_runningScripts.end(), script) != m_runningScripts.end())
+        return "Not executing " + path + ": it is already running";
+    if (m_runningScripts.empty())
+        m_scriptsStarted = 0; // an outermost script: a new command line
+    if (m_scriptsStarted >= MaxScriptsPerLine)
+        return "Not executing " + path + ": too many scripts started by one command line";
+    ++m_scriptsStarted;
+    m_runningScripts.push_back(script);
+    struct Finish
+    {
+        std::vector<std::string>& running;
+        ~Finish() { running.pop_back(); }
+    } finish{m_runningScripts};
 
     std::string line;
     while (std::getline(file, line))
@@ -397,13 +428,15 @@ std::string Console::exec(const std::vector<std::string>& arguments)
         if (words.empty())
             continue;
         auto item = m_items.find(words[0]);
-        const bool isSetting = item != m_items.end() && (item->second.flags & Config);
+        // A binding to a command that exists only inside a room fails here.
+        const bool isBinding = words[0] == "bind" && words.size() >= 3;
+        const bool isSetting = isBinding || (item != m_items.end() && (item->second.flags & Config) &&
+                                             !(item->second.flags & NeverKept));
         const bool recorded =
             std::find(m_configLines.begin(), m_configLines.end(), line) != m_configLines.end();
         if (isSetting && !recorded)
             m_configLines.push_back(line);
     }
-    --m_scriptDepth;
     return "Finished executing " + path;
 }
 

@@ -1,11 +1,8 @@
 #include "Game.hpp"
 
 #include "ConsoleState.hpp"
-#include "GameOverState.hpp"
-#include "GameState.hpp"
-#include "PauseState.hpp"
 #include "GameData.hpp"
-#include "TitleState.hpp"
+#include "MessageBox.hpp"
 
 #include <SFML/Window/Event.hpp>
 
@@ -35,7 +32,7 @@ std::vector<sf::VideoMode> usableFullscreenModes()
 }
 } // namespace
 
-Game::Game()
+Game::Game(const StateRegistration& registerStates)
     : m_windowStyle(sf::Style::Close)
     , m_videoMode(1024, 576, 32)
     , m_vsync(true)
@@ -51,10 +48,7 @@ Game::Game()
     if (!m_window.isOpen())
         throw std::runtime_error("the game window could not be created");
 
-    m_stateStack.registerState<TitleState>(StateId::Title);
-    m_stateStack.registerState<GameState>(StateId::Game);
-    m_stateStack.registerState<PauseState>(StateId::Pause);
-    m_stateStack.registerState<GameOverState>(StateId::GameOver);
+    registerStates(m_stateStack);
     m_stateStack.registerState<ConsoleState>(StateId::Console);
     m_stateStack.pushState(StateId::Title);
 
@@ -68,6 +62,25 @@ Game::Game()
     m_fpsText.setOutlineColor(sf::Color(0, 0, 0, 200));
     m_fpsText.setOutlineThickness(4.f);
     m_fpsText.setPosition(1790.f, 1040.f);
+
+    MessageBox::Host boxHost;
+    boxHost.window = &m_window;
+    boxHost.font = &m_fonts.get(FontResource::MonoFontFile);
+    boxHost.drawScreens = [this] {
+        m_window.clear(m_clearColour);
+        m_stateStack.draw();
+    };
+    // The steps of the time a box stood open are not made up afterwards.
+    boxHost.closed = [this] {
+        m_frameClock.restart();
+        m_accumulator.reset();
+    };
+    MessageBox::setHost(std::move(boxHost));
+}
+
+Game::~Game()
+{
+    MessageBox::setHost({});
 }
 
 void Game::run()

@@ -138,7 +138,10 @@ void registerSettingsCommands(Console& console, const SettingsHost& host)
 
     // A target for the next room change; only ever a line of its own, never
     // a recorded setting.
-    add("set_room", "param <x_room> <y_room>", Console::Config, [](Arguments words, std::uint32_t&) {
+    // What a run chooses for itself: kept in the script, it would send the
+    // first room exit of every later start to this room.
+    const std::uint32_t roomFlags = Console::Config | Console::NeverKept;
+    add("set_room", "param <x_room> <y_room>", roomFlags, [](Arguments words, std::uint32_t&) {
         if (words.size() < 2)
             return std::string("ERROR: Not enough parameters. options: <x_room> <y_room>");
         int x = 0;

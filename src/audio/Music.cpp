@@ -25,7 +25,9 @@ void Music::setVolume(float volume)
 {
     GAME_ASSERT(volume >= 0.f && volume <= 100.f);
     m_volume = volume;
-    if (m_stream.getStatus() == sf::SoundSource::Playing)
+    // A paused stream is the one the options screen changes during a pause:
+    // it must resume at the new volume.
+    if (m_stream.getStatus() != sf::SoundSource::Stopped)
         m_stream.setVolume(m_volume);
 }
 

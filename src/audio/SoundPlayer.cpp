@@ -1,7 +1,6 @@
 #include "SoundPlayer.hpp"
 
 #include "Assert.hpp"
-#include "Node.hpp"
 #include "Settings.hpp"
 
 #include <SFML/Audio/Listener.hpp>
@@ -136,7 +135,7 @@ const sf::SoundBuffer* SoundPlayer::buffer(SoundId id) const
     return found == m_buffers.end() ? nullptr : found->second;
 }
 
-void SoundPlayer::playAt(SoundId id, sf::Vector2f position, bool loop, const Node* owner)
+void SoundPlayer::playAt(SoundId id, sf::Vector2f position, bool loop, const Trackable* owner)
 {
     const sf::SoundBuffer*& buffer = m_buffers[id];
     if (!buffer)
@@ -159,7 +158,7 @@ void SoundPlayer::play(SoundId id)
     playAt(id, Sounds::listenerPoint);
 }
 
-void SoundPlayer::stopOwner(const Node* owner)
+void SoundPlayer::stopOwner(const Trackable* owner)
 {
     for (auto it = m_attached.begin(); it != m_attached.end();)
     {
@@ -177,10 +176,11 @@ void SoundPlayer::update()
 {
     for (const Link& link : m_attached)
     {
-        const sf::Vector2f position = link.owner->getPosition();
+        const sf::Vector2f position = link.owner->getTrackedPosition();
         link.sound->setPosition(position.x, -position.y, 0.f);
-        if (const CollisionWorld::Body* body = link.owner->getCollisionBody())
-            link.sound->setPitch(Sounds::dragPitch(body->getRootVelocity()));
+        sf::Vector2f velocity;
+        if (link.owner->getTrackedVelocity(velocity))
+            link.sound->setPitch(Sounds::dragPitch(velocity));
     }
     m_attached.remove_if([](const Link& link) { return link.sound->getStatus() == sf::Sound::Stopped; });
     m_sounds.remove_if([](const sf::Sound& sound) { return sound.getStatus() == sf::Sound::Stopped; });

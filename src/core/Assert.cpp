@@ -1,12 +1,25 @@
 #include "Assert.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace Assert
 {
+namespace
+{
+std::atomic<Handler> handler{nullptr};
+}
+
+void setHandler(Handler newHandler)
+{
+    handler = newHandler;
+}
+
 void fail(const char* expression, const char* file, int line)
 {
+    if (const Handler h = handler.load())
+        h(expression, file, line);
     std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", expression, file, line);
     std::fflush(stderr);
     std::abort();

@@ -8,12 +8,13 @@
 #include "ItemType.hpp"
 #include "Light.hpp"
 #include "Notification.hpp"
+#include "RoomProgress.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
 namespace
 {
-const sf::Vector2f gravity(0.f, 70.f);
+const sf::Vector2f gravity(0.f, GameState::GravityPerStep);
 const std::size_t playerCount = 2;
 
 const std::int32_t teleportSound = 35;
@@ -68,7 +69,8 @@ GameState::GameState(StateStack& stack, Context context)
 
     GameData& data = *context.data;
     GAME_ASSERT(data.currentRoom < data.roomFiles.size());
-    const Map map("../Data/maps/current/" + data.roomFiles[data.currentRoom]);
+    Map map("../Data/maps/current/" + data.roomFiles[data.currentRoom]);
+    RoomProgress::apply(map);
 
     m_players.reserve(playerCount);
     sf::Shader* playerShader = m_shaders.get(2);
@@ -149,7 +151,10 @@ bool GameState::update(float dt)
     for (auto& player : m_players)
         player->update(dt);
     m_npcController.update(dt);
-    m_world.step(dt);
+    // A room that has been left moves no body: its player would take the
+    // end of protection handed over to the next room's player.
+    if (!m_scoreBoard.isLeavingRoom())
+        m_world.step(dt);
     m_particles.update(dt);
     m_mapController.update(dt);
     m_audio.update();

@@ -12,6 +12,7 @@
 #include "ItemType.hpp"
 #include "Light.hpp"
 #include "Notification.hpp"
+#include "Player.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -48,18 +49,18 @@ bool GameState::handleEvent(const sf::Event& event)
             takeScreenshot();
         else if (key == sf::Keyboard::F12)
         {
-            // Ends the life as if the player had been killed; the body's own
-            // death rule keeps it to one report, and that report already
-            // plays the death sound. Only a body that is dead already gets
-            // the sound on its own.
+            // Ends the life as if the player had been killed, reported
+            // through the node alone: the body's own report would add the
+            // death, last-life or game-over sound, and this key plays
+            // player_die itself, also for a body that is dead already. The
+            // body is marked dead so that no other death follows.
             queueForPlayerOne([](Node& node) {
                 CollisionWorld::Body* body = node.getCollisionBody();
                 GAME_ASSERT(body);
-                if (!body->isDead())
-                    body->forceKill();
-                else
-                    sendSoundRequest(node, dieSound);
+                if (body->markDead())
+                    Player::reportPlayerOneDeath(node);
             });
+            queueSound(dieSound);
         }
         // A control left without a key holds -1, the code of every key
         // that has no name: such a key is none of the controls.
@@ -117,13 +118,16 @@ void GameState::useForceField(std::int32_t& sound)
         sound = noUseSound;
         return;
     }
+    // Paid for when the field starts: while she awaits her respawn the
+    // command finds no node, and the battery stays.
     queueForPlayerOne([](Node& node) {
         CollisionWorld::Body* body = node.getCollisionBody();
         GAME_ASSERT(body);
+        if (body->isDead() || !Inventory::takeOne(batteryItem))
+            return;
         GameProgress::forceFieldRequest = true;
         body->setForceField(true);
     });
-    Inventory::takeOne(batteryItem);
     sound = forceFieldSound;
 }
 

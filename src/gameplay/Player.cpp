@@ -305,7 +305,7 @@ void Player::readJump()
     {
         if (!heldBit(JumpControl) && !heldBit(DragControl))
         {
-            const float divisor = solidOverHead(roomSolidNodes, m_centre) ? 1.5f : 1.f;
+            const float divisor = solidOverHead(roomSolidNodes, m_centre) ? HeadroomJumpDivisor : 1.f;
             queueForSelf([this, divisor](Node& nodePlayer) {
                 addVelocity(bodyOf(nodePlayer), {0.f, -m_jumpSpeed / divisor});
                 Notification jumped = Notification::player(Notification::PlayerAction::Jumped);

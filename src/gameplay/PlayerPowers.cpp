@@ -65,6 +65,14 @@ void Player::seedRandom(std::uint32_t seed)
     Util::Random::seed(seed);
 }
 
+void Player::reportPlayerOneDeath(Node& nodePlayer)
+{
+    Notification died = Notification::node(Notification::NodeAction::Died);
+    died.payload.node.category = Category::PlayerOne;
+    died.payload.node.position = bodyOf(nodePlayer).getCentre();
+    nodePlayer.notify(died);
+}
+
 void Player::revive()
 {
     GAME_ASSERT(m_spawn);
@@ -308,9 +316,15 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
         });
         break;
     case PickUpCode::LoseLife:
-        // Killed through its body, which reports a death once: a world kill
-        // in the same step then finds the body dead and says nothing more.
-        queueForSelf([](Node& nodePlayer) { bodyOf(nodePlayer).kill(); });
+        // A silent death, reported through the node alone (the body's report
+        // would bring the death sounds). The body is marked dead: a world
+        // kill in the same step finds it dead and says nothing more.
+        queueForSelf([](Node& nodePlayer) {
+            Body& body = bodyOf(nodePlayer);
+            if (body.isProtected() || body.hasSpawnProtection() || !body.markDead())
+                return;
+            reportPlayerOneDeath(nodePlayer);
+        });
         break;
     case PickUpCode::KillEnemies:
         m_commandQueue.push({[](Node& nodes, float) {

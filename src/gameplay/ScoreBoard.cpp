@@ -877,12 +877,7 @@ void ScoreBoard::changeRoom(const Notification::RequestEvent& request)
 
 std::uint16_t ScoreBoard::findRoomIndex(const GameData& data, std::uint32_t x, std::uint32_t y)
 {
-    const std::string name = "room_" + std::to_string(x) + "_" + std::to_string(y) + ".vqm";
-    const auto found = std::find(data.roomFiles.begin(), data.roomFiles.end(), name);
-    if (found == data.roomFiles.end())
-        return NoRoom;
-    const auto index = found - data.roomFiles.begin();
-    return index < NoRoom ? static_cast<std::uint16_t>(index) : NoRoom;
+    return findRoomFile(data, x, y);
 }
 
 sf::Vector2i ScoreBoard::roomCoordinates(const GameData& data, std::uint16_t index)

@@ -202,7 +202,7 @@ AnimatedSprite::FileContents AnimatedSprite::parseFile(const std::string& path, 
 {
     FileContents contents;
     picojson::value root;
-    const std::string error = picojson::parse(root, jsonText);
+    const std::string error = Util::Json::parse(root, jsonText);
     if (!error.empty())
     {
         std::cerr << "Animated Sprite: " << error << std::endl;

@@ -2,8 +2,7 @@
 
 #include "Camera.hpp"
 #include "Category.hpp"
-#include "GameProgress.hpp"
-#include "ItemType.hpp"
+#include "NodeHooks.hpp"
 #include "Scene.hpp"
 #include "SteadyClock.hpp"
 #include "Util.hpp"
@@ -112,6 +111,19 @@ void Node::onBodyDestroyed(const CollisionWorld::Body& body)
         m_collisionBody = nullptr;
 }
 
+bool Node::getTrackedVelocity(sf::Vector2f& velocity) const
+{
+    if (!m_collisionBody)
+        return false;
+    velocity = m_collisionBody->getRootVelocity();
+    return true;
+}
+
+void Node::followBody(sf::Vector2f topLeft)
+{
+    setPosition(topLeft - (m_parent ? m_parent->getWorldPosition() : sf::Vector2f()));
+}
+
 void Node::setCategory(std::uint32_t category)
 {
     if (category == m_category)
@@ -212,13 +224,14 @@ void Node::relayNodeEvent(Notification notification)
         if (m_category == Category::PlayerOne)
         {
             // The HUD has counted this death during the relay above.
-            Notification death = Notification::player(GameProgress::lives < 0
+            Notification death = Notification::player(NodeHooks::current().livesLeft() < 0
                                                           ? Notification::PlayerAction::DiedGameOver
                                                           : Notification::PlayerAction::Died,
                                                       1);
             death.payload.player.position = centre;
             notify(death);
-            if (GameProgress::lives == 0)
+            // Asked again: the death's own listeners may have changed it.
+            if (NodeHooks::current().livesLeft() == 0)
             {
                 Notification alarm = Notification::request(Category::Sound);
                 alarm.payload.request.soundId = AlarmLastLifeSound;
@@ -268,8 +281,8 @@ void Node::relayPickUp(const Notification& contact)
     if (!m_pickUpFilter.accept(SteadyClock::now()))
         return;
     const std::int32_t itemType = contact.payload.node.otherSubType;
-    const std::int32_t code = PickUpCode::fromItemType(itemType, Util::Random::fileGenerator);
-    if (code == PickUpCode::None)
+    const std::int32_t code = NodeHooks::current().pickUpCode(itemType, Util::Random::fileGenerator);
+    if (code == NodeHooks::NoPickUp)
         return;
     Notification pickUp = Notification::player(Notification::PlayerAction::PickUp,
                                                static_cast<std::int32_t>(m_category));

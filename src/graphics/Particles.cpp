@@ -30,6 +30,7 @@ ParticleSystem::ParticleSystem(Kind kind)
     , m_emitting(false)
     , m_emissionAccumulator(0.f)
     , m_firstBurstDue(false)
+    , m_firstBurstShown(false)
     , m_vertices(sf::Quads)
     , m_verticesStale(true)
     , m_emissionDuration(0.f)
@@ -70,6 +71,7 @@ void ParticleSystem::start()
     // and a burst shorter than the emission interval must still show.
     m_emissionAccumulator = 0.f;
     m_firstBurstDue = true;
+    m_firstBurstShown = false;
     m_clock.restart();
     m_emitting = true;
 }
@@ -93,15 +95,19 @@ void ParticleSystem::update(float dt)
     if (m_followed)
         m_position = centreOf(*m_followed);
     emit(dt);
-    if (m_emissionDuration > 0.f && m_clock.getElapsedTime().asSeconds() > m_emissionDuration)
+    if (m_emissionDuration > 0.f && m_clock.getElapsedSeconds() > m_emissionDuration)
         m_emitting = false;
 }
 
 void ParticleSystem::emit(float dt)
 {
+    // The first emission is shown at once and stands for the first one the
+    // rate gives, so a burst too short for the rate still shows once and a
+    // longer one gets no extra emission.
     if (m_firstBurstDue)
     {
         m_firstBurstDue = false;
+        m_firstBurstShown = true;
         emitBurst();
     }
     if (m_emissionRate <= 0.f)
@@ -111,7 +117,10 @@ void ParticleSystem::emit(float dt)
     while (m_emissionAccumulator > interval)
     {
         m_emissionAccumulator -= interval;
-        emitBurst();
+        if (m_firstBurstShown)
+            m_firstBurstShown = false;
+        else
+            emitBurst();
     }
 }
 

@@ -74,7 +74,7 @@ SpriteSheet::SpriteSheet(const std::string& path)
 void SpriteSheet::parse(const std::string& jsonString)
 {
     picojson::value root;
-    const std::string error = picojson::parse(root, jsonString);
+    const std::string error = Util::Json::parse(root, jsonString);
     if (!error.empty())
     {
         std::cerr << "Sprite Sheet: " << error << std::endl;

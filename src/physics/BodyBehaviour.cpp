@@ -2,9 +2,8 @@
 
 #include "Assert.hpp"
 
+#include "BodyOwner.hpp"
 #include "Category.hpp"
-#include "ItemType.hpp"
-#include "Node.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -278,7 +277,7 @@ void BlockBehaviourGround::onCollision(const Manifold& manifold, Body& other)
         if (manifold.normal.x != 0.f)
         {
             // Numbered blocks (locks) stand fast.
-            const Node* node = getBody().getNode();
+            const BodyOwner* node = getBody().getNode();
             if (!node || node->getSubType() == 0)
                 pushOut(manifold);
             setVelocity({});
@@ -295,7 +294,7 @@ void BlockBehaviourGround::onCollision(const Manifold& manifold, Body& other)
         {
             // Struck from below: it jumps off and every hold on it ends.
             switchTo<BlockBehaviourAir>();
-            if (Node* node = getBody().getNode())
+            if (BodyOwner* node = getBody().getNode())
                 node->setCategory(Category::Block);
             notify(Notification::block(Notification::BlockSound::SlideStop, centre()));
         }
@@ -330,123 +329,6 @@ void BlockBehaviourCarry::onCollision(const Manifold& manifold, Body& other)
     }
     pushOut(manifold);
     setVelocity({0.f, velocity().y});
-}
-
-// ---------------------------------------------------------------- items
-
-namespace
-{
-// An item dies on a player's touch, except a teleporter beside a standing
-// player, who does not take it.
-void takenByPlayer(Body& item, const Body& player)
-{
-    if (BodyRules::itemTypeOf(item) == ItemType::Teleporter &&
-        dynamic_cast<const PlayerBehaviourGround*>(&player.getBehaviour()) != nullptr)
-        return;
-    item.kill();
-}
-} // namespace
-
-ItemBehaviourAir::ItemBehaviourAir(Body* b) : BodyBehaviour(b)
-{
-}
-
-void ItemBehaviourAir::update(float)
-{
-    setVelocity({velocity().x * 0.9f, velocity().y});
-    if (getBody().getFootTypes() == Body::Water)
-        switchTo<ItemBehaviourWater>();
-}
-
-void ItemBehaviourAir::onCollision(const Manifold& manifold, Body& other)
-{
-    switch (other.getType())
-    {
-    case Body::Block:
-    case Body::Solid:
-        pushOut(manifold);
-        setVelocity({});
-        if (groundUnder())
-            switchTo<ItemBehaviourGround>();
-        break;
-    case Body::Player:
-        takenByPlayer(getBody(), other);
-        break;
-    case Body::FreeForm:
-        pushOut(manifold);
-        reflectWithFriction(manifold);
-        break;
-    default:
-        break;
-    }
-}
-
-ItemBehaviourGround::ItemBehaviourGround(Body* b) : BodyBehaviour(b)
-{
-}
-
-void ItemBehaviourGround::update(float)
-{
-    setVelocity({velocity().x * getBody().getFriction(), 0.f});
-    if (!groundUnder())
-        switchTo<ItemBehaviourAir>();
-}
-
-void ItemBehaviourGround::onCollision(const Manifold& manifold, Body& other)
-{
-    switch (other.getType())
-    {
-    case Body::Block:
-        setVelocity({manifold.depth * manifold.normal.x, 0.f});
-        pushOut(manifold);
-        break;
-    case Body::Solid:
-        pushOut(manifold);
-        break;
-    case Body::Player:
-        takenByPlayer(getBody(), other);
-        break;
-    case Body::FreeForm:
-        pushOut(manifold);
-        reflectWithFriction(manifold);
-        break;
-    default:
-        break;
-    }
-}
-
-ItemBehaviourWater::ItemBehaviourWater(Body* b) : BodyBehaviour(b)
-{
-}
-
-void ItemBehaviourWater::update(float)
-{
-    setVelocity(velocity() * 0.45f);
-}
-
-void ItemBehaviourWater::onCollision(const Manifold& manifold, Body& other)
-{
-    switch (other.getType())
-    {
-    case Body::Block:
-    case Body::Solid:
-        pushOut(manifold);
-        setVelocity({});
-        switchTo<ItemBehaviourGround>();
-        break;
-    case Body::Water:
-        if (!m_splashed)
-        {
-            sendLiquidContact(other);
-            m_splashed = true;
-        }
-        break;
-    case Body::Player:
-        takenByPlayer(getBody(), other);
-        break;
-    default:
-        break;
-    }
 }
 
 // ---------------------------------------------------------------- liquids and solids

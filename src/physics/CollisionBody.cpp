@@ -1,8 +1,8 @@
 #include "CollisionWorld.hpp"
 
 #include "BodyBehaviour.hpp"
-#include "GameProgress.hpp"
-#include "Node.hpp"
+#include "BodyHooks.hpp"
+#include "BodyOwner.hpp"
 #include "Util.hpp"
 
 namespace
@@ -42,10 +42,10 @@ CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t v
         break;
     case Player:
         m_spawnProtection = true;
-        m_protected = GameProgress::invincible;
+        m_protected = BodyHooks::current().playerStartsInvincible();
         m_sensorWidth = size.x / 2.f;
         m_sensorOffset = size.x / 4.f;
-        m_behaviour = std::make_unique<PlayerBehaviourAir>(this);
+        m_behaviour = BodyHooks::current().makeFirstBehaviour(*this);
         break;
     case Npc:
         m_gravityScale = 0.15f;
@@ -59,20 +59,14 @@ CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t v
         {
             m_jumper = true;
         }
-        if (GameProgress::immortalBudget > 0)
-        {
-            --GameProgress::immortalBudget;
+        if (BodyHooks::current().takeImmortal())
             m_immortal = true;
-        }
-        else if (GameProgress::mutantBudget > 0)
-        {
-            --GameProgress::mutantBudget;
+        else if (BodyHooks::current().takeMutant())
             m_mutant = true;
-        }
-        m_behaviour = std::make_unique<NpcBehaviourAir>(this);
+        m_behaviour = BodyHooks::current().makeFirstBehaviour(*this);
         break;
     case Item:
-        m_behaviour = std::make_unique<ItemBehaviourAir>(this);
+        m_behaviour = BodyHooks::current().makeFirstBehaviour(*this);
         break;
     case Water:
         m_gravityScale = 0.f;
@@ -111,10 +105,8 @@ void CollisionWorld::Body::updateBoxes()
 
 void CollisionWorld::Body::placeNode()
 {
-    if (!m_node)
-        return;
-    const Node* parent = m_node->getParent();
-    m_node->setPosition(m_position - (parent ? parent->getWorldPosition() : sf::Vector2f()));
+    if (m_node)
+        m_node->followBody(m_position);
 }
 
 void CollisionWorld::Body::setPosition(sf::Vector2f topLeft)
@@ -193,7 +185,7 @@ void CollisionWorld::Body::kill()
     if (m_dead || m_spawnProtection || m_protected)
         return;
     if (m_mutant)
-        ++GameProgress::mutantKillsInRoom;
+        BodyHooks::current().mutantKilled();
     reportDeath();
 }
 
@@ -201,6 +193,14 @@ void CollisionWorld::Body::forceKill()
 {
     if (!m_dead)
         reportDeath();
+}
+
+bool CollisionWorld::Body::markDead()
+{
+    if (m_dead)
+        return false;
+    m_dead = true;
+    return true;
 }
 
 void CollisionWorld::Body::setPendingBehaviour(std::unique_ptr<BodyBehaviour> behaviour)
@@ -260,21 +260,18 @@ void CollisionWorld::Body::update(float dt)
     else if (m_energy < m_maxEnergy)
         m_energy += dt * m_maxEnergy;
 
-    if (GameProgress::invincibleEnded)
-    {
-        GameProgress::invincibleEnded = false;
+    if (BodyHooks::current().takeInvincibleEnded())
         m_protected = false;
-    }
 
     if (m_spawnProtection)
     {
         m_protectionTime += dt;
         const float limit = m_longProtection ? LongProtectionSeconds : SpawnProtectionSeconds;
-        if (m_protectionTime > limit || GameProgress::spawnProtectionCancel)
+        if (m_protectionTime > limit || BodyHooks::current().spawnProtectionCancelled())
         {
             m_spawnProtection = false;
             m_longProtection = false;
-            GameProgress::spawnProtectionCancel = false;
+            BodyHooks::current().clearSpawnProtectionCancel();
             Notification ended = Notification::node(Notification::NodeAction::ProtectionEnded);
             ended.payload.node.position = m_position;
             notify(this, ended);

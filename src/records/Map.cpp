@@ -1,9 +1,7 @@
 #include "Map.hpp"
 
 #include "Assert.hpp"
-#include "CastleGrid.hpp"
 #include "Category.hpp"
-#include "GameProgress.hpp"
 #include "Integrity.hpp"
 #include "ItemType.hpp"
 #include "Util.hpp"
@@ -193,24 +191,6 @@ std::uint32_t typeOf(const std::string& name)
     return 0;
 }
 
-struct DropRules
-{
-    bool itemsTaken = false;
-    bool lockRemoved = false;
-    bool extraLifeTaken = false;
-    bool jumpersHidden = false;
-
-    bool drops(const Map::Node& node) const
-    {
-        if (node.type == Category::Item)
-            return (itemsTaken && node.subType <= ItemType::MegaImmunity) ||
-                   (extraLifeTaken && node.subType == ItemType::PowerUpExtraLife) ||
-                   (jumpersHidden && node.subType == ItemType::Jumper);
-        if (node.type == Category::Block)
-            return lockRemoved && node.subType >= 1 && node.subType <= 30;
-        return false;
-    }
-};
 } // namespace
 
 Map::Map(const std::string& path)
@@ -225,7 +205,7 @@ Map::Map(const std::string& path)
     std::int32_t checksum_Room_file = 0;
 
     picojson::value root;
-    const std::string error = picojson::parse(root, jsonString);
+    const std::string error = Util::Json::parse(root, jsonString);
     if (!error.empty() || !root.is<Object>())
     {
         // Not a room at all: rejected below like a file whose value is wrong.
@@ -235,52 +215,16 @@ Map::Map(const std::string& path)
     else
     {
         const Object& object = root.get<Object>();
-        const sf::Vector2i room = RoomFile::roomCoordinates(path);
+        room = RoomFile::roomCoordinates(path);
         std::cout << "Loading room " << room.x << ":" << room.y << std::endl;
-        CastleCell* cell = castleGrid.find(room.x, room.y);
-        if (!cell)
-            std::cerr << "Map Parse: room " << room.x << ":" << room.y << " lies outside the castle" << std::endl;
 
         readByte(object, "NpcCount", npcCount, "Map Parse: missing NpcCount value.");
         readByte(object, "NpcTotal", npcTotal, "Map Parse: missing NpcTotal value.");
         readByte(object, "NpcMutant", npcMutant, "Map Parse: missing NpcMutant value.");
         readByte(object, "NpcInmortal", npcInmortal, "Map Parse: missing NpcInmortal value.");
-        GameProgress::immortalBudget = npcInmortal;
         readByte(object, "NpcCode", npcCode, "Map Parse: missing NpcCode value.");
         sum = static_cast<std::uint32_t>(room.x) + static_cast<std::uint32_t>(room.y) + npcCount + npcTotal +
               npcMutant + npcInmortal;
-
-        DropRules drop;
-        if (cell)
-        {
-            GameProgress::killAllUnlocksExit = cell->blockedExit != 0 && cell->typeBlock == LockCode::KillAll;
-            if (cell->killedEnemies < npcTotal)
-                npcTotal = static_cast<std::uint8_t>(npcTotal - cell->killedEnemies);
-            else
-                npcCount = npcTotal = 0;
-            GameProgress::mutantBudget =
-                npcMutant > cell->killedMutants ? static_cast<std::uint8_t>(npcMutant - cell->killedMutants) : 0;
-            drop.itemsTaken = cell->itemTaken != 0;
-            drop.lockRemoved = cell->blockRemoved != 0;
-            drop.extraLifeTaken = cell->extraLifeTaken != 0;
-            drop.jumpersHidden = GameProgress::jumpersHidden;
-            if (npcTotal == 0 && cell->blockedExit != 0 && cell->typeBlock == LockCode::KillAll)
-            {
-                // A kill-all room whose enemies are all dead stays open.
-                drop.lockRemoved = true;
-                cell->blockedExit = 0;
-                cell->typeBlock = 0;
-                cell->mutantEnemies = 0;
-                cell->inmortalEnemies = 0;
-            }
-            if (!cell->visited)
-            {
-                cell->visited = 1;
-                ++GameProgress::roomsVisited;
-                GameProgress::experienceDirty = true;
-            }
-            cell->current = 1;
-        }
 
         double dataRoom = 0.0;
         if (readNumber(object, "DataRoom", dataRoom, nullptr))
@@ -319,8 +263,6 @@ Map::Map(const std::string& path)
             readFileName(object, name.key, *name.field, name.message);
 
         readString(object, "RoomVariant", roomVariant, "Map Parse: missing RoomVariant value");
-        if (cell)
-            cell->roomVariant = roomVariant;
 
         const picojson::value* spawnValue = member(object, "PlayerOneSpawn");
         if (spawnValue && spawnValue->is<std::string>())
@@ -379,7 +321,8 @@ Map::Map(const std::string& path)
                 {
                     const picojson::value* gotoY = member(entry, "GotoRoomY");
                     const double y = gotoY && gotoY->is<double>() ? gotoY->get<double>() : 1.0;
-                    GameProgress::teleportTarget =
+                    hasTeleportTarget = true;
+                    teleportTarget =
                         sf::Vector2u(static_cast<std::uint32_t>(RoomFile::toInt32(gotoX->get<double>())),
                                      static_cast<std::uint32_t>(RoomFile::toInt32(y)));
                 }
@@ -391,8 +334,7 @@ Map::Map(const std::string& path)
                     sum += Integrity::textSum(subType->get<std::string>());
                 }
 
-                if (!drop.drops(node))
-                    nodes.push_back(node);
+                nodes.push_back(node);
             }
         }
     }

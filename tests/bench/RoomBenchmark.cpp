@@ -9,6 +9,7 @@
 #include "FixtureCastle.hpp"
 #include "Game.hpp"
 #include "GameState.hpp"
+#include "GameStates.hpp"
 #include "Map.hpp"
 #include "MapController.hpp"
 #include "ShaderResource.hpp"
@@ -91,7 +92,7 @@ void BuildRoomWarm(benchmark::State& state)
 {
     BenchRoot root;
     QuietRoomLines quiet;
-    Game game;
+    Game game(GameStates::registerAll);
     enterRoom(game, "room_10_10.vqm");
     for (auto _ : state)
         enterRoom(game, "room_10_10.vqm");
@@ -110,7 +111,7 @@ void BuildRoomCold(benchmark::State& state)
         // What the program keeps from room to room goes too.
         SoundPlayer::forgetDecodedFiles();
         MapController::forgetSharedWork();
-        game = std::make_unique<Game>();
+        game = std::make_unique<Game>(GameStates::registerAll);
         state.ResumeTiming();
         enterRoom(*game, "room_10_10.vqm");
     }
@@ -123,7 +124,7 @@ void stepAndDrawBusyRoom(benchmark::State& state, bool lit)
 {
     BenchRoot root;
     QuietRoomLines quiet;
-    Game game;
+    Game game(GameStates::registerAll);
     game.getConsole().execute("set_resolution 1920 1080");
     if (game.getWindow().getSize() != sf::Vector2u(1920, 1080))
     {

@@ -6,7 +6,9 @@
 #include "GameProgress.hpp"
 #include "Node.hpp"
 #include "Notification.hpp"
+#include "NpcBehaviour.hpp"
 #include "Observer.hpp"
+#include "PlayerBehaviour.hpp"
 #include "SteadyClock.hpp"
 #include "Subject.hpp"
 

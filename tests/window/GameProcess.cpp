@@ -207,6 +207,52 @@ bool pressKey(Window window, const std::string& keyName)
     return std::system(command.c_str()) == 0;
 }
 
+bool pressKeySeen(Display* display, Window window, const std::string& keyName)
+{
+    const KeySym keysym = XStringToKeysym(keyName.c_str());
+    if (keysym == NoSymbol)
+        return false;
+    // Key presses may be selected by any number of clients.
+    XSelectInput(display, window, KeyPressMask);
+    XSync(display, False);
+    const bool pressed = pressKey(window, keyName);
+    bool seen = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (pressed && !seen && std::chrono::steady_clock::now() < end)
+    {
+        XEvent event;
+        if (XCheckWindowEvent(display, window, KeyPressMask, &event))
+            seen = XLookupKeysym(&event.xkey, 0) == keysym;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XSelectInput(display, window, NoEventMask);
+    XSync(display, False);
+    return seen;
+}
+
+std::pair<int, int> iconSize(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+            Success ||
+        !data)
+        return {0, 0};
+    std::pair<int, int> size{0, 0};
+    if (format == 32 && count == 2)
+    {
+        // 32-bit properties come as longs: width, then height.
+        const long* values = reinterpret_cast<const long*>(data);
+        size = {static_cast<int>(values[0]), static_cast<int>(values[1])};
+    }
+    XFree(data);
+    return size;
+}
+
 bool screenshot(Display* display, Window window, const fs::path& png)
 {
     // Without a window manager a window may reach past the screen's edge,

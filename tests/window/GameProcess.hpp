@@ -54,6 +54,13 @@ bool mapKey(Display* display, const std::string& keyName);
 // xdotool could not do it.
 bool pressKey(Window window, const std::string& keyName);
 
+// Presses a key as pressKey does while listening at the window as a second
+// client: true only when the window really received that key.
+bool pressKeySeen(Display* display, Window window, const std::string& keyName);
+
+// Width and height of the icon the program gave its window, or (0, 0).
+std::pair<int, int> iconSize(Display* display, Window window);
+
 // The window's contents as a PNG file.
 bool screenshot(Display* display, Window window, const std::filesystem::path& png);
 } // namespace GameProcess

@@ -7,6 +7,7 @@
 #include "Category.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
+#include "GameStates.hpp"
 #include "Inventory.hpp"
 #include "Settings.hpp"
 #include "SteadyClock.hpp"
@@ -34,7 +35,7 @@ void RoomFixture::SetUp()
     SteadyClock::setSource([this]() { return m_now; });
     resetSettings();
     gameData() = GameData();
-    m_game.reset(new Game());
+    m_game.reset(new Game(GameStates::registerAll));
 }
 
 void RoomFixture::TearDown()

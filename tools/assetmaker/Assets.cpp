@@ -1,5 +1,7 @@
 #include "Assets.hpp"
 
+#include "Util.hpp"
+
 #include <picojson.h>
 
 #include <algorithm>
@@ -26,7 +28,7 @@ AnimationFile readAnimation(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     picojson::value root;
-    const std::string error = picojson::parse(root, text.str());
+    const std::string error = Util::Json::parse(root, text.str());
     if (!error.empty() || !root.is<picojson::object>())
         fail(path, "not a JSON object " + error);
     const picojson::object& o = root.get<picojson::object>();

@@ -323,30 +323,32 @@ Picture background(const Look& look)
     }
     case Hall::Exit:
     {
-        // An open gate on the right wall, daylight and hills beyond it.
-        const float w = 420.f, x = kW - w - 120.f;
-        archFrame(c, x, 220.f, w, kH - 120.f, pal, look.seed);
+        // An open door low in the right wall, daylight and hills beyond it.
+        // The exit room's chamber stands in front of it: the room's tiles
+        // wall in x 1720 to 1880 below y 520, so the door fills that gap.
+        const float w = 120.f, x = kW - w - 40.f, top = 560.f, bottom = kH - 40.f;
+        archFrame(c, x, top, w, bottom, pal, look.seed);
         Brush day;
         day.colour = [](Vec p, float) {
-            Colour c = mix(rgb(150, 200, 240), rgb(240, 230, 200), clamp01((p.y - 220.f) / 600.f));
-            const float hill = 700.f + 60.f * std::sin(p.x / 90.f) + 30.f * std::sin(p.x / 37.f);
+            Colour c = mix(rgb(150, 200, 240), rgb(240, 230, 200), clamp01((p.y - 560.f) / 300.f));
+            const float hill = 840.f + 40.f * std::sin(p.x / 90.f) + 30.f * std::sin(p.x / 37.f);
             if (p.y > hill)
                 c = mix(rgb(110, 160, 80), rgb(70, 110, 50), clamp01((p.y - hill) / 200.f));
             return c;
         };
         day.height = [](Vec, float) { return -20.f; };
-        c.fill(archShape(x, 220.f, w, kH - 120.f), day);
+        c.fill(archShape(x, top, w, bottom), day);
         // Raised portcullis at the top of the opening.
-        for (int k = 1; k < 7; ++k)
-            c.fill(intersect(archShape(x, 220.f, w, kH - 120.f), rect(x + k * w / 7.f - 6.f, 220.f, 12.f, 150.f)), metal(rgb(70, 66, 64), 6.f, -10.f, 6.f));
-        c.fill(intersect(archShape(x, 220.f, w, kH - 120.f), rect(x, 360.f, w, 12.f)), metal(rgb(74, 70, 68), 6.f, -10.f, 6.f));
+        for (int k = 1; k < 4; ++k)
+            c.fill(intersect(archShape(x, top, w, bottom), rect(x + k * w / 4.f - 5.f, top, 10.f, 90.f)), metal(rgb(70, 66, 64), 6.f, -10.f, 6.f));
+        c.fill(intersect(archShape(x, top, w, bottom), rect(x, top + 80.f, w, 10.f)), metal(rgb(74, 70, 68), 6.f, -10.f, 6.f));
         Brush light;
         light.colour = [x, w](Vec p, float) {
             const float d = std::abs(p.x - (x + w / 2)) / (w * 1.6f);
             return withAlpha(rgb(255, 236, 190), 0.3f * clamp01(1.f - d) * clamp01((p.y - 300.f) / 600.f));
         };
-        c.fill(rect(x - w, 300.f, w * 2.5f, kH - 420.f), light);
-        sconce(c, {x - 160.f, 560.f});
+        c.fill(rect(x - 3.f * w, top, w * 4.f, kH - top), light);
+        sconce(c, {x - 120.f, 640.f});
         banner(c, 300.f, 220.f, 110.f, 420.f, rgb(40, 70, 140), look.seed);
         banner(c, 800.f, 220.f, 110.f, 420.f, rgb(40, 70, 140), look.seed + 1);
         break;

@@ -5,6 +5,8 @@
 #include "Assets.hpp"
 #include "Materials.hpp"
 
+#include "Util.hpp"
+
 #include <picojson.h>
 
 #include <cstdlib>
@@ -29,7 +31,7 @@ std::vector<Frame> readSheet(const std::string& path, std::string& image)
     std::stringstream text;
     text << in.rdbuf();
     picojson::value root;
-    const std::string error = picojson::parse(root, text.str());
+    const std::string error = Util::Json::parse(root, text.str());
     if (!in || !error.empty() || !root.is<picojson::object>())
     {
         std::cerr << "assetmaker: cannot read " << path << " " << error << std::endl;

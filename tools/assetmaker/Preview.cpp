@@ -5,6 +5,7 @@
 #include "Assets.hpp"
 
 #include "Scrambler.hpp"
+#include "Util.hpp"
 
 #include <SFML/System/Vector3.hpp>
 
@@ -364,7 +365,7 @@ int scene(const std::string& data, const std::string& out)
     std::stringstream text;
     text << sheetFile.rdbuf();
     picojson::value sheet;
-    picojson::parse(sheet, text.str());
+    Util::Json::parse(sheet, text.str());
     auto frame = [&](const std::string& name) {
         for (const picojson::value& f : sheet.get("frames").get<picojson::array>())
             if (f.get("filename").to_str() == name)

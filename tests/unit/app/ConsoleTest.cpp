@@ -9,9 +9,11 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 
 namespace
 {
@@ -208,8 +210,21 @@ TEST_F(ConsoleTest, BindingsMapKeyCodesAndRecordOneLinePerCommand)
     EXPECT_NE(console.findBinding(99), nullptr); // both keys stay bound
 
     console.execute("bind f10 args");
-    console.execute("bind f1 args"); // rebinding f1 also drops the f10 line (prefix rule)
+    console.execute("bind f1 args"); // another key on the same command: only the later line
     EXPECT_EQ(console.getConfigLines(), (std::vector<std::string>{"bind f1 args"}));
+    EXPECT_EQ(*console.findBinding(InputMapping::getKey("f10")), "args");
+}
+
+TEST_F(ConsoleTest, RebindingAKeyReplacesItsOwnLineOnly)
+{
+    // Names that begin with the re-bound one (f1: f10 to f15) keep their lines.
+    console.execute("bind F1 echo");
+    console.execute("bind f10 args");
+    console.execute("bind f15 help");
+    console.execute("bind f1 list_commands");
+    EXPECT_EQ(console.getConfigLines(),
+              (std::vector<std::string>{"bind f10 args", "bind f15 help", "bind f1 list_commands"}));
+    EXPECT_EQ(*console.findBinding(InputMapping::getKey("f1")), "list_commands");
     EXPECT_EQ(*console.findBinding(InputMapping::getKey("f10")), "args");
 }
 
@@ -250,30 +265,86 @@ TEST_F(ConsoleTest, ExecRunsScriptAndAddsExtension)
 
 TEST_F(ConsoleTest, ScriptSettingRejectedHereIsKeptForExport)
 {
-    std::ofstream(dir / "settings.con") << "set_level bad\nbind f2 echo\necho not a setting\n";
+    // "give" stands for a command that exists only inside a room.
+    std::ofstream(dir / "settings.con") << "set_level bad\nbind f2 echo\necho not a setting\nbind f5 give\n"
+                                           "bind f6\nbind mouse_left echo\n";
     console.execute("exec " + (dir / "settings").string());
     console.execute("export_config " + (dir / "out").string());
-    EXPECT_EQ(lastOutput(), "Wrote 2 lines to " + (dir / "out.con").string());
-    EXPECT_EQ(readFile(dir / "out.con"), "set_level bad\nbind f2 echo\n");
+    EXPECT_EQ(lastOutput(), "Wrote 4 lines to " + (dir / "out.con").string());
+    EXPECT_EQ(readFile(dir / "out.con"), "set_level bad\nbind f2 echo\nbind f5 give\nbind mouse_left echo\n");
 
-    // A good line of the same command later in the run replaces it.
+    // A good line of the same command or key later in the run replaces it.
     console.execute("set_level 5");
+    console.execute("bind f5 args");
     console.execute("export_config " + (dir / "out.con").string());
-    EXPECT_EQ(readFile(dir / "out.con"), "bind f2 echo\nset_level 5\n");
+    EXPECT_EQ(readFile(dir / "out.con"), "bind f2 echo\nbind mouse_left echo\nset_level 5\nbind f5 args\n");
 }
 
-TEST_F(ConsoleTest, ScriptThatRunsItselfStops)
+std::size_t countOf(const std::list<std::string>& lines, const std::string& line)
+{
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// A script asking to run itself again, under any spelling of its path, is
+// refused; without that, three such lines ran it thousands of times.
+TEST_F(ConsoleTest, ScriptThatRunsItselfAgainIsRefused)
 {
     const fs::path script = dir / "loop.con";
-    std::ofstream(script) << "echo again\nexec " << script.string() << "\n";
+    const std::string otherSpelling = (dir / "." / "loop").string();
+    std::ofstream(script) << "echo again\nexec " << script.string() << "\nexec " << script.string() << "\nexec "
+                          << otherSpelling << "\n";
     console.execute("exec " + script.string());
-    EXPECT_EQ(lastOutput(), "Finished executing " + script.string());
     const std::list<std::string>& out = console.getOutput();
-    EXPECT_NE(std::find(out.begin(), out.end(), "Not executing " + script.string() + ": scripts nested too deeply"),
-              out.end());
-    // The console still works afterwards.
-    console.execute("exec " + script.string());
+    EXPECT_EQ(countOf(out, "again"), 1u);
+    EXPECT_EQ(countOf(out, "Not executing " + script.string() + ": it is already running"), 2u);
+    EXPECT_EQ(countOf(out, "Not executing " + otherSpelling + ".con: it is already running"), 1u);
     EXPECT_EQ(lastOutput(), "Finished executing " + script.string());
+    // Once it has finished it may run again.
+    console.execute("exec " + script.string());
+    EXPECT_EQ(countOf(console.getOutput(), "again"), 2u);
+}
+
+// Scripts run one after another still count: one command line starts at most
+// MaxScriptsPerLine of them, and the next line starts afresh.
+TEST_F(ConsoleTest, ScriptsStartedByOneLineAreBounded)
+{
+    int runs = 0;
+    console.addItem("count", {[&runs](std::vector<std::string>, std::uint32_t&) {
+                                  ++runs;
+                                  return std::string();
+                              },
+                              "", 0});
+    const fs::path leaf = dir / "leaf.con";
+    std::ofstream(leaf) << "count\n";
+    const fs::path fan = dir / "fan.con";
+    {
+        std::ofstream out(fan);
+        for (int i = 0; i < Console::MaxScriptsPerLine + 5; ++i)
+            out << "exec " << leaf.string() << "\n";
+    }
+    console.execute("exec " + fan.string());
+    EXPECT_EQ(runs, Console::MaxScriptsPerLine - 1) << "the outer script is one of them";
+    EXPECT_EQ(countOf(console.getOutput(),
+                      "Not executing " + leaf.string() + ": too many scripts started by one command line"),
+              6u);
+    EXPECT_EQ(lastOutput(), "Finished executing " + fan.string());
+
+    console.execute("exec " + leaf.string());
+    EXPECT_EQ(runs, Console::MaxScriptsPerLine);
+}
+
+// A chain of different scripts ends at the depth limit.
+TEST_F(ConsoleTest, ScriptChainsAreNestedOnlySoDeep)
+{
+    const int length = 12;
+    for (int i = 0; i < length; ++i)
+        std::ofstream(dir / ("chain" + std::to_string(i) + ".con"))
+            << "echo link" << i << "\nexec " << (dir / ("chain" + std::to_string(i + 1))).string() << "\n";
+    console.execute("exec " + (dir / "chain0").string());
+    const std::list<std::string>& out = console.getOutput();
+    EXPECT_EQ(countOf(out, "link7"), 1u);
+    EXPECT_EQ(countOf(out, "link8"), 0u);
+    EXPECT_EQ(countOf(out, "Not executing " + (dir / "chain8.con").string() + ": scripts nested too deeply"), 1u);
 }
 
 TEST_F(ConsoleTest, FailedWritesAreReported)

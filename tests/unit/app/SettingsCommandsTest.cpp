@@ -16,6 +16,7 @@
 #include <SFML/Window/WindowStyle.hpp>
 
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -190,6 +191,18 @@ TEST_F(SettingsCommandsTest, SetRoomTargetsOnlyRooms)
     EXPECT_EQ(run("set_room 12 7"), "Room set to 12:7");
     EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u(12, 7));
     EXPECT_TRUE(console.getConfigLines().empty());
+}
+
+TEST_F(SettingsCommandsTest, SetRoomIsNeverKeptFromTheSettingsScript)
+{
+    // Kept, it would send the first room exit of every later start there.
+    resetGrid();
+    castleGrid[12][7].typeCell = CellType::Room;
+    const fs::path script = fs::temp_directory_path() / ("qw_set_room_" + std::to_string(::getpid()) + ".con");
+    std::ofstream(script) << "set_room 12 7\nset_room 10 10\nset_room 2\nset_music_volume 40\n";
+    run("exec " + script.string());
+    fs::remove(script);
+    EXPECT_EQ(console.getConfigLines(), (std::vector<std::string>{"set_music_volume 40"}));
 }
 
 // Settings survive an exit and a new start: export from one console, exec

@@ -15,3 +15,42 @@ TEST(Assert, PassingAssertionDoesNothing)
     GAME_ASSERT(++evaluations == 1);
     EXPECT_EQ(evaluations, 1);
 }
+
+namespace
+{
+struct Stopped
+{
+    const char* expression;
+};
+
+[[noreturn]] void throwStop(const char* expression, const char*, int)
+{
+    throw Stopped{expression};
+}
+
+void returnAtOnce(const char*, const char*, int) {}
+} // namespace
+
+// The fuzz targets tell an intended stop from a crash through the handler.
+TEST(AssertDeathTest, HandlerTakesTheStopUntilReset)
+{
+    Assert::setHandler(throwStop);
+    try
+    {
+        GAME_ASSERT(1 + 1 == 3);
+        ADD_FAILURE() << "the assertion passed";
+    }
+    catch (const Stopped& stop)
+    {
+        EXPECT_STREQ(stop.expression, "1 + 1 == 3");
+    }
+    Assert::setHandler(nullptr);
+    EXPECT_DEATH(GAME_ASSERT(1 + 1 == 3), "Assertion failed: 1 \\+ 1 == 3");
+    // A handler that returns does not make the assertion pass.
+    EXPECT_DEATH(
+        {
+            Assert::setHandler(returnAtOnce);
+            GAME_ASSERT(1 + 1 == 3);
+        },
+        "Assertion failed: 1 \\+ 1 == 3");
+}

@@ -1,5 +1,6 @@
 #include "BodyBehaviour.hpp"
 #include "Category.hpp"
+#include "ItemBehaviour.hpp"
 #include "Node.hpp"
 #include "WorldTestSupport.hpp"
 

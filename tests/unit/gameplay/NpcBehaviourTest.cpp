@@ -2,6 +2,7 @@
 #include "Category.hpp"
 #include "GameProgress.hpp"
 #include "Node.hpp"
+#include "NpcBehaviour.hpp"
 #include "WorldTestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "GameProgress.hpp"
 #include "ItemType.hpp"
 #include "Node.hpp"
+#include "PlayerBehaviour.hpp"
 #include "WorldTestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -365,6 +365,10 @@ TEST_F(PlayerPowersTest, LoseLifeKillsOnceAndSparesAProtectedPlayer)
     EXPECT_EQ(heard.count(NodeAction::Died), 1u);
     EXPECT_EQ(heard.find(NodeAction::Died)->payload.node.category, Category::PlayerOne);
     EXPECT_TRUE(player.isAwaitingRespawn());
+    // A silent death: no death sound, no alarm.
+    EXPECT_EQ(heard.count(PlayerAction::Died), 0u);
+    EXPECT_EQ(heard.count(PlayerAction::DiedGameOver), 0u);
+    EXPECT_TRUE(soundsHeard(heard).empty());
     // The world kills the same body in the same step (water, an enemy):
     // the death is not reported again.
     me.body->forceKill();

@@ -104,6 +104,20 @@ TEST(AnimationFile, TextThatIsNoObjectLeavesTheSpriteEmpty)
     }
 }
 
+// picojson throws for a number no double holds; the reader reports it as the
+// parse error it is and keeps the empty sprite.
+TEST(AnimationFile, NumberTooLargeForADoubleIsAParseError)
+{
+    for (const char* json : {R"({"FrameCount": 1e999, "FrameSize": "64,32"})",
+                             R"({"Animations": [{"Name": "walk", "End": -2e308}], "FrameCount": 8})"})
+    {
+        const Result r = parse(json);
+        EXPECT_FALSE(r.contents.valid) << json;
+        EXPECT_EQ(r.errors, lines({"Animated Sprite: number out of range: a value is too large for a double"}))
+            << json;
+    }
+}
+
 TEST(AnimationFile, OutOfRangeValuesAreClampedWithAMessage)
 {
     struct Case

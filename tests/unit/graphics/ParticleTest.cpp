@@ -6,13 +6,12 @@
 #include "Node.hpp"
 #include "ParticleController.hpp"
 #include "ParticleSystem.hpp"
+#include "SteadyClock.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
-#include <thread>
 
 namespace
 {
@@ -36,6 +35,8 @@ TEST(ParticleSystem, StartsAsMade)
 // on a machine that keeps up and on one that falls far behind.
 TEST(ParticleSystem, ShortBurstsStillEmit)
 {
+    std::int64_t now = 0;
+    SteadyClock::setSource([&now]() { return now; });
     for (const float duration : {0.02f, 0.03f, 0.1f})
     {
         for (const bool slow : {false, true})
@@ -45,7 +46,7 @@ TEST(ParticleSystem, ShortBurstsStillEmit)
             system.setEmissionDuration(duration);
             system.start();
             if (slow)
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                now += 150000000; // 150 ms behind
             system.update(step);
             EXPECT_EQ(system.getParticleCount(), 5u) << duration << (slow ? " slow" : " fast");
             if (slow)
@@ -54,6 +55,48 @@ TEST(ParticleSystem, ShortBurstsStillEmit)
             }
         }
     }
+    SteadyClock::setSource(nullptr);
+}
+
+// A burst emits as often as its rate and its duration give (30 a second
+// gathered step by step, until its clock passes the duration), and at least
+// once; the first emission comes at once and is one of that number.
+TEST(ParticleSystem, BurstLengthGivesTheNumberOfEmissions)
+{
+    struct Case
+    {
+        float duration;
+        bool startedInStep; // the clock starts in the step of the first update
+        std::size_t emissions;
+    };
+    // 0.1 s: dust, sparks and her death; 0.03 s: spray; 0.02 s: splashes.
+    // A clock started within the step lags the gathered time by one step.
+    const Case cases[] = {
+        {0.1f, false, 3}, {0.03f, false, 1}, {0.02f, false, 1},
+        {0.1f, true, 4},  {0.03f, true, 1},  {0.02f, true, 1},
+    };
+    std::int64_t now = 0;
+    SteadyClock::setSource([&now]() { return now; });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.duration) + (c.startedInStep ? " s, started in the step" : " s"));
+        ParticleSystem system(ParticleSystem::DustPuff);
+        system.setBurstSize(5);
+        system.setEmissionDuration(c.duration);
+        system.start();
+        if (!c.startedInStep)
+            now += 16666667;
+        system.update(step);
+        EXPECT_EQ(system.getParticleCount(), 5u) << "the first emission at once";
+        for (int i = 0; i < 30 && system.isEmitting(); ++i)
+        {
+            now += 16666667;
+            system.update(step);
+        }
+        EXPECT_FALSE(system.isEmitting());
+        EXPECT_EQ(system.getParticleCount(), 5u * c.emissions);
+    }
+    SteadyClock::setSource(nullptr);
 }
 
 TEST(ParticleSystem, BurstsFollowTheRateAfterTheFirst)
@@ -61,10 +104,10 @@ TEST(ParticleSystem, BurstsFollowTheRateAfterTheFirst)
     ParticleSystem system(ParticleSystem::DustPuff);
     system.setBurstSize(2);
     system.start();
-    // 30 bursts a second: one at once, then one per 1/30 s gathered.
+    // 30 bursts a second, one per 1/30 s gathered; the first of them at once.
     for (int i = 0; i < 3; ++i)
         system.update(0.04f);
-    EXPECT_EQ(system.getParticleCount(), 2u * (1 + 3));
+    EXPECT_EQ(system.getParticleCount(), 2u * 3);
     EXPECT_TRUE(system.isEmitting()) << "a duration of 0 emits until stopped";
 }
 

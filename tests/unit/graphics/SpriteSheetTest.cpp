@@ -114,6 +114,20 @@ TEST_F(SpriteSheetTest, BrokenFilesAreReportedAndReadAsFarAsTheyGo)
     EXPECT_TRUE(sheet.getFrames().empty());
 }
 
+// picojson throws for a number no double holds; that is a broken file, not
+// the end of the program.
+TEST_F(SpriteSheetTest, NumberTooLargeForADoubleIsAParseError)
+{
+    for (const char* json : {R"({"meta": {"image": "roof.png"}, "frames": [{"frame": {"x": 1e999}}]})",
+                             R"({"meta": {"image": "roof.png", "scale": -1e400}, "frames": []})"})
+    {
+        const SpriteSheet sheet = load(json);
+        EXPECT_EQ(errors, "Sprite Sheet: number out of range: a value is too large for a double\n") << json;
+        EXPECT_EQ(sheet.getImageName(), "") << json;
+        EXPECT_TRUE(sheet.getFrames().empty()) << json;
+    }
+}
+
 TEST_F(SpriteSheetTest, LinesAreJoinedWithoutSeparators)
 {
     // A line break inside a string would otherwise end up in the name.

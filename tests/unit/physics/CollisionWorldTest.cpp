@@ -3,6 +3,8 @@
 #include "CollisionWorld.hpp"
 #include "GameProgress.hpp"
 #include "Node.hpp"
+#include "NpcBehaviour.hpp"
+#include "PlayerBehaviour.hpp"
 #include "WorldTestSupport.hpp"
 
 #include <gtest/gtest.h>

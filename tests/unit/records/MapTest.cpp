@@ -4,7 +4,7 @@
 #include "Integrity.hpp"
 #include "ItemType.hpp"
 #include "Map.hpp"
-#include "RoomFileSupport.hpp"
+#include "SampleRoomSupport.hpp"
 #include "Util.hpp"
 
 #include <gtest/gtest.h>
@@ -16,50 +16,8 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// The room most tests read: 12:5 with a few enemies; nodes are 64 x 64 on
-// layer Dynamic.
-struct RoomText : test::RoomFileText
-{
-    RoomText()
-    {
-        x = 12;
-        y = 5;
-        npcCount = 2;
-        npcTotal = 5;
-        npcMutant = 1;
-        npcImmortal = 1;
-        npcCode = 3;
-    }
-
-    void addNode(int px, int py, const std::string& type, const std::string& subType = "",
-                 const std::string& more = "")
-    {
-        add(type, sf::Vector2f(static_cast<float>(px), static_cast<float>(py)), subType).more = more;
-    }
-};
-
-class MapTest : public testing::Test
-{
-protected:
-    MapTest()
-        : dir(fs::temp_directory_path() / ("qw_map_" + std::to_string(::getpid())))
-    {
-        fs::create_directories(dir);
-        resetGrid();
-        GameProgress::resetToProgramStart();
-        castleGrid[12][5].typeCell = CellType::Room;
-    }
-    ~MapTest() override
-    {
-        fs::remove_all(dir);
-        resetGrid();
-        GameProgress::resetToProgramStart();
-    }
-
-    std::string write(const RoomText& room) { return room.write(dir); }
-
-    fs::path dir;
-};
+using RoomText = test::SampleRoom;
+using MapTest = test::SampleRoomTest;
 
 TEST_F(MapTest, ReadsTopLevelValues)
 {
@@ -83,7 +41,6 @@ TEST_F(MapTest, ReadsTopLevelValues)
     EXPECT_EQ(map.sunColour, sf::Color(50, 50, 50, 120));
     EXPECT_EQ(map.audioTheme, "theme_7");
     EXPECT_EQ(map.roomVariant, "generic_room_0101_1");
-    EXPECT_EQ(castleGrid[12][5].roomVariant, "generic_room_0101_1");
 
     struct Kind
     {
@@ -184,87 +141,37 @@ TEST_F(MapTest, NodesSubTypesAndIgnoredNodes)
     EXPECT_EQ(map.nodes[4].type, 0u);
 }
 
-TEST_F(MapTest, SavedProgressLowersEnemiesAndDropsTakenThings)
-{
-    struct Case
-    {
-        std::uint8_t killed;
-        std::uint8_t killedMutants;
-        bool killAllLock;
-        int npcCount, npcTotal, mutantBudget;
-        bool lockDropped;
-    };
-    const Case cases[] = {
-        {2, 0, false, 2, 3, 1, false},
-        {5, 0, false, 0, 0, 1, false},
-        {7, 3, true, 0, 0, 0, true}, // all dead in a kill-all room: opened for good
-        {1, 0, true, 2, 4, 1, false},
-    };
-    for (const Case& c : cases)
-    {
-        resetGrid();
-        CastleCell& cell = castleGrid[12][5];
-        cell.typeCell = CellType::Room;
-        cell.killedEnemies = c.killed;
-        cell.killedMutants = c.killedMutants;
-        if (c.killAllLock)
-        {
-            cell.blockedExit = 2;
-            cell.typeBlock = LockCode::KillAll;
-        }
-        RoomText room;
-        room.addNode(100, 200, "Block", "Block009");
-        room.addNode(500, 200, "Block");
-        const Map map(write(room));
-        EXPECT_EQ(map.npcCount, c.npcCount) << int(c.killed);
-        EXPECT_EQ(map.npcTotal, c.npcTotal) << int(c.killed);
-        EXPECT_EQ(GameProgress::mutantBudget, c.mutantBudget) << int(c.killed);
-        EXPECT_EQ(map.nodes.size(), c.lockDropped ? 1u : 2u) << int(c.killed);
-        if (c.lockDropped)
-        {
-            EXPECT_EQ(cell.blockedExit, 0);
-            EXPECT_EQ(cell.typeBlock, 0);
-        }
-        EXPECT_EQ(GameProgress::killAllUnlocksExit, c.killAllLock) << int(c.killed);
-    }
-}
-
-TEST_F(MapTest, DropRulesForItems)
+// The reader leaves the castle and the run alone: a room whose cell remembers
+// kills, taken items and a removed lock reads as the file stands.
+TEST_F(MapTest, ReadingChangesNothingOutsideTheMap)
 {
     CastleCell& cell = castleGrid[12][5];
+    cell.killedEnemies = 7;
     cell.itemTaken = 1;
-    cell.extraLifeTaken = 1;
-    GameProgress::jumpersHidden = true;
+    cell.blockRemoved = 1;
+    cell.blockedExit = 2;
+    cell.typeBlock = LockCode::KillAll;
     RoomText room;
-    for (const char* sub : {"Block005", "", "MegaImmunity", "Teleporter", "PowerUp_extraLife", "PowerUp_surprise"})
-        room.addNode(10, 10, "Item", sub);
-    const Map map(write(room));
-    std::vector<std::int32_t> kept;
-    for (const Map::Node& node : map.nodes)
-        kept.push_back(node.subType);
-    EXPECT_EQ(kept, (std::vector<std::int32_t>{39, 50}));
-
-    // Only the Jumper goes when nothing else was taken.
-    resetGrid();
-    castleGrid[12][5].typeCell = CellType::Room;
-    RoomText second;
-    second.addNode(10, 10, "Item", "Block017");
-    second.addNode(10, 10, "Item", "Block018");
-    EXPECT_EQ(Map(write(second)).nodes.size(), 1u);
-}
-
-TEST_F(MapTest, TeleportTargetAndVisits)
-{
-    RoomText room;
+    room.keys = {"\"RoomVariant\": \"generic_room_0101_1\""};
+    room.addNode(100, 200, "Block", "Block009");
     room.addNode(10, 10, "Item", "Teleporter", ", \"GotoRoomX\": 7");
-    room.addNode(20, 20, "Item", "Block001", ", \"GotoRoomY\": 9");
-    Map first(write(room));
-    EXPECT_EQ(GameProgress::teleportTarget, sf::Vector2u(7, 1));
-    EXPECT_EQ(GameProgress::roomsVisited, 1u);
-    EXPECT_TRUE(castleGrid[12][5].visited);
-    EXPECT_TRUE(castleGrid[12][5].current);
-    Map again(write(room));
-    EXPECT_EQ(GameProgress::roomsVisited, 1u);
+    testing::internal::CaptureStderr();
+    const Map map(write(room));
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(map.room, sf::Vector2i(12, 5));
+    EXPECT_EQ(map.npcCount, 2);
+    EXPECT_EQ(map.npcTotal, 5);
+    EXPECT_EQ(map.nodes.size(), 2u);
+    EXPECT_TRUE(map.hasTeleportTarget);
+    EXPECT_EQ(map.teleportTarget, sf::Vector2u(7, 1));
+    EXPECT_EQ(cell.blockedExit, 2);
+    EXPECT_FALSE(cell.visited);
+    EXPECT_FALSE(cell.current);
+    EXPECT_EQ(cell.roomVariant, "");
+    EXPECT_EQ(GameProgress::immortalBudget, 0);
+    EXPECT_EQ(GameProgress::roomsVisited, 0u);
+    EXPECT_EQ(GameProgress::teleportTarget, sf::Vector2u());
 }
 
 TEST_F(MapTest, FileNamesCannotLeaveTheirFolder)
@@ -280,18 +187,6 @@ TEST_F(MapTest, FileNamesCannotLeaveTheirFolder)
     EXPECT_EQ(map.platformTexture, "");
     EXPECT_EQ(map.audioTheme, "");
     EXPECT_EQ(map.nodes.at(0).spriteSheet, "");
-}
-
-TEST_F(MapTest, RoomOutsideTheGridTouchesNoCell)
-{
-    RoomText room;
-    room.x = 40;
-    room.y = 3;
-    testing::internal::CaptureStderr();
-    const Map map(write(room));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("outside the castle"), std::string::npos);
-    EXPECT_EQ(map.npcTotal, 5);
-    EXPECT_EQ(GameProgress::roomsVisited, 0u);
 }
 
 using MapDeathTest = MapTest;
@@ -313,6 +208,17 @@ TEST_F(MapDeathTest, BadFilesStopTheProgram)
     EXPECT_DEATH(Map((dir / "missing.vqm").string()), "file.good\\(\\)");
     EXPECT_DEATH(Map(QW_TEST_FIXTURES "/empty.txt"), "Util::File::validLength\\(file\\)");
     EXPECT_DEATH(Map(QW_TEST_FIXTURES "/newlines.txt"), "!jsonString.empty\\(\\)");
+}
+// picojson throws for a number no double holds: the reader must take it as
+// the parse error it is and fail the way it fails on any broken file, with
+// its own message, not end in an uncaught exception.
+TEST_F(MapDeathTest, NumberTooLargeForADoubleIsAParseError)
+{
+    RoomText room;
+    room.keys.push_back("\"AmbientColour\": 1e999");
+    EXPECT_DEATH(Map(write(room)),
+                 "Map Parse: number out of range: a value is too large for a double\n.*"
+                 "checksum_Room == checksum_Room_file");
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "ConsoleReply.hpp"
 #include "Game.hpp"
 #include "GameData.hpp"
+#include "GameStates.hpp"
 #include "Settings.hpp"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 0);
         gameData() = GameData();
         resetSettings();
-        game.reset(new Game());
+        game.reset(new Game(GameStates::registerAll));
     }
     void TearDown() override
     {
@@ -139,7 +140,7 @@ TEST_F(GameTest, ScreenshotIsSavedUnderDataFolder)
         fs::remove_all(fs::current_path().parent_path() / "Data");
 }
 
-TEST_F(GameTest, MusicVolumeWaitsForNextPlay)
+TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
 {
     const fs::path wav = fs::temp_directory_path() / ("qw_tone_" + std::to_string(::getpid()) + ".wav");
     {
@@ -158,6 +159,9 @@ TEST_F(GameTest, MusicVolumeWaitsForNextPlay)
     EXPECT_TRUE(music.stream().getLoop());
     music.setVolume(70.f);
     EXPECT_NEAR(music.stream().getVolume(), 70.f, 0.01f); // playing: at once
+    music.stream().pause();
+    music.setVolume(20.f);
+    EXPECT_NEAR(music.stream().getVolume(), 20.f, 0.01f); // paused: at once too
     music.stream().stop();
     fs::remove(wav);
 

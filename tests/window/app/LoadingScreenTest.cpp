@@ -4,6 +4,7 @@
 #include "Game.hpp"
 #include "GameData.hpp"
 #include "GameProcess.hpp"
+#include "GameStates.hpp"
 #include "Settings.hpp"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ protected:
 
         gameData() = GameData();
         resetSettings();
-        game.reset(new Game());
+        game.reset(new Game(GameStates::registerAll));
         game->getStateStack().registerState<ScriptedState>(StateId::Menu);
         game->getStateStack().pushState(StateId::Menu);
         game->getStateStack().applyPendingChanges();

@@ -76,7 +76,7 @@ TEST_F(ProgramTest, EscapeKeyDoesNotQuit)
     ASSERT_NE(window, 0u);
     ::usleep(300000);
     // "bind escape quit" names the code of F15: the Escape key itself is free.
-    EXPECT_TRUE(GameProcess::pressKey(window, "Escape"));
+    EXPECT_TRUE(GameProcess::pressKeySeen(display, window, "Escape")) << "the window never received Escape";
     EXPECT_EQ(GameProcess::waitForExit(pid, 1.5), -1) << "Escape must not end the game";
 }
 

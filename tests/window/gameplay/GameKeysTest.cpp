@@ -171,6 +171,22 @@ TEST_F(GameKeysTest, ForceFieldSpendsABatteryPerUse)
     EXPECT_EQ(m_sounds.count(39), 0u);
 }
 
+TEST_F(GameKeysTest, ForceFieldKeyKeepsTheBatteryWhileSheAwaitsHerRespawn)
+{
+    press(sf::Keyboard::F12);
+    ASSERT_EQ(playerNode(), nullptr);
+    const std::int32_t batteries = Inventory::count(18);
+    ASSERT_GT(batteries, 0);
+    press(sf::Keyboard::F); // no body to start a field on
+    EXPECT_EQ(Inventory::count(18), batteries);
+
+    listenToPlayerOne();
+    EXPECT_FALSE(playerNode()->getCollisionBody()->hasForceField()) << "no field waits for her";
+    press(sf::Keyboard::F);
+    EXPECT_EQ(Inventory::count(18), batteries - 1);
+    EXPECT_EQ(m_sounds.count(39), 1u);
+}
+
 TEST_F(GameKeysTest, EndLifeKeyKillsOnceEvenWhenPressedTwice)
 {
     const std::int16_t lives = GameProgress::lives;
@@ -185,21 +201,34 @@ TEST_F(GameKeysTest, EndLifeKeyPlaysTheDeathSoundOncePerPress)
 {
     struct Case
     {
-        int presses; // before the next step
+        std::int16_t lives; // before the press
+        int presses;        // before the next step
         std::size_t dieSounds;
     };
-    // The first press kills and its death plays the sound; a later one finds
-    // her dead and plays it again without a second death.
-    const Case cases[] = {{1, 1}, {2, 2}};
+    // Each press plays player_die, whatever the lives left: never the
+    // last-life alarm nor the game-over sound. A later press finds her dead
+    // and plays it again without a second death. The run ends last.
+    const Case cases[] = {{5, 1, 1}, {5, 2, 2}, {1, 1, 1}, {0, 1, 1}};
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(std::to_string(c.lives) + " lives, " + std::to_string(c.presses) + " presses");
+        // The room's HUD takes the lives from the run when it is built.
+        GameProgress::lives = c.lives;
+        StateStack& stack = m_game->getStateStack();
+        stack.clearStates();
+        stack.pushState(StateId::Game);
+        stack.applyPendingChanges();
+        room().getPlayer(0).setInput(m_input);
         listenToPlayerOne();
         const std::uint32_t deaths = GameProgress::deaths;
         for (int i = 0; i < c.presses; ++i)
             send(sf::Keyboard::F12);
         run(2);
-        EXPECT_EQ(m_sounds.count(6), c.dieSounds) << c.presses << " presses";
-        EXPECT_EQ(GameProgress::deaths, deaths + 1) << c.presses << " presses";
+        EXPECT_EQ(m_sounds.count(6), c.dieSounds);
+        EXPECT_EQ(m_sounds.count(36), 0u) << "last-life alarm";
+        EXPECT_EQ(m_sounds.count(40), 0u) << "game-over sound";
+        EXPECT_EQ(GameProgress::deaths, deaths + 1);
+        EXPECT_EQ(GameProgress::lives, c.lives - 1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Map.hpp"
 #include "MapController.hpp"
 #include "RoomCleaning.hpp"
+#include "RoomProgress.hpp"
 #include "Scene.hpp"
 #include "Scrambler.hpp"
 #include "Settings.hpp"
@@ -84,7 +85,8 @@ protected:
         fs::rename(saved, data(relative));
     }
 
-    // Reads a room file written by the test, without its parse messages.
+    // Reads a room file written by the test as the game does, with the run's
+    // memory of it, without its parse messages.
     Map readRoom(RoomWriter room, int x = 3, int y = 4)
     {
         room.x = x;
@@ -93,6 +95,7 @@ protected:
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         Map map(path);
+        RoomProgress::apply(map);
         testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
         return map;

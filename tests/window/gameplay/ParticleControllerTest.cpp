@@ -7,15 +7,14 @@
 #include "ParticleController.hpp"
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
+#include "SteadyClock.hpp"
 #include "TextureResource.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace
 {
@@ -28,8 +27,10 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X server";
+        SteadyClock::setSource([this]() { return now; });
         controller.reset(new ParticleController(textures, shaders));
     }
+    void TearDown() override { SteadyClock::setSource(nullptr); }
 
     static Notification died(std::uint32_t category, sf::Vector2f at)
     {
@@ -39,6 +40,8 @@ protected:
         return n;
     }
 
+    // The particles' clock, in nanoseconds; the tests move it on.
+    std::int64_t now = 0;
     TextureResource textures;
     ShaderResource shaders;
     std::unique_ptr<ParticleController> controller;
@@ -95,7 +98,7 @@ TEST_F(ParticleControllerTest, BusySystemsAreNotTakenAndIdleOnesAreReused)
 
     controller->update(1.f / 60.f);
     EXPECT_EQ(first.getParticleCount(), 6u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    now += 120000000; // 120 ms
     controller->update(1.f / 60.f);
     ASSERT_FALSE(first.isEmitting()) << "0.1 s passed on its clock";
 
@@ -126,7 +129,7 @@ TEST_F(ParticleControllerTest, TakenHatSparklesAroundItsWearerUntilLost)
     EXPECT_EQ(player.getObserverCount(), observers + 1) << "joined once the dispatch ended";
 
     body.setPosition({400.f, 100.f});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    now += 50000000; // 50 ms
     controller->update(1.f / 60.f);
     EXPECT_TRUE(sparkle.isEmitting()) << "no duration: until stopped";
     EXPECT_EQ(sparkle.getPosition(), sf::Vector2f(420.f, 130.f));

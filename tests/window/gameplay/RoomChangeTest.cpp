@@ -71,6 +71,19 @@ TEST_F(RoomChangeTest, EdgesLeadToTheNeighboursAtTheRightPlace)
     }
 }
 
+TEST_F(RoomChangeTest, WalkingOutEndsTheProtectionInTheNextRoom)
+{
+    enterRoom("room_10_10.vqm");
+    room().getNpcController().setSpawning(false);
+    ASSERT_NO_FATAL_FAILURE(waitForPlayer());
+    ASSERT_TRUE(playerBody()->hasSpawnProtection()) << "still blinking from her start";
+    ASSERT_TRUE(leaveFrom({1885.f, 470.f}));
+    ASSERT_NO_FATAL_FAILURE(waitForPlayer());
+    run(2);
+    EXPECT_FALSE(playerBody()->hasSpawnProtection());
+    EXPECT_FALSE(GameProgress::spawnProtectionCancel) << "taken by her new body";
+}
+
 TEST_F(RoomChangeTest, TeleporterTakesHerToItsTarget)
 {
     enterRoom("room_11_10.vqm");
@@ -88,6 +101,8 @@ TEST_F(RoomChangeTest, TeleporterTakesHerToItsTarget)
     EXPECT_EQ(currentRoomFile(), "room_10_10.vqm");
     ASSERT_NO_FATAL_FAILURE(waitForPlayer());
     EXPECT_NEAR(playerBody()->getPosition().x, 300.f, 2.f) << "at the target room's own start";
+    run(2);
+    EXPECT_TRUE(playerBody()->hasSpawnProtection()) << "a teleport keeps the protection of her arrival";
 }
 
 TEST_F(RoomChangeTest, EnemiesArriveOnePerSecondUpToTheRoomsNumber)

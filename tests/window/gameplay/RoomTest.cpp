@@ -12,7 +12,7 @@
 #include "Player.hpp"
 #include "PowerUpRotation.hpp"
 #include "WaterDrawable.hpp"
-#include "BodyBehaviour.hpp"
+#include "NpcBehaviour.hpp"
 #include "CollisionWorld.hpp"
 #include "Node.hpp"
 #include "SoundPlayer.hpp"

@@ -2,6 +2,7 @@
 #include "Game.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
+#include "GameStates.hpp"
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
 #include "Inventory.hpp"
@@ -57,7 +58,7 @@ protected:
         GameProgress::resetToProgramStart();
         GameProgress::startNewRun();
         initItemTable(true);
-        game = std::make_unique<Game>();
+        game = std::make_unique<Game>(GameStates::registerAll);
         ASSERT_TRUE(picture.create(1920, 1080));
     }
 

@@ -1,7 +1,6 @@
-#include "BodyBehaviour.hpp"
+#include "NpcBehaviour.hpp"
 
 #include "Category.hpp"
-#include "Node.hpp"
 #include "Util.hpp"
 
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "BodyBehaviour.hpp"
+#include "PlayerBehaviour.hpp"
 
+#include "BodyOwner.hpp"
 #include "Category.hpp"
 #include "GameProgress.hpp"
 #include "ItemType.hpp"
-#include "Node.hpp"
 #include "SteadyClock.hpp"
 
 #include <algorithm>
@@ -102,7 +102,7 @@ void PlayerBehaviour::pickUpContact(Body& item)
 {
     if (!shared().pickUpFilter.accept(SteadyClock::now()))
         return;
-    const Node* node = getBody().getNode();
+    const BodyOwner* node = getBody().getNode();
     Notification contact = Notification::node(Notification::NodeAction::Killed);
     contact.payload.node.category = node ? node->getCategory() : 0u;
     contact.payload.node.subType = node ? node->getSubType() : 0;
@@ -144,7 +144,7 @@ void PlayerBehaviourAir::update(float dt)
 {
     advanceDamageClock(dt);
     sf::Vector2f v = velocity();
-    v.x *= 0.8f;
+    v.x *= AirFriction;
     setVelocity(v);
     if (v.y > 0.f && m_previousVelocity.y < 0.f)
         notify(Notification::player(PlayerAction::Falling));

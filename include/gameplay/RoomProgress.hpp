@@ -1,0 +1,15 @@
+#ifndef QUARROWIND_ROOMPROGRESS_HPP
+#define QUARROWIND_ROOMPROGRESS_HPP
+
+class Map;
+
+// What the run remembers of a room, put into a freshly read one: its cell in
+// the castle lowers the enemy numbers and drops what was taken or removed,
+// and entering marks the cell visited and current. The room's enemy budgets,
+// its kill-all lock and its teleporter target go into the run's progress.
+namespace RoomProgress
+{
+void apply(Map& map);
+} // namespace RoomProgress
+
+#endif

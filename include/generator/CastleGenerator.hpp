@@ -1,0 +1,144 @@
+#ifndef QUARROWIND_CASTLEGENERATOR_HPP
+#define QUARROWIND_CASTLEGENERATOR_HPP
+
+#include "CastleGrid.hpp"
+#include "PathSearch.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+// One link of the castle's lock-and-key chain.
+struct KeyChainRecord
+{
+    std::int32_t lock = 0;  // LockCode; 0 for an item that lies free
+    std::int32_t item = 0;  // what lies behind the lock (or free), 0 none
+    std::int32_t extra = 0; // a second item behind the same lock (a shard)
+};
+
+// Removes every entry of the folder, sub-folders with all they hold; the
+// folder itself stays, and is made when it is missing. False, with a line on
+// standard error, when something could not be removed.
+bool clearCastleFolder(const std::string& folder);
+
+// Builds a new castle into castleGrid, headerData and the castle folder.
+// Every draw comes from the engine it is given, in a fixed order, so one seed
+// with the same data gives one castle. It draws nothing from a window: the
+// owner hands in what drains the window's messages during the long steps.
+class CastleGenerator
+{
+public:
+    // The state the steps hand on to each other; it keeps its values after
+    // a generation so the caller can report them.
+    struct WorkingState
+    {
+        std::int32_t roomCount = 0; // rooms built so far
+        sf::Vector2u walkerPos;     // cell of the maze walker
+        std::int32_t stuckCount = 0; // the walker's stuck steps in a row
+        sf::Vector2u startRoom;     // keeps its value until a new one is drawn
+        sf::Vector2u exitRoom;
+        sf::Vector2u templeRoom; // the room that holds the exit key
+        std::vector<KeyChainRecord> keyChain;
+        std::vector<std::int32_t> chainOrder; // the item codes 1..8, shuffled
+        std::int32_t secondFreeItem = 0;      // first item of the second chain
+        std::vector<sf::Vector2u> lockedRooms; // what the running ring attempt changed
+        std::string difficultyText;
+        std::uint32_t generatorSeed = 0;
+        std::int32_t mazeCount = 0; // mazes carved by the last generation
+    };
+
+    // How many times a rule redraws before it gives up on the maze.
+    static constexpr int MaxRedraws = 200000;
+    // Start rooms the ring placement tries on one maze.
+    static constexpr int MaxRingAttempts = 1000;
+    // Mazes one generation may carve before it gives up.
+    static constexpr int MaxMazes = 50;
+
+    static constexpr int KillPassages = 30;
+    static constexpr int LeverPassages = 20;
+    static constexpr int TeleporterPairs = 12;
+
+    CastleGenerator(std::mt19937& engine, std::string dataFolder, std::function<void()> drainMessages,
+        bool english = true);
+
+    // Seeds the engine and records the seed for the castle files.
+    void seed(std::uint32_t value);
+
+    WorkingState& state() { return m_state; }
+    const WorkingState& state() const { return m_state; }
+
+    // The whole generation. False when no maze met every rule: then nothing
+    // was written and the old castle folder is left as it was.
+    bool generateCastle();
+
+    // Maze, chain, difficulty and placements (everything up to the rooms),
+    // carving a new maze whenever a rule cannot be met in the current one.
+    bool layOutCastle();
+
+    bool carveMaze();
+    bool buildKeyChain();
+    int computeDifficulty(); // the sum, 3..8
+    void collectHeaderPositions();
+
+    // A random free room; with checkNeighbours no neighbour has a blocked exit
+    // and neither it nor a neighbour is a dead end. Nothing after MaxRedraws.
+    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours);
+
+    // Each false means the rule could not be met in this maze.
+    bool placeStartAndRings();
+    bool placeChain();
+    bool placeLock(std::int32_t lock, std::int32_t item, std::int32_t extra);
+    bool placeExitRoom();
+    bool lockPassages(std::uint8_t count, std::int32_t lock, std::int32_t object);
+    bool placeTeleporters();
+    bool scatterItems();
+
+    // The reachability passes of one ring attempt: every ring is searched for
+    // from the start room, locks respected, until all are reached or a pass
+    // reaches none; then the attempt's rooms are undone.
+    bool reachRings(const std::vector<sf::Vector2u>& rings);
+
+private:
+    // A redraw loop's allowance of draws, shared by the draws of one rule.
+    class Budget
+    {
+    public:
+        bool spend() { return m_left-- > 0; }
+
+    private:
+        int m_left = MaxRedraws;
+    };
+
+    int draw(int begin, int end);
+    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours, Budget& budget);
+    sf::Vector2u drawRoom();
+    std::optional<sf::Vector2u> drawFreeRoom(Budget& budget);
+    bool isFreeRoom(unsigned x, unsigned y) const;
+    bool isDeadEnd(unsigned x, unsigned y) const;
+    bool isBlockable(unsigned x, unsigned y) const;
+    bool canTakeLock(const sf::Vector2u& room, std::int32_t side) const;
+    std::optional<std::pair<sf::Vector2u, std::int32_t>> drawLockablePassage();
+    void lockPassage(const sf::Vector2u& room, std::int32_t side, std::int32_t lock);
+    void undoRingAttempt();
+    void drain();
+
+    // The steps that turn the finished grid into the castle's files.
+    void loadRearDetailLists();
+    void buildRooms();
+    void buildRoom(unsigned x, unsigned y);
+    void writeCastleFiles();
+
+    std::mt19937& m_engine;
+    std::string m_dataFolder;
+    std::function<void()> m_drainMessages;
+    bool m_english;
+    WorkingState m_state;
+    PathSearch m_pathSearch;
+};
+
+#endif

@@ -1,0 +1,67 @@
+#ifndef QUARROWIND_MESSAGEBOXCHOICE_HPP
+#define QUARROWIND_MESSAGEBOXCHOICE_HPP
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <vector>
+
+namespace sf
+{
+class Event;
+}
+
+enum class MessageBoxButtons
+{
+    Ok,
+    YesNo,
+};
+
+enum class MessageBoxAnswer
+{
+    Ok,
+    Yes,
+    No,
+};
+
+// How a message box is answered, apart from how it looks. A key or a mouse
+// button answers on its release, and only when its press reached the box as
+// well: the release of the key or click that opened the box answers nothing,
+// and no release of an answer is left over for the screens below.
+class MessageBoxChoice
+{
+public:
+    explicit MessageBoxChoice(MessageBoxButtons buttons);
+
+    // Where each button lies, in the same coordinates as the mouse events.
+    void setButtonAreas(std::vector<sf::FloatRect> areas);
+
+    void handleEvent(const sf::Event& event);
+
+    bool isAnswered() const { return m_answered; }
+    MessageBoxAnswer getAnswer() const { return m_answer; }
+    std::size_t getButtonCount() const { return m_answers.size(); }
+    MessageBoxAnswer getButtonAnswer(std::size_t index) const { return m_answers[index]; }
+    // The button that Enter answers with; the first one at the start.
+    std::size_t getFocus() const { return m_focus; }
+    // The button under the mouse, or the count when none.
+    std::size_t getHovered() const { return m_hovered; }
+    // What Escape and closing the window answer: the box's "no".
+    MessageBoxAnswer getCancelAnswer() const { return m_answers.back(); }
+
+private:
+    void answer(MessageBoxAnswer answer);
+    std::size_t buttonAt(sf::Vector2f point) const;
+
+    std::vector<MessageBoxAnswer> m_answers;
+    std::vector<sf::FloatRect> m_areas;
+    std::size_t m_focus;
+    std::size_t m_hovered;
+    std::size_t m_pressedButton;
+    bool m_returnDown;
+    bool m_escapeDown;
+    bool m_answered;
+    MessageBoxAnswer m_answer;
+};
+
+#endif

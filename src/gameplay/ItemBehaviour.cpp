@@ -1,0 +1,121 @@
+#include "ItemBehaviour.hpp"
+
+#include "ItemType.hpp"
+#include "PlayerBehaviour.hpp"
+
+using Body = CollisionWorld::Body;
+
+namespace
+{
+// An item dies on a player's touch, except a teleporter beside a standing
+// player, who does not take it.
+void takenByPlayer(Body& item, const Body& player)
+{
+    if (BodyRules::itemTypeOf(item) == ItemType::Teleporter &&
+        dynamic_cast<const PlayerBehaviourGround*>(&player.getBehaviour()) != nullptr)
+        return;
+    item.kill();
+}
+} // namespace
+
+ItemBehaviourAir::ItemBehaviourAir(Body* b) : BodyBehaviour(b)
+{
+}
+
+void ItemBehaviourAir::update(float)
+{
+    setVelocity({velocity().x * 0.9f, velocity().y});
+    if (getBody().getFootTypes() == Body::Water)
+        switchTo<ItemBehaviourWater>();
+}
+
+void ItemBehaviourAir::onCollision(const Manifold& manifold, Body& other)
+{
+    switch (other.getType())
+    {
+    case Body::Block:
+    case Body::Solid:
+        pushOut(manifold);
+        setVelocity({});
+        if (groundUnder())
+            switchTo<ItemBehaviourGround>();
+        break;
+    case Body::Player:
+        takenByPlayer(getBody(), other);
+        break;
+    case Body::FreeForm:
+        pushOut(manifold);
+        reflectWithFriction(manifold);
+        break;
+    default:
+        break;
+    }
+}
+
+ItemBehaviourGround::ItemBehaviourGround(Body* b) : BodyBehaviour(b)
+{
+}
+
+void ItemBehaviourGround::update(float)
+{
+    setVelocity({velocity().x * getBody().getFriction(), 0.f});
+    if (!groundUnder())
+        switchTo<ItemBehaviourAir>();
+}
+
+void ItemBehaviourGround::onCollision(const Manifold& manifold, Body& other)
+{
+    switch (other.getType())
+    {
+    case Body::Block:
+        setVelocity({manifold.depth * manifold.normal.x, 0.f});
+        pushOut(manifold);
+        break;
+    case Body::Solid:
+        pushOut(manifold);
+        break;
+    case Body::Player:
+        takenByPlayer(getBody(), other);
+        break;
+    case Body::FreeForm:
+        pushOut(manifold);
+        reflectWithFriction(manifold);
+        break;
+    default:
+        break;
+    }
+}
+
+ItemBehaviourWater::ItemBehaviourWater(Body* b) : BodyBehaviour(b)
+{
+}
+
+void ItemBehaviourWater::update(float)
+{
+    setVelocity(velocity() * 0.45f);
+}
+
+void ItemBehaviourWater::onCollision(const Manifold& manifold, Body& other)
+{
+    switch (other.getType())
+    {
+    case Body::Block:
+    case Body::Solid:
+        pushOut(manifold);
+        setVelocity({});
+        switchTo<ItemBehaviourGround>();
+        break;
+    case Body::Water:
+        if (!m_splashed)
+        {
+            sendLiquidContact(other);
+            m_splashed = true;
+        }
+        break;
+    case Body::Player:
+        takenByPlayer(getBody(), other);
+        break;
+    default:
+        break;
+    }
+}

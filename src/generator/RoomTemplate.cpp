@@ -1,0 +1,317 @@
+#include "RoomTemplate.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
+
+namespace
+{
+struct Reader
+{
+    const std::string& text;
+    const std::string& fileName;
+    std::string error;
+
+    bool fail(int row, int column, const std::string& what)
+    {
+        error = "Room template " + fileName + ": row " + std::to_string(row) + ", column " +
+                std::to_string(column) + ": " + what;
+        return false;
+    }
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string threeDigits(int number)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", number);
+    return digits;
+}
+
+std::string liquidSubType(int code)
+{
+    switch (code)
+    {
+    case 29:
+        return "Block001";
+    case 30:
+        return "Block002";
+    case 31:
+        return "Block003";
+    case 34:
+        return "Block006";
+    case 32:
+    case 33:
+    case 35:
+    case 36:
+        return "Block001";
+    default:
+        return "Block" + threeDigits(code - 28);
+    }
+}
+
+// The rows of the grid as numbers: one line per row, values separated by
+// commas, a comma after every value but the very last one of the file.
+bool readGrid(Reader& reader, std::vector<std::vector<int>>& grid)
+{
+    const std::string& text = reader.text;
+    std::size_t at = 0;
+    std::vector<int> row;
+    const auto rowNumber = [&grid]() { return static_cast<int>(grid.size()) + 1; };
+    const auto column = [&row]() { return static_cast<int>(row.size()) + 1; };
+    while (true)
+    {
+        while (at < text.size() && (isBlank(text[at]) || text[at] == '\n'))
+        {
+            if (text[at] == '\n' && !row.empty())
+            {
+                grid.push_back(row);
+                row.clear();
+            }
+            ++at;
+        }
+        if (at >= text.size())
+            break;
+        const std::size_t start = at;
+        long long value = 0;
+        bool tooLarge = false;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        {
+            value = value * 10 + (text[at] - '0');
+            if (value > std::numeric_limits<std::int32_t>::max())
+                tooLarge = true, value = std::numeric_limits<std::int32_t>::max();
+            ++at;
+        }
+        if (at == start)
+        {
+            std::size_t end = text.find_first_of(",\n", at);
+            std::string piece = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (piece.size() > 16)
+                piece = piece.substr(0, 16) + "...";
+            return reader.fail(rowNumber(), column(),
+                               piece.empty() ? "a value is missing" : "\"" + piece + "\" is not a number");
+        }
+        if (tooLarge)
+            return reader.fail(rowNumber(), column(), text.substr(start, std::min<std::size_t>(at - start, 16)) +
+                                                          "... is out of range");
+        while (at < text.size() && isBlank(text[at]))
+            ++at;
+        row.push_back(static_cast<int>(value));
+        if (at >= text.size())
+            break;
+        if (text[at] == ',')
+        {
+            ++at;
+            // The last value of the file has no comma after it.
+            std::size_t next = at;
+            while (next < text.size() && (isBlank(text[next]) || text[next] == '\n'))
+                ++next;
+            if (next >= text.size())
+                return reader.fail(rowNumber(), column(), "a comma after the last value");
+        }
+        else if (text[at] != '\n')
+        {
+            return reader.fail(rowNumber(), column() - 1,
+                               "\"" + text.substr(start, at - start + 1) + "\" is not a number");
+        }
+        else if (text.find_first_not_of(" \t\r\n", at) != std::string::npos)
+        {
+            // A line may only end after a comma, unless the file ends there.
+            return reader.fail(rowNumber(), column() - 1, "a line ends without a comma");
+        }
+        else
+        {
+            break;
+        }
+    }
+    if (!row.empty())
+        grid.push_back(row);
+    return true;
+}
+
+struct NodeMaker
+{
+    const RearDetails& details;
+    RoomTemplate::Result& result;
+
+    void add(int column, int row, int code, int run)
+    {
+        const int tile = RoomTemplate::TileSize;
+        if (code == RoomTemplate::Empty)
+            return;
+        if (code == RoomTemplate::ObjectMarker || code == RoomTemplate::LockMarker)
+        {
+            const sf::Vector2i marker(tile * column, tile * row - 28);
+            (code == RoomTemplate::ObjectMarker ? result.itemMarker : result.lockMarker) = marker;
+            return;
+        }
+        RoomNode node;
+        node.position = {tile * column, tile * row};
+        node.size = {tile * run, tile};
+        if (code <= RoomTemplate::LastSolid)
+        {
+            node.kind = RoomNode::Solid;
+            node.type = "Solid";
+            node.layer = "Solid";
+            node.subType = "Block" + threeDigits(code);
+        }
+        else if (code <= RoomTemplate::LastLiquid)
+        {
+            node.kind = RoomNode::Liquid;
+            node.type = "Water";
+            node.layer = "Water";
+            node.subType = liquidSubType(code);
+        }
+        else
+        {
+            const bool ground = code <= RoomTemplate::LastGroundDetail;
+            const RearDetails::Entry& entry =
+                ground ? details.ground()[static_cast<std::size_t>(code - RoomTemplate::FirstGroundDetail)]
+                       : details.roof()[static_cast<std::size_t>(code - RoomTemplate::FirstRoofDetail)];
+            node.kind = RoomNode::Detail;
+            node.type = "Detail";
+            node.layer = "RearDetail";
+            node.spriteSheet = entry.spriteSheet;
+            node.frameName = entry.frameName;
+            if (ground)
+                node.position.y += entry.yOffset;
+        }
+        result.nodes.push_back(node);
+    }
+};
+
+bool checkCodes(Reader& reader, const std::vector<std::vector<int>>& grid, const RearDetails& details)
+{
+    if (grid.size() != static_cast<std::size_t>(RoomTemplate::Rows))
+    {
+        reader.error = "Room template " + reader.fileName + ": " + std::to_string(grid.size()) + " rows, not " +
+                       std::to_string(RoomTemplate::Rows);
+        return false;
+    }
+    for (std::size_t r = 0; r < grid.size(); ++r)
+    {
+        const int row = static_cast<int>(r) + 1;
+        if (grid[r].size() != static_cast<std::size_t>(RoomTemplate::Columns))
+            return reader.fail(row, static_cast<int>(grid[r].size()),
+                               std::to_string(grid[r].size()) + " values in the row, not " +
+                                   std::to_string(RoomTemplate::Columns));
+        for (std::size_t c = 0; c < grid[r].size(); ++c)
+        {
+            const int code = grid[r][c];
+            const int column = static_cast<int>(c) + 1;
+            if (code >= RoomTemplate::FirstGroundDetail && code <= RoomTemplate::LastGroundDetail &&
+                static_cast<std::size_t>(code - RoomTemplate::FirstGroundDetail) >= details.ground().size())
+                return reader.fail(row, column,
+                                   "ground detail " + std::to_string(code) + " is beyond the list of " +
+                                       std::to_string(details.ground().size()));
+            if (code >= RoomTemplate::FirstRoofDetail &&
+                static_cast<std::size_t>(code - RoomTemplate::FirstRoofDetail) >= details.roof().size())
+                return reader.fail(row, column,
+                                   "roof detail " + std::to_string(code) + " is beyond the list of " +
+                                       std::to_string(details.roof().size()));
+        }
+    }
+    return true;
+}
+} // namespace
+
+RoomTemplate::Result RoomTemplate::parse(const std::string& text, const std::string& fileName,
+                                         const RearDetails& details)
+{
+    Result result;
+    Reader reader{text, fileName, {}};
+    std::vector<std::vector<int>> grid;
+    if (text.empty())
+    {
+        result.error = "Room template " + fileName + ": empty or missing";
+        return result;
+    }
+    if (!readGrid(reader, grid) || !checkCodes(reader, grid, details))
+    {
+        result.error = reader.error;
+        return result;
+    }
+
+    NodeMaker maker{details, result};
+    for (int row = 1; row <= Rows; ++row)
+    {
+        const std::vector<int>& codes = grid[static_cast<std::size_t>(row - 1)];
+        int runStart = 1;
+        for (int column = 2; column <= Columns + 1; ++column)
+        {
+            const int code = codes[static_cast<std::size_t>(runStart - 1)];
+            // Details never merge; everything else runs while the code repeats.
+            const bool continues = column <= Columns && code < FirstGroundDetail &&
+                                   codes[static_cast<std::size_t>(column - 1)] == code;
+            if (continues)
+                continue;
+            maker.add(runStart, row, code, column - runStart);
+            runStart = column;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+RoomTemplate::Result RoomTemplate::read(const std::string& path, const RearDetails& details)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return parse(text, path, details);
+}
+
+std::string RoomTemplate::pattern(bool top, bool right, bool down, bool left)
+{
+    return std::string() + (top ? '1' : '0') + (right ? '1' : '0') + (down ? '1' : '0') + (left ? '1' : '0');
+}
+
+std::string RoomTemplate::folderName(Family family)
+{
+    switch (family)
+    {
+    case Family::Exit:
+        return "Exit_rooms/";
+    case Family::Temple:
+        return "Temple_rooms/";
+    case Family::Generic:
+        break;
+    }
+    return "Generic_rooms/";
+}
+
+std::string RoomTemplate::filePrefix(Family family)
+{
+    switch (family)
+    {
+    case Family::Exit:
+        return "exit_room_";
+    case Family::Temple:
+        return "temple_room_";
+    case Family::Generic:
+        break;
+    }
+    return "generic_room_";
+}
+
+std::string RoomTemplate::relativePath(Family family, const std::string& pattern, int number)
+{
+    return folderName(family) + pattern + "/" + filePrefix(family) + pattern + "_" + std::to_string(number) +
+           ".CSV";
+}
+
+int RoomTemplate::countTemplates(const std::string& templatesFolder, Family family, const std::string& pattern)
+{
+    int count = 0;
+    std::error_code error;
+    while (std::filesystem::is_regular_file(templatesFolder + relativePath(family, pattern, count + 1), error))
+        ++count;
+    return count;
+}

@@ -1,0 +1,104 @@
+#include "MessageBoxChoice.hpp"
+
+#include "Assert.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+MessageBoxChoice::MessageBoxChoice(MessageBoxButtons buttons)
+    : m_answers(buttons == MessageBoxButtons::YesNo
+                    ? std::vector<MessageBoxAnswer>{MessageBoxAnswer::Yes, MessageBoxAnswer::No}
+                    : std::vector<MessageBoxAnswer>{MessageBoxAnswer::Ok})
+    , m_focus(0)
+    , m_hovered(m_answers.size())
+    , m_pressedButton(m_answers.size())
+    , m_returnDown(false)
+    , m_escapeDown(false)
+    , m_answered(false)
+    , m_answer(m_answers.back())
+{
+}
+
+void MessageBoxChoice::setButtonAreas(std::vector<sf::FloatRect> areas)
+{
+    GAME_ASSERT(areas.size() == m_answers.size());
+    m_areas = std::move(areas);
+}
+
+std::size_t MessageBoxChoice::buttonAt(sf::Vector2f point) const
+{
+    for (std::size_t i = 0; i < m_areas.size(); ++i)
+        if (m_areas[i].contains(point))
+            return i;
+    return m_answers.size();
+}
+
+void MessageBoxChoice::answer(MessageBoxAnswer answer)
+{
+    m_answer = answer;
+    m_answered = true;
+}
+
+void MessageBoxChoice::handleEvent(const sf::Event& event)
+{
+    if (m_answered)
+        return;
+    const std::size_t count = m_answers.size();
+    switch (event.type)
+    {
+    case sf::Event::Closed:
+        answer(getCancelAnswer());
+        break;
+    case sf::Event::KeyPressed:
+        switch (event.key.code)
+        {
+        case sf::Keyboard::Return:
+            m_returnDown = true;
+            break;
+        case sf::Keyboard::Escape:
+            m_escapeDown = true;
+            break;
+        case sf::Keyboard::Left:
+        case sf::Keyboard::Up:
+            m_focus = (m_focus + count - 1) % count;
+            break;
+        case sf::Keyboard::Right:
+        case sf::Keyboard::Down:
+            m_focus = (m_focus + 1) % count;
+            break;
+        default:
+            break;
+        }
+        break;
+    case sf::Event::KeyReleased:
+        if (event.key.code == sf::Keyboard::Return && m_returnDown)
+            answer(m_answers[m_focus]);
+        else if (event.key.code == sf::Keyboard::Escape && m_escapeDown)
+            answer(getCancelAnswer());
+        break;
+    case sf::Event::MouseMoved:
+        m_hovered = buttonAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)});
+        break;
+    case sf::Event::MouseButtonPressed:
+        if (event.mouseButton.button == sf::Mouse::Left)
+        {
+            m_pressedButton =
+                buttonAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
+            if (m_pressedButton < count)
+                m_focus = m_pressedButton;
+        }
+        break;
+    case sf::Event::MouseButtonReleased:
+        if (event.mouseButton.button == sf::Mouse::Left)
+        {
+            const std::size_t released =
+                buttonAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
+            // Like any push button: pressed and released on the same one.
+            if (released < count && released == m_pressedButton)
+                answer(m_answers[released]);
+            m_pressedButton = count;
+        }
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,125 @@
+#include "HighScores.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+const char* const highScoreFilePath = "../Data/scores.vqs";
+
+namespace
+{
+// Leading blanks, an optional sign, then digits up to the first other
+// character ("12x" is 12). False without a digit or outside 32 bits.
+bool readScore(const std::string& text, std::int32_t& score)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const std::size_t firstDigit = i;
+    std::int64_t value = 0;
+    constexpr std::int64_t limit = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+    {
+        value = value * 10 + (text[i++] - '0');
+        if (value > limit)
+            return false;
+    }
+    if (i == firstDigit)
+        return false;
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
+        return false;
+    score = static_cast<std::int32_t>(value);
+    return true;
+}
+} // namespace
+
+void rankHighScores(HighScoreList& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const HighScoreEntry& a, const HighScoreEntry& b) { return a.score > b.score; });
+    if (list.size() > MaxHighScores)
+        list.resize(MaxHighScores);
+}
+
+HighScoreList parseHighScores(const std::string& text)
+{
+    HighScoreList list;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+    {
+        const std::size_t comma = line.rfind(',');
+        if (comma == std::string::npos)
+            continue;
+        HighScoreEntry entry;
+        if (!readScore(line.substr(comma + 1), entry.score))
+            continue;
+        entry.name = line.substr(0, comma);
+        list.push_back(std::move(entry));
+    }
+    rankHighScores(list);
+    return list;
+}
+
+HighScoreList loadHighScores(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return {};
+    std::string text;
+    try
+    {
+        // A read error (a folder in the file's place) ends in an exception.
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+    if (file.bad())
+        return {};
+    return parseHighScores(text);
+}
+
+void saveHighScores(HighScoreList& list, const std::string& path)
+{
+    // Written beside the old file and moved over it once whole.
+    const std::string newPath = path + ".new";
+    std::ofstream file(newPath, std::ios::binary | std::ios::trunc);
+    if (!file)
+    {
+        std::cerr << "failed to open high score file for writing" << std::endl;
+        return;
+    }
+    rankHighScores(list);
+    for (const HighScoreEntry& entry : list)
+    {
+        file << entry.name << ',' << entry.score << '\n';
+        file.flush();
+    }
+    file.close();
+    std::error_code error;
+    if (!file)
+    {
+        std::cerr << "failed to write high score file" << std::endl;
+        std::filesystem::remove(newPath, error);
+        return;
+    }
+    std::filesystem::rename(newPath, path, error);
+    if (error)
+    {
+        std::cerr << "failed to replace high score file: " << error.message() << std::endl;
+        std::filesystem::remove(newPath, error);
+    }
+}

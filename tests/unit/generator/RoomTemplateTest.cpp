@@ -1,0 +1,293 @@
+#include "RearDetails.hpp"
+#include "RoomSpace.hpp"
+#include "RoomTemplate.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using Grid = std::vector<std::vector<int>>;
+
+Grid emptyGrid()
+{
+    return Grid(RoomTemplate::Rows, std::vector<int>(RoomTemplate::Columns, 0));
+}
+
+// The text as the templates are written: a comma after every value but the
+// last one of the file, a line break after each row.
+std::string textOf(const Grid& grid)
+{
+    std::string text;
+    for (std::size_t r = 0; r < grid.size(); ++r)
+    {
+        for (std::size_t c = 0; c < grid[r].size(); ++c)
+        {
+            text += std::to_string(grid[r][c]);
+            if (r + 1 < grid.size() || c + 1 < grid[r].size())
+                text += ',';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// Two ground frames (heights 30 and 40) and one roof frame.
+RearDetails smallDetails()
+{
+    RearDetails details;
+    EXPECT_TRUE(details.parse(RearDetails::GroundFile,
+                              R"({"frames": [{"filename": "barrel", "frame": {"x": 0, "y": 0, "w": 30, "h": 30}},
+                                             {"filename": "urn", "frame": {"x": 30, "y": 0, "w": 20, "h": 40}}]})"));
+    EXPECT_TRUE(details.parse(RearDetails::RoofFile,
+                              R"({"frames": [{"filename": "chain", "frame": {"x": 0, "y": 0, "w": 10, "h": 80}}]})"));
+    return details;
+}
+
+RoomTemplate::Result parse(const Grid& grid)
+{
+    return RoomTemplate::parse(textOf(grid), "test.CSV", smallDetails());
+}
+} // namespace
+
+TEST(RoomTemplateTest, RunsOfACodeBecomeOneNodeAndDetailsNeverMerge)
+{
+    Grid grid = emptyGrid();
+    grid[0].assign(RoomTemplate::Columns, 2);      // a whole row of solid 2
+    grid[1][0] = 2;                                 // continues on the next row: a new node
+    grid[3][4] = grid[3][5] = 126;                  // two ground details side by side
+    grid[4][0] = 201;                               // a roof detail in the first column
+    grid[5][10] = grid[5][11] = grid[5][12] = 29;   // a water run
+    grid[6][3] = 40;                                // a harmful liquid
+    grid[24][45] = 9;                               // the last cell, unlike its neighbour
+    const RoomTemplate::Result room = parse(grid);
+    ASSERT_TRUE(room.ok) << room.error;
+
+    struct Expected
+    {
+        int kind;
+        sf::Vector2i position, size;
+        const char* subType;
+        const char* frame;
+    };
+    const Expected expected[] = {
+        {RoomNode::Solid, {40, 40}, {1840, 40}, "Block002", ""},
+        {RoomNode::Solid, {40, 80}, {40, 40}, "Block002", ""},
+        {RoomNode::Detail, {200, 160}, {40, 40}, "", "urn"},
+        {RoomNode::Detail, {240, 160}, {40, 40}, "", "urn"},
+        {RoomNode::Detail, {40, 200}, {40, 40}, "", "chain"},
+        {RoomNode::Liquid, {440, 240}, {120, 40}, "Block001", ""},
+        {RoomNode::Liquid, {160, 280}, {40, 40}, "Block012", ""},
+        {RoomNode::Solid, {1840, 1000}, {40, 40}, "Block009", ""},
+    };
+    ASSERT_EQ(room.nodes.size(), std::size(expected));
+    for (std::size_t i = 0; i < room.nodes.size(); ++i)
+    {
+        const RoomNode& node = room.nodes[i];
+        EXPECT_EQ(node.kind, expected[i].kind) << i;
+        EXPECT_EQ(node.position, expected[i].position) << i;
+        EXPECT_EQ(node.size, expected[i].size) << i;
+        EXPECT_EQ(node.subType, expected[i].subType) << i;
+        EXPECT_EQ(node.frameName, expected[i].frame) << i;
+    }
+    EXPECT_EQ(room.nodes[0].layer, "Solid");
+    EXPECT_EQ(room.nodes[2].layer, "RearDetail");
+    EXPECT_EQ(room.nodes[2].spriteSheet, "rear_detail_ground.png");
+    EXPECT_EQ(room.nodes[4].spriteSheet, "rear_detail_roof.png");
+    EXPECT_EQ(room.nodes[5].type, "Water");
+    EXPECT_EQ(room.itemMarker, sf::Vector2i());
+    EXPECT_EQ(room.lockMarker, sf::Vector2i());
+}
+
+TEST(RoomTemplateTest, CodesTakeTheirSubTypesFramesAndMarkers)
+{
+    struct Case
+    {
+        int code;
+        const char* subType;
+        int yOffset; // of a ground detail
+    };
+    const Case cases[] = {
+        {1, "Block001", 0},  {7, "Block007", 0},  {28, "Block028", 0}, {29, "Block001", 0}, {30, "Block002", 0},
+        {31, "Block003", 0}, {32, "Block001", 0}, {34, "Block006", 0}, {36, "Block001", 0}, {37, "Block009", 0},
+        {124, "Block096", 0}, {125, "", 10},      {126, "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        Grid grid = emptyGrid();
+        grid[2][2] = c.code;
+        const RoomTemplate::Result room = parse(grid);
+        ASSERT_TRUE(room.ok) << room.error;
+        ASSERT_EQ(room.nodes.size(), 1u) << c.code;
+        EXPECT_EQ(room.nodes[0].subType, c.subType) << c.code;
+        EXPECT_EQ(room.nodes[0].position, sf::Vector2i(120, 120 + c.yOffset)) << c.code;
+    }
+
+    // A run of markers sets the marker at its first cell, 28 pixels up.
+    Grid grid = emptyGrid();
+    grid[10][5] = grid[10][6] = 5;
+    grid[20][30] = 6;
+    const RoomTemplate::Result room = parse(grid);
+    ASSERT_TRUE(room.ok) << room.error;
+    EXPECT_TRUE(room.nodes.empty());
+    EXPECT_EQ(room.itemMarker, sf::Vector2i(240, 440 - 28));
+    EXPECT_EQ(room.lockMarker, sf::Vector2i(1240, 840 - 28));
+}
+
+TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
+{
+    const std::string good = textOf(emptyGrid());
+    Grid wide = emptyGrid();
+    wide[3].push_back(0);
+    Grid short_ = emptyGrid();
+    short_.pop_back();
+    Grid ground = emptyGrid();
+    ground[4][7] = 127; // the third ground frame: the list holds two
+    Grid roof = emptyGrid();
+    roof[4][7] = 202;
+    std::string letters = good;
+    letters.replace(letters.find('0'), 1, "x");
+    std::string negative = good;
+    negative.replace(negative.find('0'), 1, "-3");
+    std::string huge = good;
+    huge.replace(huge.find('0'), 1, "99999999999");
+    std::string trailingComma = good;
+    trailingComma.insert(trailingComma.size() - 1, ",");
+    std::string doubled = good;
+    doubled.replace(doubled.find(','), 1, ",,");
+    std::string glued = good;
+    glued.replace(glued.find(','), 1, "7");
+    glued.replace(glued.find(','), 1, " ");
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"a row too long", textOf(wide), "row 4"},
+        {"a row short", textOf(short_), "24 rows"},
+        {"letters", letters, "\"x"},
+        {"a sign", negative, "row 1, column 1"},
+        {"beyond 32 bits", huge, "out of range"},
+        {"a comma after the last value", trailingComma, "comma after the last"},
+        {"a missing value", doubled, "missing"},
+        {"two numbers without a comma", glued, "not a number"},
+        {"a ground detail beyond the list", textOf(ground), "ground detail 127"},
+        {"a roof detail beyond the list", textOf(roof), "roof detail 202"},
+    };
+    for (const Case& c : cases)
+    {
+        const RoomTemplate::Result room = RoomTemplate::parse(c.text, "Generic_rooms/0101/x.CSV", smallDetails());
+        EXPECT_FALSE(room.ok) << c.what;
+        EXPECT_TRUE(room.nodes.empty()) << c.what;
+        EXPECT_NE(room.error.find("Generic_rooms/0101/x.CSV"), std::string::npos) << c.what << ": " << room.error;
+        EXPECT_NE(room.error.find(c.says), std::string::npos) << c.what << ": " << room.error;
+    }
+
+    // Blanks and carriage returns around the values are fine.
+    std::string spaced;
+    for (char ch : good)
+        spaced += ch == '\n' ? std::string(" \r\n ") : std::string(1, ch);
+    EXPECT_TRUE(RoomTemplate::parse(spaced, "spaced.CSV", smallDetails()).ok);
+}
+
+TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
+{
+    EXPECT_EQ(RoomTemplate::pattern(true, false, true, false), "1010");
+    EXPECT_EQ(RoomTemplate::pattern(false, true, false, true), "0101");
+    EXPECT_EQ(RoomTemplate::relativePath(RoomTemplate::Family::Generic, "1010", 3),
+              "Generic_rooms/1010/generic_room_1010_3.CSV");
+    EXPECT_EQ(RoomTemplate::relativePath(RoomTemplate::Family::Exit, "1010", 1), "Exit_rooms/1010/exit_room_1010_1.CSV");
+    EXPECT_EQ(RoomTemplate::relativePath(RoomTemplate::Family::Temple, "0101", 1),
+              "Temple_rooms/0101/temple_room_0101_1.CSV");
+
+    const fs::path root = fs::temp_directory_path() / "qw_template_count/";
+    fs::remove_all(root);
+    const fs::path folder = root / "Generic_rooms" / "0110";
+    fs::create_directories(folder / "generic_room_0110_3.CSV"); // a folder, not a template
+    for (const char* name : {"generic_room_0110_1.CSV", "generic_room_0110_2.CSV", "generic_room_0110_4.CSV",
+                             "notes.txt", "generic_room_0110_1.CSV.bak"})
+        std::ofstream(folder / name) << "0";
+    // 1 and 2; the gap at 3 ends the count, so 4 is never drawn.
+    EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "0110"), 2);
+    EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "1111"), 0);
+    fs::remove_all(root);
+}
+
+TEST(RoomTemplateTest, ReadingAFileThatIsNotThereIsAnError)
+{
+    const RoomTemplate::Result room = RoomTemplate::read("/nonexistent/generic_room_0001_9.CSV", smallDetails());
+    EXPECT_FALSE(room.ok);
+    EXPECT_NE(room.error.find("generic_room_0001_9.CSV"), std::string::npos);
+}
+
+TEST(RearDetailsTest, FramesGiveNamesAndGroundOffsets)
+{
+    RearDetails details;
+    EXPECT_TRUE(details.parse(RearDetails::GroundFile,
+                              R"({"frames": [{"filename": "a", "frame": {"x": 1, "y": 2, "w": 30, "h": 36}},
+                                             {"filename": 5, "frame": "none"}, 7]})"));
+    ASSERT_EQ(details.ground().size(), 3u);
+    EXPECT_EQ(details.ground()[0].frameName, "a");
+    EXPECT_EQ(details.ground()[0].yOffset, 4);
+    EXPECT_EQ(details.ground()[1].frameName, "");
+    EXPECT_EQ(details.ground()[1].yOffset, 40);
+    EXPECT_EQ(details.ground()[2].yOffset, 40);
+    EXPECT_TRUE(details.roof().empty());
+
+    // Errors leave the lists as they were.
+    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frames\": ["));
+    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frame\": []}"));
+    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "[1, 2]"));
+    EXPECT_TRUE(details.roof().empty());
+    EXPECT_EQ(details.ground().size(), 3u);
+    EXPECT_TRUE(details.parse("other.json", R"({"frames": [{"filename": "b", "frame": {"h": 80}}]})"));
+    ASSERT_EQ(details.roof().size(), 1u);
+    EXPECT_EQ(details.roof()[0].yOffset, 0);
+    EXPECT_EQ(details.roof()[0].spriteSheet, "rear_detail_roof.png");
+}
+
+TEST(RoomSpaceTest, BoxesFitOnlyClearOfBlockingNodesAndTouchingCounts)
+{
+    std::vector<RoomNode> nodes(1);
+    nodes[0].kind = RoomNode::Solid;
+    nodes[0].position = {100, 500};
+    nodes[0].size = {400, 40};
+    const sf::Vector2i box(78, 64);
+    EXPECT_EQ(RoomSpace::fitBox({}, {10, 10}, box), sf::Vector2i());
+    EXPECT_EQ(RoomSpace::fitBox(nodes, {200, 434}, box), sf::Vector2i(200, 434));
+    EXPECT_EQ(RoomSpace::fitBox(nodes, {200, 436}, box), sf::Vector2i()); // its bottom edge touches the tile
+    EXPECT_EQ(RoomSpace::fitBox(nodes, {200, 434}, box, {250, 400}), sf::Vector2i()); // the teleporter
+    // Rear details never stand in the way.
+    nodes.push_back(nodes[0]);
+    nodes[1].kind = RoomNode::Detail;
+    nodes[1].position = {200, 434};
+    EXPECT_EQ(RoomSpace::fitBox(nodes, {200, 434}, box), sf::Vector2i(200, 434));
+
+    // A 400-wide tile: spots at 100, 170, ..., 380 (x' < 100 + 400 - 70).
+    EXPECT_EQ(RoomSpace::countFreeSpots(nodes), 5);
+    // A box on one of them is taken into account.
+    RoomNode block;
+    block.kind = RoomNode::Block;
+    block.position = {180, 440};
+    block.size = {64, 64};
+    nodes.push_back(block);
+    EXPECT_EQ(RoomSpace::countFreeSpots(nodes), 3);
+    // Narrow tiles and the plain floor at x 0 do not count.
+    std::vector<RoomNode> floor(2);
+    floor[0].kind = floor[1].kind = RoomNode::Solid;
+    floor[0].position = {0, 1040};
+    floor[0].size = {1920, 40};
+    floor[1].position = {500, 600};
+    floor[1].size = {64, 40};
+    EXPECT_EQ(RoomSpace::countFreeSpots(floor), 0);
+}

@@ -1,0 +1,148 @@
+// The high-score file: reading what the game and players may have left in it,
+// ranking, and saving without ever losing the old list.
+
+#include "HighScores.hpp"
+
+#include "TestFiles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+using Pairs = std::vector<std::pair<std::string, std::int32_t>>;
+
+Pairs pairsOf(const HighScoreList& list)
+{
+    Pairs pairs;
+    for (const HighScoreEntry& entry : list)
+        pairs.emplace_back(entry.name, entry.score);
+    return pairs;
+}
+
+class HighScoreFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("qw_scores_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = (folder / "scores.vqs").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+    fs::path folder;
+    std::string path;
+};
+
+TEST(HighScoreText, MalformedLinesAreSkippedOneByOne)
+{
+    struct Case
+    {
+        const char* text;
+        Pairs expected;
+    };
+    const Case cases[] = {
+        {"a,b,300\nx,100\nnoscore\n,50\ny,abc\nz,7q\n", {{"a,b", 300}, {"x", 100}, {"", 50}, {"z", 7}}},
+        {"x,100\r\ny,20\r\n", {{"x", 100}, {"y", 20}}},
+        {"low,-40\nzero,0\n", {{"zero", 0}, {"low", -40}}},
+        {"blank, 12\nplus,+3\n", {{"blank", 12}, {"plus", 3}}},
+        {"\n\nlast,5", {{"last", 5}}},
+        {"max,2147483647\nmin,-2147483648\n", {{"max", 2147483647}, {"min", -2147483647 - 1}}},
+        {"over,2147483648\nunder,-2147483649\nhuge,99999999999999999999\nsign,-\n", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pairsOf(parseHighScores(c.text)), c.expected) << c.text;
+}
+
+TEST(HighScoreText, BestTenKeepEqualScoresInTheirOrder)
+{
+    std::string text;
+    for (int i = 1; i <= 12; ++i)
+        text += "p" + std::to_string(i) + "," + std::to_string(i * 10) + "\n";
+    const HighScoreList list = parseHighScores(text);
+    ASSERT_EQ(list.size(), MaxHighScores);
+    EXPECT_EQ(list.front().score, 120);
+    EXPECT_EQ(list.back().score, 30);
+
+    EXPECT_EQ(pairsOf(parseHighScores("old,50\ntop,90\nnew,50\n")), (Pairs{{"top", 90}, {"old", 50}, {"new", 50}}));
+}
+
+TEST_F(HighScoreFileTest, MissingFileGivesAnEmptyList)
+{
+    EXPECT_TRUE(loadHighScores(path).empty());
+    EXPECT_TRUE(loadHighScores(folder.string()).empty()) << "a folder is not a score file";
+}
+
+TEST_F(HighScoreFileTest, SavingRanksTrimsAndReadsBack)
+{
+    // Eleven results, the last two equal and lowest: the later one goes.
+    HighScoreList list;
+    for (int i = 0; i < 9; ++i)
+        list.push_back({"p" + std::to_string(i), 100 * (i + 1)});
+    list.push_back({"older", -5});
+    list.push_back({"newer", -5});
+    saveHighScores(list, path);
+
+    ASSERT_EQ(list.size(), MaxHighScores);
+    EXPECT_EQ(list.back().name, "older");
+    const std::string text = readFile(path);
+    EXPECT_EQ(text.substr(0, 13), "p8,900\np7,800");
+    EXPECT_NE(text.find("\nolder,-5\n"), std::string::npos) << "the minus sign is written";
+    EXPECT_EQ(text.find("newer"), std::string::npos);
+    EXPECT_EQ(pairsOf(loadHighScores(path)), pairsOf(list));
+    EXPECT_FALSE(fs::exists(path + ".new"));
+}
+
+TEST_F(HighScoreFileTest, FolderThatCannotBeWrittenKeepsListAndFile)
+{
+    write("keep,1\n");
+    HighScoreList list{{"b", 1}, {"a", 2}};
+    const std::string missing = (folder / "gone" / "scores.vqs").string();
+    testing::internal::CaptureStderr();
+    saveHighScores(list, missing);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "failed to open high score file for writing\n");
+    EXPECT_EQ(list.front().name, "b") << "the list stays as it was";
+    EXPECT_EQ(readFile(path), "keep,1\n");
+}
+
+TEST_F(HighScoreFileTest, SaveThatFailsPartWayLosesNothing)
+{
+    std::string old;
+    for (int i = 0; i < 10; ++i)
+        old += "old" + std::to_string(i) + "," + std::to_string(1000 - i) + "\n";
+    write(old);
+
+    // A disk that fills after a few bytes: writes beyond the limit fail.
+    HighScoreList list;
+    for (int i = 0; i < 10; ++i)
+        list.push_back({std::string(40, 'n'), i});
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    saveHighScores(list, path);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_FALSE(fs::exists(path + ".new"));
+}
+} // namespace
