@@ -1,8 +1,12 @@
 #ifndef QUARROWIND_CASTLEGENERATOR_HPP
 #define QUARROWIND_CASTLEGENERATOR_HPP
 
+#include "CastleFolder.hpp"
 #include "CastleGrid.hpp"
+#include "CastleWriter.hpp"
 #include "PathSearch.hpp"
+#include "RearDetails.hpp"
+#include "RoomNode.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -11,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One link of the castle's lock-and-key chain.
@@ -59,6 +64,12 @@ public:
     // Mazes one generation may carve before it gives up.
     static constexpr int MaxMazes = 50;
 
+    // Layouts one generation tries when a room cannot hold an object the
+    // castle needs.
+    static constexpr int MaxBuildAttempts = 20;
+    // Nodes findFreeSpot picks before it gives up, skipped ones included.
+    static constexpr int MaxSpotDraws = 20000;
+
     static constexpr int KillPassages = 30;
     static constexpr int LeverPassages = 20;
     static constexpr int TeleporterPairs = 12;
@@ -72,9 +83,54 @@ public:
     WorkingState& state() { return m_state; }
     const WorkingState& state() const { return m_state; }
 
-    // The whole generation. False when no maze met every rule: then nothing
-    // was written and the old castle folder is left as it was.
+    // The state of the room being built.
+    struct RoomState
+    {
+        std::vector<RoomNode> roomNodes;
+        sf::Vector2i itemMarker;
+        sf::Vector2i lockMarker;
+        std::int32_t freeSpotCount = 0;
+        sf::Vector2i teleporterSpot;
+        CastleWriter::Textures textureChoice;
+    };
+
+    // The whole generation: the castle is laid out, every room built, and the
+    // files written into a new folder that then replaces the castle folder.
+    // False, with a message on standard error, when no maze met every rule
+    // or a file could not be written: the old castle is then left as it was.
     bool generateCastle();
+
+    // Where the castle goes; the data folder's "maps/current/" unless set.
+    void setCastleFolder(std::string folder);
+    const std::string& castleFolder() const { return m_castleFolder; }
+    // What writes each file (a test can make one fail); a plain file write
+    // unless set.
+    void setFileWriter(CastleFolder::Writer writer);
+
+    // The rear-detail lists, ground first, then roof.
+    void loadRearDetailLists();
+    const RearDetails& rearDetails() const { return m_details; }
+
+    // Builds the room of a Room cell into roomState() and keeps its file's
+    // text for writing. False when an object the castle needs found no
+    // place in it.
+    bool buildRoom(unsigned x, unsigned y);
+    RoomState& roomState() { return m_room; }
+    const RoomState& roomState() const { return m_room; }
+    // The room files built so far, in building order: name and text.
+    const std::vector<std::pair<std::string, std::string>>& roomFiles() const { return m_roomFiles; }
+
+    // The position when a box of that size fits there, else (0, 0).
+    sf::Vector2i fitBox(sf::Vector2i position, sf::Vector2i size) const;
+    // A spot on top of a solid tile for a box of that size, (0, 0) when none
+    // was found.
+    sf::Vector2i findFreeSpot(bool wideBounds, sf::Vector2i size);
+    // One object (kind 1) or block (kind 2) node; its position, (0, 0) when
+    // there was no room for it.
+    sf::Vector2i addObjectNode(std::int32_t kind, std::int32_t code, sf::Vector2i fixedPosition,
+                               sf::Vector2i target);
+    // Objects without which the castle cannot be finished.
+    static bool isNeededObject(std::int32_t code);
 
     // Maze, chain, difficulty and placements (everything up to the rooms),
     // carving a new maze whenever a rule cannot be met in the current one.
@@ -128,10 +184,24 @@ private:
     void drain();
 
     // The steps that turn the finished grid into the castle's files.
-    void loadRearDetailLists();
-    void buildRooms();
-    void buildRoom(unsigned x, unsigned y);
-    void writeCastleFiles();
+    bool buildRooms();
+    bool writeCastleFiles();
+
+    void buildWalls(const CastleCell& cell);
+    void chooseTemplate(unsigned x, unsigned y);
+    void placeLockBlock(const CastleCell& cell);
+    void drawEnemyNumbers(CastleCell& cell);
+    void addPowerUps(CastleCell& cell);
+    void addMovableBlocks();
+    void removeKeepClearTiles();
+    void chooseTextures();
+    std::string roomFileText(unsigned x, unsigned y);
+    bool qualifiesAsSupport(const RoomNode& node, bool wideBounds, sf::Vector2i size) const;
+    // Every spot, left to right on each tile, without a draw: the last
+    // resort for an object the castle needs.
+    sf::Vector2i scanFreeSpot(bool wideBounds, sf::Vector2i size) const;
+    void addNode(std::int32_t kind, const char* type, const char* layer, std::string subType,
+                 sf::Vector2i position, sf::Vector2i size);
 
     std::mt19937& m_engine;
     std::string m_dataFolder;
@@ -139,6 +209,11 @@ private:
     bool m_english;
     WorkingState m_state;
     PathSearch m_pathSearch;
+    std::string m_castleFolder;
+    CastleFolder::Writer m_fileWriter;
+    RearDetails m_details;
+    RoomState m_room;
+    std::vector<std::pair<std::string, std::string>> m_roomFiles;
 };
 
 #endif

@@ -1,7 +1,10 @@
 #include "CastleGenerator.hpp"
 
 #include "Assert.hpp"
+#include "CastleLoader.hpp"
 #include "ItemType.hpp"
+#include "RoomSpace.hpp"
+#include "RoomTemplate.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -41,6 +44,48 @@ const char* const SpanishLabels[] = {" F\xe1"
     " Leyenda", " Locura"};
 constexpr int LowestSum = 3;
 constexpr int HighestSum = 8;
+
+// The room builder's measures, in pixels of the 1920 x 1080 room.
+const char* const TemplateFolder = "maps/prefabRooms/";
+const char* const RearDetailFolder = "textures/map/rear_detail/";
+const char* const WallSubType = "Block001";
+const sf::Vector2i ObjectBox(78, 64);
+const sf::Vector2i TeleporterBox(142, 64);
+const sf::Vector2i NodeSize(64, 64);
+const sf::Vector2i PlayerSize(40, 64);
+constexpr int FloorGaps[3] = {200, 910, 1620}; // floor and ceiling, by exit value
+constexpr int SideGaps[3] = {140, 460, 940};
+constexpr int TopLockX[3] = {218, 928, 1638};
+constexpr int DownLockX[3] = {198, 908, 1618};
+constexpr int SideLockY[3] = {155, 475, 955};
+constexpr int FloorY = 1040;
+constexpr int FloorMargin = 75;
+constexpr int TileMargin = 10;
+constexpr int MaxSpotFailures = 100;
+constexpr std::uint8_t UndrawnLight = 99;
+constexpr int RoomyRoom = 16; // more free spots than this get every power-up
+constexpr int GenericBackgrounds = 20;
+constexpr int AudioThemes = 15;
+constexpr int EnemyKinds = 13;
+constexpr int CaveTextures = 8;
+
+// Template code 7: keeps placements away, never a support, gone from the file.
+bool isKeepClearTile(const RoomNode& node)
+{
+    return node.kind == RoomNode::Solid && node.type == "Solid" && node.layer == "Solid"
+           && node.subType.size() == 8 && node.subType.compare(5, 3, "007") == 0;
+}
+
+// The ledges under the ceiling gaps and beside the side doors.
+bool isLedge(const RoomNode& node)
+{
+    const sf::Vector2i at = node.position;
+    const bool ceiling = at.y == 120 && node.size == sf::Vector2i(140, 40)
+                         && (at.x == 180 || at.x == 890 || at.x == 1600);
+    const bool side = (at.y == 240 || at.y == 560) && node.size == sf::Vector2i(80, 40)
+                      && (at.x == 40 || at.x == 1800);
+    return ceiling || side;
+}
 
 bool odd(unsigned value)
 {
@@ -123,7 +168,7 @@ void CastleGenerator::seed(std::uint32_t value)
 
 int CastleGenerator::draw(int begin, int end)
 {
-    GAME_ASSERT(begin < end);
+    GAME_ASSERT(begin <= end);
     std::uniform_int_distribution<int> distribution(begin, end);
     return distribution(m_engine);
 }
@@ -144,20 +189,41 @@ void CastleGenerator::drain()
 
 bool CastleGenerator::generateCastle()
 {
-    m_state.roomCount = 0;
-    if (!layOutCastle())
+    if (m_castleFolder.empty())
+        m_castleFolder = m_dataFolder + "maps/current/";
+    // Step 12 reads only data files: once serves every attempt.
+    loadRearDetailLists();
+    bool built = false;
+    for (int attempt = 1; attempt <= MaxBuildAttempts && !built; ++attempt)
     {
-        std::cerr << "No castle could be laid out in " << MaxMazes << " mazes." << std::endl;
+        m_state.roomCount = 0;
+        if (!layOutCastle())
+        {
+            std::cerr << "No castle could be laid out in " << MaxMazes << " mazes." << std::endl;
+            return false;
+        }
+        built = buildRooms();
+        if (!built)
+            std::cerr << "A room had no place for an object the castle needs; laying the castle out again."
+                      << std::endl;
+    }
+    if (!built)
+    {
+        std::cerr << "No castle could be built in " << MaxBuildAttempts << " layouts." << std::endl;
         return false;
     }
-    // The old castle goes only once the new one stands in memory.
-    if (!clearCastleFolder(m_dataFolder + "maps/current/"))
-        return false;
-    loadRearDetailLists();
-    buildRooms();
     collectHeaderPositions();
-    writeCastleFiles();
-    return true;
+    return writeCastleFiles();
+}
+
+void CastleGenerator::setCastleFolder(std::string folder)
+{
+    m_castleFolder = std::move(folder);
+}
+
+void CastleGenerator::setFileWriter(CastleFolder::Writer writer)
+{
+    m_fileWriter = std::move(writer);
 }
 
 bool CastleGenerator::layOutCastle()
@@ -181,29 +247,405 @@ bool CastleGenerator::layOutCastle()
 
 void CastleGenerator::loadRearDetailLists()
 {
-    // The rear-detail lists are read here, ground first, then roof.
+    m_details = RearDetails();
+    m_details.load(m_dataFolder + RearDetailFolder);
 }
 
-void CastleGenerator::buildRooms()
+bool CastleGenerator::buildRooms()
 {
+    m_roomFiles.clear();
     for (unsigned y = FirstRoomY; y <= LastRoomY + 1; ++y)
     {
         for (unsigned x = FirstRoomX; x <= LastRoomX + 1; ++x)
-            if (castleGrid[x][y].typeCell == CellType::Room)
-                buildRoom(x, y);
+            if (castleGrid[x][y].typeCell == CellType::Room && !buildRoom(x, y))
+                return false;
         drain();
+    }
+    return true;
+}
+
+bool CastleGenerator::writeCastleFiles()
+{
+    CastleFolder folder(m_castleFolder, m_fileWriter);
+    if (!folder.begin())
+        return false;
+    for (const auto& file : m_roomFiles)
+        if (!folder.write(file.first, file.second))
+            return false;
+    const std::string gameMap = CastleWriter::gameMapText(headerData, castleGrid, m_state.generatorSeed);
+    if (!folder.write(CastleLoader::MapFile, gameMap))
+        return false;
+    const std::string settings = CastleWriter::settingsText(m_state.difficultyText, m_state.startRoom);
+    if (!folder.write(CastleLoader::SettingsFile, settings))
+        return false;
+    return folder.commit();
+}
+
+// ------------------------------------------------------------ rooms
+
+bool CastleGenerator::isNeededObject(std::int32_t code)
+{
+    return (code >= LockCode::FirstChain && code <= LockCode::LastChain) || code == ItemType::ExitKey
+           || (code >= ItemType::RedRing && code <= ItemType::GreenRing) || ItemType::isShard(code)
+           || code == ItemType::GameOver || code == ItemType::Lever;
+}
+
+bool CastleGenerator::buildRoom(unsigned x, unsigned y)
+{
+    CastleCell& cell = castleGrid[x][y];
+    ++m_state.roomCount;
+    m_room.roomNodes.clear();
+    m_room.itemMarker = m_room.lockMarker = m_room.teleporterSpot = sf::Vector2i();
+
+    if (cell.lightingLevel == UndrawnLight)
+    {
+        const int light = draw(1, 100);
+        cell.lightingLevel = light <= 49 ? 3 : light <= 80 ? 2 : 1;
+    }
+    buildWalls(cell);
+    chooseTemplate(x, y);
+    placeLockBlock(cell);
+    drawEnemyNumbers(cell);
+
+    if (cell.typeItemObject == ItemType::Torch)
+        cell.lightingLevel = 2;
+    if (sf::Vector2u(x, y) == m_state.startRoom)
+    {
+        const sf::Vector2i spawn = findFreeSpot(false, ObjectBox);
+        cell.playerSpawn = spawn;
+        if (spawn != sf::Vector2i())
+            addNode(RoomNode::PlayerStart, "PlayerOne", "Dynamic", std::string(), spawn, PlayerSize);
+        cell.lightingLevel = BrightestLight;
+    }
+    const std::int32_t object = cell.typeItemObject;
+    if (object != NoCode && object != ItemType::Teleporter)
+    {
+        sf::Vector2i at = addObjectNode(RoomNode::Object, object, m_room.itemMarker, {});
+        if (at == sf::Vector2i() && isNeededObject(object))
+        {
+            // Covered marker or unlucky draws: any free spot will do.
+            at = addObjectNode(RoomNode::Object, object, {}, {});
+            if (at == sf::Vector2i())
+            {
+                at = scanFreeSpot(false, ObjectBox);
+                if (at == sf::Vector2i())
+                    return false;
+                addNode(RoomNode::Object, "Item", "Dynamic", ItemType::roomFileName(object), at, NodeSize);
+            }
+        }
+    }
+    if (cell.teleportTarget != sf::Vector2i())
+        m_room.teleporterSpot = addObjectNode(RoomNode::Object, ItemType::Teleporter, {}, cell.teleportTarget);
+    addPowerUps(cell);
+    addMovableBlocks();
+    removeKeepClearTiles();
+
+    m_roomFiles.emplace_back(CastleWriter::roomFileName(x, y), roomFileText(x, y));
+    return true;
+}
+
+void CastleGenerator::addNode(std::int32_t kind, const char* type, const char* layer, std::string subType,
+                              sf::Vector2i position, sf::Vector2i size)
+{
+    RoomNode node;
+    node.kind = kind;
+    node.type = type;
+    node.layer = layer;
+    node.subType = std::move(subType);
+    node.position = position;
+    node.size = size;
+    m_room.roomNodes.push_back(std::move(node));
+}
+
+void CastleGenerator::buildWalls(const CastleCell& cell)
+{
+    const auto wall = [this](int x, int y, int w, int h) {
+        addNode(RoomNode::Solid, "Solid", "Solid", WallSubType, {x, y}, {w, h});
+    };
+    const auto gap = [](const int (&positions)[3], std::int32_t exit) { return positions[exit - 1]; };
+    const auto isDoor = [](std::int32_t exit) { return exit >= 1 && exit <= 3; };
+
+    if (cell.typeExitDown == ExitCode::None)
+        wall(0, 1040, 1920, 40);
+    else if (isDoor(cell.typeExitDown))
+    {
+        const int p = gap(FloorGaps, cell.typeExitDown);
+        wall(0, 1040, p, 40);
+        wall(p + 75, 1040, 1845 - p, 40);
+    }
+    if (cell.typeExitTop == ExitCode::None)
+        wall(0, 0, 1920, 40);
+    else if (isDoor(cell.typeExitTop))
+    {
+        const int p = gap(FloorGaps, cell.typeExitTop);
+        wall(0, 0, p, 40);
+        wall(p + 100, 0, 1820 - p, 40);
+        wall(p - 20, 120, 140, 40);
+    }
+    for (const int side : {Direction::Left, Direction::Right})
+    {
+        const std::int32_t exit = side == Direction::Left ? cell.typeExitLeft : cell.typeExitRight;
+        const int x = side == Direction::Left ? 0 : 1880;
+        if (exit == ExitCode::None)
+            wall(x, 0, 40, 1060);
+        else if (isDoor(exit))
+        {
+            const int q = gap(SideGaps, exit);
+            wall(x, 0, 40, q);
+            wall(x, q + 100, 40, 960 - q);
+            if (exit != 3)
+                wall(side == Direction::Left ? 40 : 1800, q + 100, 80, 40);
+        }
     }
 }
 
-void CastleGenerator::buildRoom(unsigned, unsigned)
+void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
 {
-    // The room builder makes the room's nodes and writes its file here.
-    ++m_state.roomCount;
+    CastleCell& cell = castleGrid[x][y];
+    const sf::Vector2u room(x, y);
+    const RoomTemplate::Family family = room == m_state.exitRoom ? RoomTemplate::Family::Exit
+                                        : room == m_state.templeRoom ? RoomTemplate::Family::Temple
+                                                                     : RoomTemplate::Family::Generic;
+    const std::string pattern = RoomTemplate::pattern(cell.typeExitTop != 0, cell.typeExitRight != 0,
+                                                      cell.typeExitDown != 0, cell.typeExitLeft != 0);
+    const std::string templates = m_dataFolder + TemplateFolder;
+    const int count = RoomTemplate::countTemplates(templates, family, pattern);
+    const int number = count >= 2 ? draw(1, count) : 1;
+
+    const RoomTemplate::Result result =
+        RoomTemplate::read(templates + RoomTemplate::relativePath(family, pattern, number), m_details);
+    if (result.ok)
+    {
+        m_room.roomNodes.insert(m_room.roomNodes.end(), result.nodes.begin(), result.nodes.end());
+        m_room.itemMarker = result.itemMarker;
+        m_room.lockMarker = result.lockMarker;
+    }
+    else
+    {
+        std::cerr << result.error << "; the room " << x << ":" << y << " gets its walls only." << std::endl;
+    }
+    // Counted on what the room holds, the walls alone when the template failed.
+    m_room.freeSpotCount = RoomSpace::countFreeSpots(m_room.roomNodes);
+
+    const std::string variant = pattern + "_" + std::to_string(number);
+    cell.roomVariant = variant;
+    if (family == RoomTemplate::Family::Generic)
+        cell.backgroundImage = "room_background_" + std::to_string(draw(1, GenericBackgrounds)) + ".jpg";
+    else
+        cell.backgroundImage = RoomTemplate::filePrefix(family) + variant + "_background.jpg";
 }
 
-void CastleGenerator::writeCastleFiles()
+void CastleGenerator::placeLockBlock(const CastleCell& cell)
 {
-    // The objectives and the grid go into GameMap.ini here, then SettingsMap.ini.
+    if (cell.blockedExit == Direction::None)
+        return;
+    std::int32_t exit = exitOn(cell, cell.blockedExit);
+    if (exit < 1 || exit > 3)
+        exit = 1;
+    const std::size_t gap = static_cast<std::size_t>(exit - 1);
+    sf::Vector2i at;
+    switch (cell.blockedExit)
+    {
+    case Direction::Top: at = {TopLockX[gap], 20}; break;
+    case Direction::Right: at = {1836, SideLockY[gap]}; break;
+    case Direction::Down: at = {DownLockX[gap], 970}; break;
+    default: at = {20, SideLockY[gap]}; break;
+    }
+    if (m_room.lockMarker != sf::Vector2i())
+        at = m_room.lockMarker;
+    addObjectNode(RoomNode::Block, cell.typeBlock, at, {});
+}
+
+void CastleGenerator::drawEnemyNumbers(CastleCell& cell)
+{
+    const int half = m_room.freeSpotCount / 2;
+    int total = half <= 18 ? draw(half - 6, half) : draw(10, 18);
+    if (cell.typeBlock == LockCode::KillAll)
+        total = draw(0, 1) == 0 ? 6 : 4;
+    // Small rooms draw below zero: no enemies, not a wrapped byte.
+    total = std::max(total, 0);
+    cell.totalEnemies = static_cast<std::uint8_t>(total);
+    cell.simultEnemies = static_cast<std::uint8_t>(total / 2);
+    if (draw(1, 100) <= 40)
+    {
+        cell.mutantEnemies = static_cast<std::uint8_t>(draw(1, 2));
+        if (cell.typeBlock != LockCode::KillAll)
+            cell.inmortalEnemies = static_cast<std::uint8_t>(draw(1, 2));
+    }
+}
+
+void CastleGenerator::addPowerUps(CastleCell& cell)
+{
+    const auto add = [this](std::int32_t code) { addObjectNode(RoomNode::Object, code, {}, {}); };
+    add(ItemType::PowerUpIncreaseJump);
+    if (m_room.freeSpotCount <= RoomyRoom)
+        return;
+    for (const std::int32_t code : {ItemType::PowerUpSurprise, ItemType::PowerUpReductionJump,
+                                    ItemType::PowerUpReductionSpeed, ItemType::PowerUpLoseLife,
+                                    ItemType::PowerUpStrength})
+        add(code);
+    if (draw(1, 100) <= 80)
+        add(ItemType::PowerUpImmunity);
+    if (draw(1, 100) <= 70)
+    {
+        add(ItemType::PowerUpIncreaseHealth);
+        add(ItemType::PowerUpIncreaseHealth);
+    }
+    if (draw(1, 100) <= 50)
+        add(ItemType::PowerUpIncreaseHealth2);
+    if (draw(1, 100) <= 5)
+        add(ItemType::PowerUpGhostPower);
+    if (draw(1, 100) <= 25)
+    {
+        add(ItemType::PowerUpExtraLife);
+        cell.existPwExtraLife = 1;
+    }
+    if (cell.typeBlock != LockCode::KillAll && draw(1, 100) <= 40)
+        add(ItemType::PowerUpKillEnemies);
+}
+
+void CastleGenerator::addMovableBlocks()
+{
+    if (m_room.freeSpotCount <= 1)
+        return;
+    const int count = std::max(2, static_cast<int>(static_cast<float>(m_room.freeSpotCount) / 2.5f));
+    for (int i = 0; i < count; ++i)
+    {
+        const sf::Vector2i at = findFreeSpot(true, ObjectBox);
+        if (at != sf::Vector2i())
+            addNode(RoomNode::Block, "Block", "Dynamic", std::string(), at, NodeSize);
+    }
+}
+
+void CastleGenerator::removeKeepClearTiles()
+{
+    auto& nodes = m_room.roomNodes;
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(), isKeepClearTile), nodes.end());
+}
+
+sf::Vector2i CastleGenerator::fitBox(sf::Vector2i position, sf::Vector2i size) const
+{
+    return RoomSpace::fitBox(m_room.roomNodes, position, size, m_room.teleporterSpot);
+}
+
+bool CastleGenerator::qualifiesAsSupport(const RoomNode& node, bool wideBounds, sf::Vector2i size) const
+{
+    if (node.kind != RoomNode::Solid || isKeepClearTile(node) || isLedge(node))
+        return false;
+    const int margin = node.position.y == FloorY ? FloorMargin : TileMargin;
+    if (node.size.x <= size.x + 2 + 2 * margin)
+        return false;
+    const int lastX = wideBounds ? 1845 : 1880;
+    const int firstY = wideBounds ? 70 : 130;
+    return node.position.x <= lastX && node.position.y >= firstY && node.position.y <= FloorY;
+}
+
+sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
+{
+    const std::vector<RoomNode>& nodes = m_room.roomNodes;
+    if (nodes.empty())
+        return {};
+    // Without a single support the draws could go on for ever.
+    if (std::none_of(nodes.begin(), nodes.end(),
+                     [&](const RoomNode& node) { return qualifiesAsSupport(node, wideBounds, size); }))
+        return {};
+    int failures = 0;
+    for (int picks = 0; picks < MaxSpotDraws; ++picks)
+    {
+        const RoomNode& tile = nodes[static_cast<std::size_t>(draw(0, static_cast<int>(nodes.size()) - 1))];
+        if (!qualifiesAsSupport(tile, wideBounds, size))
+            continue;
+        const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
+        const sf::Vector2i candidate(tile.position.x + draw(margin, tile.size.x - size.x - margin),
+                                     tile.position.y - size.y - 2);
+        if (fitBox(candidate, size) != sf::Vector2i())
+            return {candidate.x + 3, candidate.y};
+        if (++failures > MaxSpotFailures)
+            return {};
+    }
+    return {};
+}
+
+sf::Vector2i CastleGenerator::scanFreeSpot(bool wideBounds, sf::Vector2i size) const
+{
+    for (const RoomNode& tile : m_room.roomNodes)
+    {
+        if (!qualifiesAsSupport(tile, wideBounds, size))
+            continue;
+        const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
+        for (int offset = margin; offset <= tile.size.x - size.x - margin; ++offset)
+        {
+            const sf::Vector2i candidate(tile.position.x + offset, tile.position.y - size.y - 2);
+            if (fitBox(candidate, size) != sf::Vector2i())
+                return {candidate.x + 3, candidate.y};
+        }
+    }
+    return {};
+}
+
+sf::Vector2i CastleGenerator::addObjectNode(std::int32_t kind, std::int32_t code, sf::Vector2i fixedPosition,
+                                            sf::Vector2i target)
+{
+    sf::Vector2i at;
+    if (fixedPosition != sf::Vector2i())
+        at = fitBox(fixedPosition, ObjectBox);
+    else
+        at = findFreeSpot(kind != RoomNode::Object,
+                         code == ItemType::Teleporter ? TeleporterBox : ObjectBox);
+    if (at == sf::Vector2i())
+        return {};
+    const bool object = kind == RoomNode::Object;
+    addNode(object ? RoomNode::Object : RoomNode::Block, object ? "Item" : "Block", "Dynamic",
+            ItemType::roomFileName(code), at, NodeSize);
+    if (code == ItemType::Teleporter)
+        m_room.roomNodes.back().gotoRoom = target;
+    return at;
+}
+
+void CastleGenerator::chooseTextures()
+{
+    static const struct
+    {
+        std::int32_t count;
+        const char* prefix;
+    } families[] = {{40, "room_brick_std_"}, {22, "room_brick_ceiling_"}, {26, "room_brick_floor_"},
+                    {23, "room_brick_column_"}};
+    m_room.textureChoice = CastleWriter::Textures();
+    for (std::size_t f = 0; f < 4; ++f)
+    {
+        CastleWriter::TextureChoice& choice = m_room.textureChoice[f];
+        choice.count = families[f].count;
+        choice.prefix = families[f].prefix;
+        int a = 0, b = 0, c = 0;
+        do
+        {
+            a = draw(1, choice.count);
+            b = draw(1, choice.count);
+            c = draw(1, choice.count);
+        } while (a == b || b == c || a == c);
+        const int numbers[3] = {a, b, c};
+        for (std::size_t i = 0; i < 3; ++i)
+            choice.names[i] = choice.prefix + std::to_string(numbers[i]) + ".png";
+    }
+    const std::string cave = std::to_string(draw(1, CaveTextures)) + ".png";
+    const char* const caves[] = {"room_brick_cave_top_", "room_brick_cave_down_", "room_brick_cave_left_",
+                                 "room_brick_cave_right_"};
+    for (std::size_t i = 0; i < 4; ++i)
+        m_room.textureChoice[4 + i].names[0] = caves[i] + cave;
+}
+
+std::string CastleGenerator::roomFileText(unsigned x, unsigned y)
+{
+    CastleWriter::Room room;
+    room.x = x;
+    room.y = y;
+    room.cell = &castleGrid[x][y];
+    room.nodes = &m_room.roomNodes;
+    room.audioTheme = draw(1, AudioThemes);
+    room.npcCode = draw(1, EnemyKinds);
+    chooseTextures();
+    room.textures = &m_room.textureChoice;
+    return CastleWriter::roomFileText(room);
 }
 
 bool CastleGenerator::carveMaze()

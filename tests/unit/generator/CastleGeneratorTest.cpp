@@ -413,7 +413,7 @@ protected:
     fs::path root;
 };
 
-TEST_F(CastleFolderTest, AGenerationEmptiesTheCastleFolderAndBuildsEveryRoom)
+TEST_F(CastleFolderTest, AGenerationReplacesTheCastleFolderAndBuildsEveryRoom)
 {
     const fs::path castle = root / "maps" / "current";
     fs::create_directories(castle / "old");
@@ -422,20 +422,27 @@ TEST_F(CastleFolderTest, AGenerationEmptiesTheCastleFolderAndBuildsEveryRoom)
     touch(root / "kept.txt");
     fs::create_symlink(root / "kept.txt", castle / "link");
     int drained = 0;
-    CastleGenerator whole(engine, root.string() + "/", [&drained] { ++drained; });
+    CastleGenerator whole(engine, std::string(QW_TEST_FIXTURES) + "/../../Data/", [&drained] { ++drained; });
+    whole.setCastleFolder(castle.string() + "/");
 
     ASSERT_TRUE(whole.generateCastle());
 
     EXPECT_TRUE(fs::is_directory(castle));
-    EXPECT_TRUE(fs::is_empty(castle));
+    EXPECT_FALSE(fs::exists(castle / "old"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(castle / "link")));
     EXPECT_TRUE(fs::exists(root / "kept.txt")); // a link is removed, not followed
+    EXPECT_TRUE(fs::exists(castle / "GameMap.ini"));
+    EXPECT_TRUE(fs::exists(castle / "SettingsMap.ini"));
     EXPECT_GT(drained, 0);
 
     int rooms = 0;
     for (int x = 0; x < CastleGrid::Width; ++x)
         for (int y = 0; y < CastleGrid::Height; ++y)
             if (PathSearch::covers(x, y) && castleGrid[x][y].typeCell == CellType::Room)
+            {
                 ++rooms;
+                EXPECT_TRUE(fs::exists(castle / ("room_" + std::to_string(x) + "_" + std::to_string(y) + ".vqm")));
+            }
     EXPECT_EQ(whole.state().roomCount, rooms);
     ASSERT_FALSE(headerData.empty());
     EXPECT_EQ(headerData.back().item[0], LockCode::CastleExit);

@@ -1,0 +1,261 @@
+#include "CastleWriter.hpp"
+
+#include "Assert.hpp"
+#include "CastleLoader.hpp"
+#include "IniFile.hpp"
+#include "Integrity.hpp"
+
+#include <picojson.h>
+
+#include <sstream>
+
+namespace
+{
+const sf::Vector2i DefaultSpawn(910, 42);
+// The heroine leaves a teleporter on its right.
+constexpr int TeleporterSpawnShift = 72;
+constexpr std::uint32_t LightAlpha = 120;
+constexpr const char* BrickFourTexture = "room_brick_0.png";
+
+std::string quoted(const std::string& text)
+{
+    return picojson::value(text).serialize();
+}
+
+std::string pointText(sf::Vector2i point)
+{
+    return std::to_string(point.x) + ", " + std::to_string(point.y);
+}
+
+std::uint32_t grey(std::uint32_t level)
+{
+    return LightAlpha << 24 | level << 16 | level << 8 | level;
+}
+
+// The room file's top-level lines: two spaces, the key, the value.
+class Lines
+{
+public:
+    void number(const char* key, long long value) { line(key, std::to_string(value)); }
+    void text(const char* key, const std::string& value) { line(key, quoted(value)); }
+    std::ostringstream& out() { return m_out; }
+
+private:
+    void line(const char* key, const std::string& value)
+    {
+        m_out << "  \"" << key << "\": " << value << ",\n";
+    }
+    std::ostringstream m_out;
+};
+
+void writeNode(std::ostringstream& out, const RoomNode& node, bool last)
+{
+    const char* indent = "    ";
+    out << indent << "{\n";
+    out << indent << "\"Position\": " << quoted(pointText(node.position)) << ",\n";
+    out << indent << "\"Size\": " << quoted(pointText(node.size)) << ",\n";
+    out << indent << "\"Type\": " << quoted(node.type) << ",\n";
+    if (!node.subType.empty())
+        out << indent << "\"SubType\": " << quoted(node.subType) << ",\n";
+    if (node.gotoRoom != sf::Vector2i())
+    {
+        out << indent << "\"GotoRoomX\": " << node.gotoRoom.x << ", \n";
+        out << indent << "\"GotoRoomY\": " << node.gotoRoom.y << ", \n";
+    }
+    out << indent << "\"Layer\": " << quoted(node.layer) << ",\n";
+    out << indent << "\"Colour\": 0,\n";
+    if (!node.spriteSheet.empty() && !node.frameName.empty())
+    {
+        out << indent << "\"SpriteSheet\": " << quoted(node.spriteSheet) << ", \n";
+        out << indent << "\"FrameName\": " << quoted(node.frameName) << ", \n";
+    }
+    out << indent << "\"AnchorOffset\": 0\n";
+    out << indent << (last ? "}\n" : "},\n");
+}
+
+std::string section(int x, int y)
+{
+    return "Room_" + std::to_string(x) + "_" + std::to_string(y);
+}
+
+void setNumber(IniFile& file, const std::string& name, const std::string& key, long long value)
+{
+    const bool stored = file.set(name, key, std::to_string(value));
+    GAME_ASSERT(stored);
+}
+} // namespace
+
+std::string CastleWriter::roomFileName(unsigned x, unsigned y)
+{
+    return "room_" + std::to_string(x) + "_" + std::to_string(y) + ".vqm";
+}
+
+sf::Vector2i CastleWriter::playerSpawn(const CastleCell& cell, const std::vector<RoomNode>& nodes)
+{
+    sf::Vector2i spawn = DefaultSpawn;
+    if (cell.playerSpawn != sf::Vector2i())
+        spawn = cell.playerSpawn;
+    for (const RoomNode& node : nodes)
+        if (node.type == "Item" && node.subType == "Teleporter")
+            spawn = {node.position.x + TeleporterSpawnShift, node.position.y};
+    return spawn;
+}
+
+std::uint32_t CastleWriter::roomSum(const std::vector<RoomNode>& nodes, unsigned x, unsigned y,
+                                    const CastleCell& cell)
+{
+    std::uint32_t sum = 0;
+    for (const RoomNode& node : nodes)
+    {
+        sum += static_cast<std::uint32_t>(node.position.x) + static_cast<std::uint32_t>(node.position.y);
+        sum += Integrity::textSum(node.subType);
+    }
+    sum += x + y;
+    sum += cell.inmortalEnemies + cell.mutantEnemies + cell.simultEnemies + cell.totalEnemies;
+    return sum;
+}
+
+std::uint32_t CastleWriter::ambientColour(std::uint8_t lightingLevel)
+{
+    switch (lightingLevel)
+    {
+    case 0: return grey(11);
+    case 1: return grey(20);
+    case 2: return grey(40);
+    default: return grey(150);
+    }
+}
+
+std::uint32_t CastleWriter::sunColour(std::uint8_t lightingLevel)
+{
+    return lightingLevel <= 2 ? ambientColour(lightingLevel) : grey(50);
+}
+
+std::string CastleWriter::roomFileText(const Room& room)
+{
+    GAME_ASSERT(room.cell != nullptr && room.nodes != nullptr && room.textures != nullptr);
+    const CastleCell& cell = *room.cell;
+    const Textures& textures = *room.textures;
+    Lines lines;
+    lines.out() << "{\n";
+    lines.number("NpcCount", cell.simultEnemies);
+    lines.number("NpcTotal", cell.totalEnemies);
+    lines.number("NpcMutant", cell.mutantEnemies);
+    lines.number("NpcInmortal", cell.inmortalEnemies);
+    lines.number("NpcCode", room.npcCode);
+    lines.text("BackgroundTexture", cell.backgroundImage);
+    lines.text("PlatformTexture", textures[0].names[0]);
+    lines.text("PlatformTexture2", textures[0].names[1]);
+    lines.text("PlatformTexture3", textures[0].names[2]);
+    lines.text("PlatformTexture4", BrickFourTexture);
+    const char* families[3][3] = {
+        {"PlatformImageNameCeiling1", "PlatformImageNameCeiling2", "PlatformImageNameCeiling3"},
+        {"PlatformImageNameFloor1", "PlatformImageNameFloor2", "PlatformImageNameFloor3"},
+        {"PlatformImageNameColumn1", "PlatformImageNameColumn2", "PlatformImageNameColumn3"},
+    };
+    for (std::size_t family = 0; family < 3; ++family)
+        for (std::size_t name = 0; name < 3; ++name)
+            lines.text(families[family][name], textures[family + 1].names[name]);
+    lines.text("PlatformImageNameCaveTop", textures[4].names[0]);
+    lines.text("PlatformImageNameCaveDown", textures[5].names[0]);
+    lines.text("PlatformImageNameCaveLeft", textures[6].names[0]);
+    lines.text("PlatformImageNameCaveRight", textures[7].names[0]);
+    lines.text("RoomVariant", cell.roomVariant);
+    lines.number("DataRoom", Integrity::checkValue(roomSum(*room.nodes, room.x, room.y, cell)));
+    lines.text("PlayerOneSpawn", pointText(playerSpawn(cell, *room.nodes)));
+    lines.number("AmbientColour", ambientColour(cell.lightingLevel));
+    lines.number("SunColour", sunColour(cell.lightingLevel));
+    lines.text("AudioTheme", "theme_" + std::to_string(room.audioTheme));
+
+    std::ostringstream& out = lines.out();
+    out << "  \"Nodes\": [\n";
+    for (std::size_t i = 0; i < room.nodes->size(); ++i)
+        writeNode(out, (*room.nodes)[i], i + 1 == room.nodes->size());
+    out << "  ]\n}\n";
+    return out.str();
+}
+
+std::string CastleWriter::storedDifficulty(const std::string& difficultyText)
+{
+    std::string stored = difficultyText;
+    if (stored.size() > 1)
+        stored[1] = '_';
+    return stored;
+}
+
+std::string CastleWriter::settingsText(const std::string& difficultyText, sf::Vector2u startRoom)
+{
+    const std::string stored = storedDifficulty(difficultyText);
+    const sf::Vector2i start(static_cast<int>(startRoom.x), static_cast<int>(startRoom.y));
+    std::ostringstream out;
+    out << "{\n";
+    out << "  \"RoomStart\": " << quoted(pointText(start)) << ",\n";
+    out << "  \"DataRoomStart\": " << CastleLoader::startChecksum(stored, start) << ",\n";
+    out << "  \"DifficultyLevel\": " << quoted(stored) << "\n";
+    out << "}\n";
+    return out.str();
+}
+
+std::uint32_t CastleWriter::gridSum(const CastleGrid& grid)
+{
+    std::uint32_t sum = 0;
+    for (int y = 2; y < CastleGrid::Height; ++y)
+        for (int x = 2; x < CastleGrid::Width; ++x)
+            sum += CastleLoader::cellSum(grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)], x, y);
+    return sum;
+}
+
+std::string CastleWriter::gameMapText(const std::vector<HeaderDataRecord>& records, const CastleGrid& grid,
+                                      std::uint32_t seed)
+{
+    IniFile file;
+    const std::string objectives = section(0, 0);
+    int shown = 0;
+    for (const HeaderDataRecord& record : records)
+    {
+        if (record.shown != 1)
+            continue;
+        for (int k = 0; k < 3; ++k)
+        {
+            const std::string suffix = std::to_string(shown) + "_" + std::to_string(k);
+            setNumber(file, objectives, "HeaderDataItem_" + suffix, record.item[k]);
+            setNumber(file, objectives, "HeaderDataPosX_" + suffix, record.pos[k].x);
+            setNumber(file, objectives, "HeaderDataPosY_" + suffix, record.pos[k].y);
+        }
+        ++shown;
+    }
+    for (int y = 2; y < CastleGrid::Height; ++y)
+    {
+        for (int x = 2; x < CastleGrid::Width; ++x)
+        {
+            const CastleCell& cell = grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            const std::string name = section(x, y);
+            const std::pair<const char*, long long> keys[] = {
+                {"Type_cell", cell.typeCell},
+                {"Type_exit_top", cell.typeExitTop},
+                {"Type_exit_down", cell.typeExitDown},
+                {"Type_exit_left", cell.typeExitLeft},
+                {"Type_exit_right", cell.typeExitRight},
+                {"Blocked_exit", cell.blockedExit},
+                {"Type_itemObject", cell.typeItemObject},
+                {"Type_block", cell.typeBlock},
+                {"Hide_Type_itemObject", cell.hideTypeItemObject},
+                {"Total_enemies", cell.totalEnemies},
+                {"Simult_enemies", cell.simultEnemies},
+                {"Mutant_enemies", cell.mutantEnemies},
+                {"Inmortal_enemies", cell.inmortalEnemies},
+                {"Num_teleport", cell.numTeleport},
+                {"Exist_pw_extra_life", cell.existPwExtraLife},
+                {"Lighting_level", cell.lightingLevel},
+            };
+            for (const auto& key : keys)
+                setNumber(file, name, key.first, key.second);
+        }
+    }
+    const std::string info = section(0, 1);
+    const bool version = file.set(info, "Version_map", MapVersion);
+    GAME_ASSERT(version);
+    setNumber(file, info, "Game_map_data", Integrity::checkValue(gridSum(grid)));
+    setNumber(file, info, "Random_seed", seed);
+    return file.toText();
+}

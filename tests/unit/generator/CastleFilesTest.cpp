@@ -1,0 +1,440 @@
+// Whole generations, read back the way the game reads them: every room file
+// through the game's room reader (integrity check included), GameMap.ini and
+// SettingsMap.ini through the castle loaders, and a "can it be finished"
+// check that looks at the files alone.
+//
+// QW_CASTLE_FILE_SEEDS=n runs n seeds in place of the quick default.
+
+#include "CastleGenerator.hpp"
+#include "CastleLoader.hpp"
+#include "Category.hpp"
+#include "GameData.hpp"
+#include "GameProgress.hpp"
+#include "GridFixture.hpp"
+#include "IniFile.hpp"
+#include "ItemType.hpp"
+#include "Map.hpp"
+
+#include <gtest/gtest.h>
+
+#include <picojson.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <queue>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr int QuickSeeds = 4;
+const std::string DataFolder = std::string(QW_TEST_FIXTURES) + "/../../Data/";
+
+using Files = std::map<std::string, std::string>;
+using Cell = GridFixture::Cell;
+
+int seedCount()
+{
+    const char* text = std::getenv("QW_CASTLE_FILE_SEEDS");
+    const int count = text != nullptr ? std::atoi(text) : 0;
+    return count > 0 ? count : QuickSeeds;
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Every entry of a folder with its bytes; sub-folders are marked.
+Files snapshot(const fs::path& folder)
+{
+    Files files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] =
+            entry.is_directory() ? std::string("<folder>") : readText(entry.path());
+    return files;
+}
+
+class CastleFilesTest : public GridFixture::SharedCastle
+{
+protected:
+    void SetUp() override
+    {
+        SharedCastle::SetUp();
+        GameProgress::resetToProgramStart();
+        root = fs::temp_directory_path() /
+               ("qw-castle-files-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        castle = root / "current";
+    }
+    void TearDown() override
+    {
+        fs::remove_all(root);
+        GameProgress::resetToProgramStart();
+        SharedCastle::TearDown();
+    }
+
+    bool generate(std::uint32_t seed, const fs::path& folder, CastleFolder::Writer writer = nullptr)
+    {
+        CastleGenerator generator(engine, DataFolder, nullptr);
+        generator.seed(seed);
+        generator.setCastleFolder(folder.string());
+        generator.setFileWriter(std::move(writer));
+        const bool done = generator.generateCastle();
+        state = generator.state();
+        return done;
+    }
+
+    std::mt19937 engine;
+    CastleGenerator::WorkingState state;
+    fs::path root;
+    fs::path castle;
+};
+
+// The fields GameMap.ini carries.
+std::array<long long, 16> storedFields(const CastleCell& c)
+{
+    return {c.typeCell, c.typeExitTop, c.typeExitDown, c.typeExitLeft, c.typeExitRight, c.blockedExit,
+            c.typeItemObject, c.typeBlock, c.hideTypeItemObject, c.totalEnemies, c.simultEnemies,
+            c.mutantEnemies, c.inmortalEnemies, c.numTeleport, c.existPwExtraLife, c.lightingLevel};
+}
+
+// What a room file holds, as the game reads it.
+struct RoomRead
+{
+    std::set<std::int32_t> items;  // sub-types of Item nodes
+    std::set<std::int32_t> blocks; // sub-types of lock blocks
+};
+
+// Rooms reached from the start room when every lock may be passed whose
+// item lies in a room file already reached; teleporters left out.
+std::set<std::int32_t> itemsWithinReach(const Cell& start, const std::map<Cell, RoomRead>& rooms)
+{
+    const int sideX[5] = {0, 0, 1, 0, -1};
+    const int sideY[5] = {0, -1, 0, 1, 0};
+    std::set<std::int32_t> items;
+    const auto opens = [&items](std::int32_t lock) {
+        if (lock == LockCode::None || lock == LockCode::KillAll || lock == LockCode::Lever)
+            return true;
+        if (lock == LockCode::TempleDoor)
+        {
+            for (int shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
+                if (items.count(shard) == 0)
+                    return false;
+            return true;
+        }
+        return items.count(lock) != 0;
+    };
+    const auto lockToward = [](const Cell& cell, int side) {
+        const CastleCell& c = GridFixture::at(cell);
+        return c.blockedExit == side ? c.typeBlock : 0;
+    };
+    for (std::size_t before = 0, reached = 1; reached != before;)
+    {
+        before = reached;
+        std::set<Cell> seen = {start};
+        std::queue<Cell> open;
+        open.push(start);
+        while (!open.empty())
+        {
+            const Cell cell = open.front();
+            open.pop();
+            const auto room = rooms.find(cell);
+            if (room != rooms.end())
+                items.insert(room->second.items.begin(), room->second.items.end());
+            for (int side = Direction::Top; side <= Direction::Left; ++side)
+            {
+                const Cell next = {cell.first + sideX[side], cell.second + sideY[side]};
+                const CastleCell* there = castleGrid.find(next.first, next.second);
+                if (GridFixture::exitOn(GridFixture::at(cell), side) == 0 || there == nullptr ||
+                    there->typeCell != CellType::Room)
+                    continue;
+                if (!opens(lockToward(cell, side)) || !opens(lockToward(next, Direction::opposite(side))))
+                    continue;
+                if (seen.insert(next).second)
+                    open.push(next);
+            }
+        }
+        reached = seen.size() + items.size();
+    }
+    return items;
+}
+
+void checkTextures(const std::string& name, const std::string& text)
+{
+    picojson::value root;
+    ASSERT_TRUE(picojson::parse(root, text).empty()) << name;
+    const auto get = [&root](const char* key) { return root.get(key).get<std::string>(); };
+    const char* families[4][3] = {
+        {"PlatformTexture", "PlatformTexture2", "PlatformTexture3"},
+        {"PlatformImageNameCeiling1", "PlatformImageNameCeiling2", "PlatformImageNameCeiling3"},
+        {"PlatformImageNameFloor1", "PlatformImageNameFloor2", "PlatformImageNameFloor3"},
+        {"PlatformImageNameColumn1", "PlatformImageNameColumn2", "PlatformImageNameColumn3"},
+    };
+    for (const auto& family : families)
+    {
+        EXPECT_NE(get(family[0]), get(family[1])) << name;
+        EXPECT_NE(get(family[1]), get(family[2])) << name;
+        EXPECT_NE(get(family[0]), get(family[2])) << name;
+    }
+    const std::string top = get("PlatformImageNameCaveTop");
+    const std::string number = top.substr(std::string("room_brick_cave_top_").size());
+    EXPECT_EQ(get("PlatformImageNameCaveDown"), "room_brick_cave_down_" + number) << name;
+    EXPECT_EQ(get("PlatformImageNameCaveLeft"), "room_brick_cave_left_" + number) << name;
+    EXPECT_EQ(get("PlatformImageNameCaveRight"), "room_brick_cave_right_" + number) << name;
+}
+
+TEST_F(CastleFilesTest, WrittenCastlesReadBackThroughTheGamesOwnReaders)
+{
+    const int seeds = seedCount();
+    for (int seed = 1; seed <= seeds; ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_TRUE(generate(static_cast<std::uint32_t>(seed), castle));
+        const CastleGrid written = castleGrid;
+        std::vector<HeaderDataRecord> shown;
+        for (const HeaderDataRecord& record : headerData)
+            if (record.shown == 1)
+                shown.push_back(record);
+
+        // Exactly one room file per Room cell, and the two ini files.
+        std::set<std::string> expected = {"GameMap.ini", "SettingsMap.ini"};
+        for (int x = 2; x < CastleGrid::Width; ++x)
+            for (int y = 2; y < CastleGrid::Height; ++y)
+                if (written[x][y].typeCell == CellType::Room)
+                    expected.insert("room_" + std::to_string(x) + "_" + std::to_string(y) + ".vqm");
+        std::set<std::string> names;
+        GameData data;
+        for (const fs::directory_entry& entry : fs::directory_iterator(castle))
+        {
+            names.insert(entry.path().filename().string());
+            if (entry.path().extension() == ".vqm")
+                data.roomFiles.push_back(entry.path().filename().string());
+        }
+        ASSERT_EQ(names, expected);
+        EXPECT_EQ(static_cast<int>(expected.size()) - 2, state.roomCount);
+        EXPECT_FALSE(fs::exists(root / "current.new"));
+
+        // The loaders bring back the grid, the objectives and the start.
+        const std::string folder = castle.string() + "/";
+        GameProgress::totalRooms = 0;
+        ASSERT_TRUE(CastleLoader::loadGameMap(folder));
+        EXPECT_EQ(GameProgress::totalRooms, static_cast<std::uint32_t>(state.roomCount));
+        for (int x = 2; x < CastleGrid::Width; ++x)
+            for (int y = 2; y < CastleGrid::Height; ++y)
+                ASSERT_EQ(storedFields(castleGrid[x][y]), storedFields(written[x][y])) << x << ":" << y;
+        ASSERT_TRUE(CastleLoader::loadHeaderData(folder));
+        ASSERT_EQ(headerData.size(), shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+            {
+                EXPECT_EQ(headerData[i].item[k], shown[i].item[k]);
+                EXPECT_EQ(headerData[i].pos[k], shown[i].pos[k]);
+            }
+        ASSERT_TRUE(CastleLoader::loadMapSettings(folder, data));
+        const std::string startFile = "room_" + std::to_string(state.startRoom.x) + "_" +
+                                      std::to_string(state.startRoom.y) + ".vqm";
+        ASSERT_LT(data.currentRoom, data.roomFiles.size());
+        EXPECT_EQ(data.roomFiles[data.currentRoom], startFile);
+        std::string stored = state.difficultyText;
+        stored[1] = '_';
+        EXPECT_EQ(GameProgress::difficulty, stored);
+
+        // Every room file through the game's reader, which stops the
+        // program on a wrong integrity value.
+        std::map<Cell, RoomRead> rooms;
+        ::testing::internal::CaptureStdout();
+        for (const std::string& name : data.roomFiles)
+        {
+            const sf::Vector2i at = RoomFile::roomCoordinates(name);
+            const CastleCell& cell = written[at.x][at.y];
+            const std::string text = readText(castle / name);
+            ASSERT_NO_FATAL_FAILURE(checkTextures(name, text));
+            const Map map((castle / name).string());
+            EXPECT_EQ(map.roomVariant, cell.roomVariant) << name;
+            EXPECT_EQ(map.backgroundTexture, cell.backgroundImage) << name;
+            EXPECT_EQ(map.npcTotal, cell.totalEnemies) << name;
+            EXPECT_EQ(map.npcCount, cell.totalEnemies / 2) << name;
+            RoomRead& read = rooms[{at.x, at.y}];
+            for (const Map::Node& node : map.nodes)
+            {
+                if (node.type == Category::Item)
+                    read.items.insert(node.subType);
+                if (node.type == Category::Block && node.subType != 0)
+                    read.blocks.insert(node.subType);
+            }
+            if (sf::Vector2u(static_cast<unsigned>(at.x), static_cast<unsigned>(at.y)) == state.startRoom)
+            {
+                EXPECT_EQ(map.playerOneSpawn, sf::Vector2f(cell.playerSpawn)) << name;
+            }
+        }
+        ::testing::internal::GetCapturedStdout();
+
+        // Finishing it, from the files alone: the loaded grid for the ways
+        // and the room files for what lies in each room.
+        ASSERT_TRUE(CastleLoader::loadGameMap(folder));
+        const std::set<std::int32_t> found =
+            itemsWithinReach({static_cast<int>(state.startRoom.x), static_cast<int>(state.startRoom.y)}, rooms);
+        for (const std::int32_t needed : {13, 14, 15, 19, 20, 21, 22, 23, 10})
+            EXPECT_EQ(found.count(needed), 1u) << "item " << needed << " cannot be reached";
+        const RoomRead& exit = rooms[{static_cast<int>(state.exitRoom.x), static_cast<int>(state.exitRoom.y)}];
+        EXPECT_EQ(exit.items.count(ItemType::GameOver), 1u) << "the exit room has no way out";
+        for (const auto& room : rooms)
+        {
+            const CastleCell& cell = written[room.first.first][room.first.second];
+            if (cell.typeItemObject >= 1 && cell.typeItemObject <= 8)
+            {
+                EXPECT_EQ(room.second.items.count(cell.typeItemObject), 1u)
+                    << "chain item " << cell.typeItemObject << " missing from its room";
+            }
+        }
+    }
+}
+
+TEST_F(CastleFilesTest, OneSeedGivesByteIdenticalCastles)
+{
+    ASSERT_TRUE(generate(77, root / "first"));
+    ASSERT_TRUE(generate(77, root / "second"));
+    const Files first = snapshot(root / "first");
+    ASSERT_GT(first.size(), 100u);
+    EXPECT_TRUE(first == snapshot(root / "second"));
+    ASSERT_TRUE(generate(78, root / "third"));
+    EXPECT_FALSE(first == snapshot(root / "third"));
+}
+
+TEST_F(CastleFilesTest, AFailedWriteLeavesTheOldCastleAsItWas)
+{
+    ASSERT_TRUE(generate(3, castle));
+    const Files old = snapshot(castle);
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const std::string&)> fails;
+    };
+    int written = 0;
+    const Case cases[] = {
+        {"the first room file", [](const std::string&) { return true; }},
+        {"a room file half-way", [&written](const std::string&) { return ++written == 50; }},
+        {"GameMap.ini", [](const std::string& path) { return path.find("GameMap.ini") != std::string::npos; }},
+        {"SettingsMap.ini",
+         [](const std::string& path) { return path.find("SettingsMap.ini") != std::string::npos; }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        written = 0;
+        const auto writer = [&test](const std::string& path, const std::string& text) {
+            if (!test.fails(path))
+                return CastleFolder::writeFile(path, text);
+            // Half the bytes reach the disk, then the disk is full.
+            CastleFolder::writeFile(path, text.substr(0, text.size() / 2));
+            return false;
+        };
+        EXPECT_FALSE(generate(4, castle, writer));
+        EXPECT_TRUE(snapshot(castle) == old);
+        EXPECT_FALSE(fs::exists(root / "current.new"));
+    }
+    // And a generation that succeeds replaces it whole.
+    ASSERT_TRUE(generate(4, castle));
+    EXPECT_FALSE(snapshot(castle) == old);
+    EXPECT_FALSE(fs::exists(root / "current.old"));
+}
+
+TEST_F(CastleFilesTest, ReplacingACastleNeverFollowsALink)
+{
+    // The castle folder is a link to a folder elsewhere, and a run that
+    // stopped half-way left its new folder behind, a link inside.
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "room_3_3.vqm") << "kept";
+    fs::create_directory_symlink(elsewhere, castle);
+    fs::create_directories(root / "current.new");
+    fs::create_directory_symlink(elsewhere, root / "current.new" / "inside");
+
+    ASSERT_TRUE(generate(5, castle));
+
+    EXPECT_FALSE(fs::is_symlink(castle));
+    EXPECT_TRUE(fs::exists(castle / "GameMap.ini"));
+    EXPECT_EQ(readText(elsewhere / "room_3_3.vqm"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "current.new")));
+}
+
+TEST_F(CastleFilesTest, AChangedEnemyNumberStopsTheLoad)
+{
+    ASSERT_TRUE(generate(6, castle));
+    IniFile file;
+    ASSERT_TRUE(file.load((castle / "GameMap.ini").string()));
+    const std::string section =
+        "Room_" + std::to_string(state.startRoom.x) + "_" + std::to_string(state.startRoom.y);
+    const int total = std::atoi(file.get(section, "Total_enemies").c_str());
+    ASSERT_TRUE(file.set(section, "Total_enemies", std::to_string(total + 1)));
+    ASSERT_TRUE(file.save((castle / "GameMap.ini").string()));
+    EXPECT_DEATH(CastleLoader::loadGameMap(castle.string() + "/"), "Checksum_loaded == checksum_gameMap");
+}
+
+// castlemaker runs the menu's generation: the same seed, the same castle.
+class CastleMakerTest : public CastleFilesTest
+{
+protected:
+    int run(const std::string& arguments, std::string& output)
+    {
+        const fs::path log = root / "castlemaker.log";
+        const int status = std::system((std::string(QW_CASTLEMAKER) + " " + arguments + " >" + log.string() +
+                                        " 2>&1")
+                                           .c_str());
+        output = readText(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(CastleMakerTest, WritesTheCastleTheGeneratorMakes)
+{
+    std::string output;
+    const fs::path out = root / "made" / "castle";
+    ASSERT_EQ(run("--data " + DataFolder + " --seed 9 --out " + out.string(), output), 0) << output;
+    ASSERT_TRUE(generate(9, root / "inside"));
+    EXPECT_NE(output.find("Rooms: " + std::to_string(state.roomCount) + "\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Difficulty: " + state.difficultyText), std::string::npos) << output;
+    EXPECT_TRUE(snapshot(out) == snapshot(root / "inside"));
+}
+
+TEST_F(CastleMakerTest, RefusesWhatItCannotDo)
+{
+    fs::create_directories(root / "home");
+    std::ofstream(root / "home" / "notes.txt") << "mine";
+    const struct
+    {
+        const char* name;
+        std::string arguments;
+    } cases[] = {
+        {"no seed", "--data " + DataFolder + " --out " + (root / "a").string()},
+        {"a seed that is no number", "--data " + DataFolder + " --seed 12x --out " + (root / "a").string()},
+        {"a seed beyond 32 bits", "--data " + DataFolder + " --seed 4294967296 --out " + (root / "a").string()},
+        {"a data folder without templates", "--data " + root.string() + " --seed 1 --out " + (root / "a").string()},
+        {"a folder that holds other files", "--data " + DataFolder + " --seed 1 --out " + (root / "home").string()},
+    };
+    for (const auto& test : cases)
+    {
+        std::string output;
+        EXPECT_NE(run(test.arguments, output), 0) << test.name;
+        EXPECT_NE(output.find("castlemaker:"), std::string::npos) << test.name << ": " << output;
+    }
+    EXPECT_FALSE(fs::exists(root / "a"));
+    EXPECT_EQ(readText(root / "home" / "notes.txt"), "mine");
+}
+} // namespace
