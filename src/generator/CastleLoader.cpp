@@ -138,7 +138,7 @@ bool CastleLoader::parseMapSettings(const std::string& json, MapSettings& settin
 {
     settings = MapSettings();
     picojson::value root;
-    const std::string error = picojson::parse(root, json);
+    const std::string error = Util::Json::parse(root, json);
     if (!error.empty())
     {
         message = std::string("Settings: ") + SettingsFile + " is not valid JSON: " + error;

@@ -31,7 +31,7 @@ void RearDetails::load(const std::string& folder)
 bool RearDetails::parse(const std::string& name, const std::string& json)
 {
     picojson::value root;
-    const std::string error = picojson::parse(root, json);
+    const std::string error = Util::Json::parse(root, json);
     if (!error.empty())
     {
         std::cerr << "Sprite Sheet: " << name << "  Error: " << error << std::endl;

@@ -153,6 +153,8 @@ TEST_F(CastleLoaderTest, SettingsThatCannotBeUsedAreReported)
         {"no file", nullptr, false, "", 5},
         {"not JSON", "{\"RoomStart\": \"12, 7\",", false, "not valid JSON", 5},
         {"not an object", "[\"12, 7\"]", false, "holds no object", 5},
+        {"a number no double holds", "{\"RoomStart\": \"12, 7\", \"DataRoomStart\": 1e999}", false,
+         "not valid JSON", 5},
         {"no start room", "{\"DifficultyLevel\": \"1_Easy\"}", true, "missing 'RoomStart'", 5},
         {"start room not a text", "{\"RoomStart\": 12}", true, "missing 'RoomStart'", 5},
         {"start at 0, 0: no check", "{\"RoomStart\": \"0, 0\", \"DataRoomStart\": 1}", true, "", 5},

@@ -248,6 +248,7 @@ TEST(RearDetailsTest, FramesGiveNamesAndGroundOffsets)
     EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frames\": ["));
     EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frame\": []}"));
     EXPECT_FALSE(details.parse(RearDetails::RoofFile, "[1, 2]"));
+    EXPECT_FALSE(details.parse(RearDetails::RoofFile, R"({"frames": [{"frame": {"h": 1e999}}]})"));
     EXPECT_TRUE(details.roof().empty());
     EXPECT_EQ(details.ground().size(), 3u);
     EXPECT_TRUE(details.parse("other.json", R"({"frames": [{"filename": "b", "frame": {"h": 80}}]})"));
