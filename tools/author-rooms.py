@@ -442,6 +442,70 @@ def decorate(rng, grid, clear):
                 grid[r][c] = 201 + rng.randrange(17)
 
 
+def free_spots(grid):
+    """Roughly the spots where the game will put objects and blocks: one
+    every 70 pixels along each solid run of two tiles or more, where a
+    78 x 64 box above it is clear."""
+    def blocked(c, r):
+        if not (1 <= c <= COLS and 1 <= r <= ROWS):
+            return True
+        code = grid[r][c]
+        return code in SOLID_CODES or code == 7 or 29 <= code <= 124
+    count = 0
+    for r in range(2, ROWS + 1):
+        c = 1
+        while c <= COLS:
+            code = grid[r][c]
+            if code not in SOLID_CODES:
+                c += 1
+                continue
+            start = c
+            while c <= COLS and grid[r][c] == code:
+                c += 1
+            width = TILE * (c - start)
+            if width <= 64:
+                continue
+            x = TILE * start
+            while x < TILE * start + width - 70:
+                cols = range(x // TILE, (x + 78) // TILE + 1)
+                if not any(blocked(cc, rr) for cc in cols for rr in (r - 2, r - 1)):
+                    count += 1
+                x += 70
+    return count
+
+
+SPOT_TARGET = 30
+
+
+def thin_out(rng, grid, pattern, clear):
+    """Takes ledges away while the room stays playable, until it holds about
+    as many free spots as a room should (they become blocks and enemies)."""
+    runs = []
+    for r in range(2, ROWS - 1):
+        c = 1
+        while c <= COLS:
+            code = grid[r][c]
+            if code not in SOLID_CODES:
+                c += 1
+                continue
+            start = c
+            while c <= COLS and grid[r][c] == code:
+                c += 1
+            runs.append((r, start, c))
+    rng.shuffle(runs)
+    for (r, start, end) in runs:
+        if free_spots(grid) <= SPOT_TARGET:
+            break
+        if any((c, r) in clear for c in range(start, end)):
+            continue
+        trial = [row[:] for row in grid]
+        for c in range(start, end):
+            trial[r][c] = 0
+        if playable(trial, pattern, sample_combos(pattern, rng)):
+            grid = trial
+    return grid
+
+
 def sample_combos(pattern, rng, count=6):
     all_combos = combos(pattern)
     if len(all_combos) <= count:
@@ -469,6 +533,7 @@ def design(pattern, seed, special=None):
                 continue
             if playable(trial, pattern, sample_combos(pattern, rng)):
                 grid = trial
+        grid = thin_out(rng, grid, pattern, clear)
         if not playable(grid, pattern):
             continue
         decorated = [row[:] for row in grid]

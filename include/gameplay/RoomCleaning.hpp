@@ -2,6 +2,7 @@
 #define QUARROWIND_ROOMCLEANING_HPP
 
 #include "Command.hpp"
+#include "SoundIds.hpp"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@ class CommandQueue;
 // blocked exit opens by killing everyone the lock block goes away.
 namespace RoomCleaning
 {
-constexpr std::int32_t ExitUnlockedSound = 22;
+constexpr std::int32_t ExitUnlockedSound = SoundIds::ExitUnlocked;
 
 // Chosen by every map controller from the language flag; empty at start.
 extern std::string cleanedText;

@@ -2,6 +2,7 @@
 #define QUARROWIND_FONTRESOURCE_HPP
 
 #include "BaseResource.hpp"
+#include "DataFolder.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 
@@ -13,7 +14,7 @@ class FontResource : public BaseResource<sf::Font>
 {
 public:
     // The monospace face of the console, the screens and the loading text.
-    static constexpr const char* MonoFontFile = "../Data/fonts/VeraMono.ttf";
+    static inline const std::string MonoFontFile = DataFolder::path("fonts/VeraMono.ttf");
 
     FontResource();
 

@@ -18,7 +18,7 @@ struct HighScoreEntry
 
 using HighScoreList = std::vector<HighScoreEntry>;
 
-extern const char* const highScoreFilePath;
+extern const std::string highScoreFilePath;
 constexpr std::size_t MaxHighScores = 10;
 
 // Best first, equal scores in their order of appearance, at most ten.

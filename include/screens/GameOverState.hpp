@@ -2,6 +2,7 @@
 #define QUARROWIND_GAMEOVERSTATE_HPP
 
 #include "AnimatedSprite.hpp"
+#include "DataFolder.hpp"
 #include "GameOverStatistics.hpp"
 #include "State.hpp"
 #include "UIContainer.hpp"
@@ -25,9 +26,9 @@ class TextureResource;
 class GameOverState : public State
 {
 public:
-    static constexpr const char* FontFile = "../Data/fonts/VeraMono.ttf";
-    static constexpr const char* ButtonTexture = "../Data/textures/ui/button_ok.png";
-    static constexpr const char* ScreenshotFolder = "../Data/screenshots/";
+    static inline const std::string FontFile = DataFolder::path("fonts/VeraMono.ttf");
+    static inline const std::string ButtonTexture = DataFolder::path("textures/ui/button_ok.png");
+    static inline const std::string ScreenshotFolder = DataFolder::path("screenshots/");
     static constexpr float ContinueSeconds = 7.f;
     static constexpr float StatisticsSeconds = 10.f;
 

@@ -2,6 +2,7 @@
 #define QUARROWIND_MENUSTATE_HPP
 
 #include "AnimatedSprite.hpp"
+#include "DataFolder.hpp"
 #include "State.hpp"
 
 #include <SFML/Graphics/Text.hpp>
@@ -11,7 +12,7 @@
 class MenuState : public State
 {
 public:
-    static constexpr const char* BackgroundFile = "../Data/textures/ui/background_main_menu.jpg";
+    static inline const std::string BackgroundFile = DataFolder::path("textures/ui/background_main_menu.jpg");
 
     MenuState(StateStack& stack, Context context);
 

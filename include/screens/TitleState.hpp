@@ -2,6 +2,7 @@
 #define QUARROWIND_TITLESTATE_HPP
 
 #include "AnimatedSprite.hpp"
+#include "DataFolder.hpp"
 #include "State.hpp"
 
 #include <SFML/Graphics/Text.hpp>
@@ -15,9 +16,9 @@
 class TitleState : public State
 {
 public:
-    static constexpr const char* CastleFolder = "../Data/maps/current/";
-    static constexpr const char* IconFile = "../Data/textures/ui/IconApp.png";
-    static constexpr const char* BackgroundFile = "../Data/textures/ui/background_title.jpg";
+    static inline const std::string CastleFolder = DataFolder::path("maps/current/");
+    static inline const std::string IconFile = DataFolder::path("textures/ui/IconApp.png");
+    static inline const std::string BackgroundFile = DataFolder::path("textures/ui/background_title.jpg");
 
     TitleState(StateStack& stack, Context context);
 

@@ -1,6 +1,7 @@
 #include "Console.hpp"
 
 #include "Assert.hpp"
+#include "DataFolder.hpp"
 #include "InputMapping.hpp"
 #include "Util.hpp"
 
@@ -15,7 +16,7 @@ namespace
 const std::size_t maxHistory = 10;
 const std::size_t maxOutput = 24;
 const std::size_t maxInput = 100;
-const char* const defaultScript = "../Data/default.con";
+const std::string defaultScript = DataFolder::path("default.con");
 // Scripts may run other scripts, but only so deep.
 const std::size_t maxScriptDepth = 8;
 

@@ -1,5 +1,6 @@
 // Game's side of the settings commands: its window and members.
 
+#include "DataFolder.hpp"
 #include "Game.hpp"
 
 #include "SettingsCommands.hpp"
@@ -53,6 +54,6 @@ bool Game::saveWindowPicture(const sf::RenderWindow& window, const std::string& 
 std::string Game::takeScreenshot()
 {
     const std::string path =
-        "../Data/screenshots/" + std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
+        DataFolder::path("screenshots/") + std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
     return (saveWindowPicture(m_window, path) ? "saved " : "failed to save ") + path;
 }

@@ -1,5 +1,6 @@
 #include "State.hpp"
 
+#include "DataFolder.hpp"
 #include "FontResource.hpp"
 #include "Game.hpp"
 #include "Util.hpp"
@@ -8,8 +9,8 @@
 
 namespace
 {
-const char* const loadingEnemyFile = "../Data/textures/characters/enemy_1.vqa";
-const char* const loadingPlayerFile = "../Data/textures/characters/playerOneRun.vqa";
+const std::string loadingEnemyFile = DataFolder::path("textures/characters/enemy_1.vqa");
+const std::string loadingPlayerFile = DataFolder::path("textures/characters/playerOneRun.vqa");
 
 void centreOnFrame(AnimatedSprite& sprite)
 {

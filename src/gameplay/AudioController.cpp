@@ -2,15 +2,53 @@
 
 #include "Assert.hpp"
 #include "Category.hpp"
+#include "DataFolder.hpp"
 #include "ItemType.hpp"
 #include "Node.hpp"
 #include "Notification.hpp"
+#include "SoundIds.hpp"
 
 namespace
 {
 // Load order of the effect files.
-const SoundId loadOrder[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 24, 25,
-                             26, 23, 27, 28, 29, 30, 31, 32, 33, 35, 34, 36, 37, 38, 39, 40, 41, 22};
+const SoundId loadOrder[] = {
+    SoundIds::PlayerJump,
+    SoundIds::PlayerPickUp,
+    SoundIds::PlayerDrop,
+    SoundIds::PlayerGrab,
+    SoundIds::PlayerRelease,
+    SoundIds::PlayerDie,
+    SoundIds::PlayerSpawn,
+    SoundIds::ItemSpawn,
+    SoundIds::ItemDespawn,
+    SoundIds::ItemExtraLife,
+    SoundIds::ItemSuperJump,
+    SoundIds::NpcDie,
+    SoundIds::NpcJump,
+    SoundIds::HitWater,
+    SoundIds::BlockDrop,
+    SoundIds::BlockDrag,
+    SoundIds::PlayerDamage,
+    SoundIds::PlayerHealthLow,
+    SoundIds::PlayerIncreaseHealth,
+    SoundIds::ItemNoUse,
+    SoundIds::PowerUpDespawn,
+    SoundIds::PickUpKey,
+    SoundIds::PlayerNeedObject,
+    SoundIds::MegaImmunity,
+    SoundIds::GhostPower,
+    SoundIds::PickUpFragmentAmulet,
+    SoundIds::CompletedAmulet,
+    SoundIds::PlayerTeleport,
+    SoundIds::PlayerSpring,
+    SoundIds::AlarmLastLife,
+    SoundIds::LevelExperienceUp,
+    SoundIds::ButtonLight,
+    SoundIds::ButtonForceField,
+    SoundIds::GameOver,
+    SoundIds::Screenshot,
+    SoundIds::ExitUnlocked,
+};
 
 // Node Died of an Item with this sub-type: a timed power-up taken away.
 const std::int32_t powerUpRemoved = 650;
@@ -28,19 +66,19 @@ SoundCue nodeCue(const Notification& n)
     {
     case Notification::NodeAction::Added:
         if (c & (Category::PlayerOne | Category::PlayerTwo))
-            return at(7, e.position);
+            return at(SoundIds::PlayerSpawn, e.position);
         if (c & Category::Item)
-            return at(8, e.position);
+            return at(SoundIds::ItemSpawn, e.position);
         if (c & Category::HatDropped)
-            return at(18, e.position);
+            return at(SoundIds::HatDropped, e.position);
         break;
     case Notification::NodeAction::Died:
         if (c & Category::Npc)
-            return at(13, e.position);
+            return at(SoundIds::NpcDie, e.position);
         if (c & Category::Item)
-            return at(e.subType == powerUpRemoved ? 27 : 9, e.position);
+            return at(e.subType == powerUpRemoved ? SoundIds::PowerUpDespawn : SoundIds::ItemDespawn, e.position);
         if (c & (Category::HatDropped | Category::HatHeld))
-            return at(19, e.position);
+            return at(SoundIds::HatGone, e.position);
         break;
     case Notification::NodeAction::Request:
         if (n.payload.request.category & Category::Sound)
@@ -58,26 +96,26 @@ SoundCue playerCue(const Notification& n)
     using A = Notification::PlayerAction;
     switch (e.action)
     {
-    case A::DragStarted: return at(4, e.position);
-    case A::Died: return at(6, e.position);
-    case A::DiedGameOver: return at(40, e.position);
+    case A::DragStarted: return at(SoundIds::PlayerGrab, e.position);
+    case A::Died: return at(SoundIds::PlayerDie, e.position);
+    case A::DiedGameOver: return at(SoundIds::GameOver, e.position);
     case A::BlockGrabbed:
-    case A::HatTaken: return at(2, e.position);
-    case A::BlockDropped: return at(3, e.position);
+    case A::HatTaken: return at(SoundIds::PlayerPickUp, e.position);
+    case A::BlockDropped: return at(SoundIds::PlayerDrop, e.position);
     case A::PickUp:
         if (e.value == PickUpCode::ExtraLife)
-            return at(11, e.position);
+            return at(SoundIds::ItemExtraLife, e.position);
         if (e.value == PickUpCode::SuperJump)
-            return at(12, e.position);
+            return at(SoundIds::ItemSuperJump, e.position);
         break;
-    case A::Jumped: return at(1, e.position);
+    case A::Jumped: return at(SoundIds::PlayerJump, e.position);
     case A::Splashed:
         if (n.itemType >= 1 && n.itemType <= 3)
-            return at(15, e.position);
+            return at(SoundIds::HitWater, e.position);
         break;
-    case A::Hurt: return {SoundCue::AtListener, 24, Sounds::listenerPoint};
-    case A::HealthLow: return {SoundCue::AtListener, 25, Sounds::listenerPoint};
-    case A::Sprung: return at(34, e.position);
+    case A::Hurt: return {SoundCue::AtListener, SoundIds::PlayerDamage, Sounds::listenerPoint};
+    case A::HealthLow: return {SoundCue::AtListener, SoundIds::PlayerHealthLow, Sounds::listenerPoint};
+    case A::Sprung: return at(SoundIds::PlayerSpring, e.position);
     default: break;
     }
     return {};
@@ -88,10 +126,10 @@ SoundCue blockCue(const Notification& n)
     const Notification::BlockEvent& e = n.payload.block;
     switch (e.sound)
     {
-    case Notification::BlockSound::SlideStart: return {SoundCue::Loop, 17, e.position};
-    case Notification::BlockSound::SlideStop: return {SoundCue::StopOwner, 17, e.position};
-    case Notification::BlockSound::Landed: return at(16, e.position);
-    case Notification::BlockSound::Splash: return at(15, e.position);
+    case Notification::BlockSound::SlideStart: return {SoundCue::Loop, SoundIds::BlockDrag, e.position};
+    case Notification::BlockSound::SlideStop: return {SoundCue::StopOwner, SoundIds::BlockDrag, e.position};
+    case Notification::BlockSound::Landed: return at(SoundIds::BlockDrop, e.position);
+    case Notification::BlockSound::Splash: return at(SoundIds::HitWater, e.position);
     }
     return {};
 }
@@ -100,7 +138,7 @@ SoundCue blockCue(const Notification& n)
 AudioController::AudioController()
 {
     for (SoundId id : loadOrder)
-        m_player.load(id, "../Data/sound/fx/" + Sounds::fileName(id) + ".wav");
+        m_player.load(id, DataFolder::path("sound/fx/") + Sounds::fileName(id) + ".wav");
     SoundPlayer::placeListener();
 }
 
@@ -113,9 +151,9 @@ SoundCue AudioController::cueFor(const Notification& n)
     case Notification::Type::Block: return blockCue(n);
     case Notification::Type::Sprite:
         if (n.payload.sprite.state == Notification::SpriteState::Jump)
-            return at(14, n.payload.sprite.position);
+            return at(SoundIds::NpcJump, n.payload.sprite.position);
         if (n.payload.sprite.state == Notification::SpriteState::UpsideDown)
-            return at(15, n.payload.sprite.position);
+            return at(SoundIds::HitWater, n.payload.sprite.position);
         return {};
     default: return {};
     }

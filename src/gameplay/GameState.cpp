@@ -2,6 +2,7 @@
 
 #include "Assert.hpp"
 #include "Category.hpp"
+#include "DataFolder.hpp"
 #include "Game.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
@@ -9,6 +10,8 @@
 #include "Light.hpp"
 #include "Notification.hpp"
 #include "RoomProgress.hpp"
+#include "ShaderResource.hpp"
+#include "SoundIds.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -16,8 +19,6 @@ namespace
 {
 const sf::Vector2f gravity(0.f, GameState::GravityPerStep);
 const std::size_t playerCount = 2;
-
-const std::int32_t teleportSound = 35;
 
 sf::Vector3f colourOf(const sf::Color& colour)
 {
@@ -56,7 +57,10 @@ GameState::GameState(StateStack& stack, Context context)
     startLoadingScreen(false, true);
 
     defaultCamera.view = context.view;
-    for (std::int32_t type : {0, 2, 1, 5, 3, 4})
+    // The scene's programs, in the order of its slots.
+    for (std::int32_t type : {ShaderResource::VertexColourSpecular, ShaderResource::NormalMappedTinted,
+                              ShaderResource::NormalMapped, ShaderResource::Reflect, ShaderResource::Sky,
+                              ShaderResource::SkyTinted})
         m_scene.addShader(m_shaders.get(type));
     m_scene.addObserver(&m_scoreBoard);
     m_scene.addObserver(&m_particles);
@@ -69,11 +73,11 @@ GameState::GameState(StateStack& stack, Context context)
 
     GameData& data = *context.data;
     GAME_ASSERT(data.currentRoom < data.roomFiles.size());
-    Map map("../Data/maps/current/" + data.roomFiles[data.currentRoom]);
+    Map map(DataFolder::path("maps/current/") + data.roomFiles[data.currentRoom]);
     RoomProgress::apply(map);
 
     m_players.reserve(playerCount);
-    sf::Shader* playerShader = m_shaders.get(2);
+    sf::Shader* playerShader = m_shaders.get(ShaderResource::NormalMappedTinted);
     for (std::uint32_t category : {Category::PlayerOne, Category::PlayerTwo})
     {
         m_players.emplace_back(new Player(m_commandQueue, category, m_textures, playerShader));
@@ -97,7 +101,7 @@ GameState::GameState(StateStack& stack, Context context)
     {
         m_players[0]->setSpawnPosition(map.playerOneSpawn);
         m_players[1]->setSpawnPosition(map.playerTwoSpawn);
-        queueSound(teleportSound);
+        queueSound(SoundIds::PlayerTeleport);
     }
     GameProgress::entryPosition = m_players[0]->getSpawnPosition();
 
@@ -124,7 +128,7 @@ GameState::GameState(StateStack& stack, Context context)
 
     std::string themePath;
     if (!map.audioTheme.empty())
-        themePath = "../Data/sound/themes/" + map.audioTheme + "/main.ogg";
+        themePath = DataFolder::path("sound/themes/") + map.audioTheme + "/main.ogg";
 
     stopLoadingScreen();
     if (!themePath.empty())

@@ -5,6 +5,7 @@
 
 #include "Assert.hpp"
 #include "Category.hpp"
+#include "DataFolder.hpp"
 #include "Game.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
@@ -13,6 +14,7 @@
 #include "Light.hpp"
 #include "Notification.hpp"
 #include "Player.hpp"
+#include "SoundIds.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -25,12 +27,6 @@ namespace
 const unsigned pauseButton = 8;
 const unsigned torchButton = 6;
 const unsigned forceFieldButton = 7;
-
-const std::int32_t dieSound = 6;
-const std::int32_t noUseSound = 23;
-const std::int32_t lightSound = 38;
-const std::int32_t forceFieldSound = 39;
-const std::int32_t screenshotSound = 41;
 
 const std::int32_t torchItem = ItemType::Torch;
 const std::int32_t batteryItem = ItemType::MagnetBattery;
@@ -60,7 +56,7 @@ bool GameState::handleEvent(const sf::Event& event)
                 if (body->markDead())
                     Player::reportPlayerOneDeath(node);
             });
-            queueSound(dieSound);
+            queueSound(SoundIds::PlayerDie);
         }
         // A control left without a key holds -1, the code of every key
         // that has no name: such a key is none of the controls.
@@ -78,12 +74,12 @@ bool GameState::handleEvent(const sf::Event& event)
         forceField = event.joystickButton.button == forceFieldButton;
     }
 
-    std::int32_t sound = 0;
+    std::int32_t sound = SoundIds::None;
     if (torch)
         useTorch(sound);
     if (forceField)
         useForceField(sound);
-    if (sound != 0)
+    if (sound != SoundIds::None)
         queueSound(sound);
     return true;
 }
@@ -94,7 +90,7 @@ void GameState::useTorch(std::int32_t& sound)
     // switches freely, even when that was the last torch.
     if (!m_torchLight || (!m_torchUsed && Inventory::count(torchItem) < 1))
     {
-        sound = noUseSound;
+        sound = SoundIds::ItemNoUse;
         return;
     }
     m_torchOn = !m_torchOn;
@@ -108,14 +104,14 @@ void GameState::useTorch(std::int32_t& sound)
         m_torchUsed = true;
         Inventory::takeOne(torchItem);
     }
-    sound = lightSound;
+    sound = SoundIds::ButtonLight;
 }
 
 void GameState::useForceField(std::int32_t& sound)
 {
     if (Inventory::count(batteryItem) == 0)
     {
-        sound = noUseSound;
+        sound = SoundIds::ItemNoUse;
         return;
     }
     // Paid for when the field starts: while she awaits her respawn the
@@ -128,15 +124,15 @@ void GameState::useForceField(std::int32_t& sound)
         GameProgress::forceFieldRequest = true;
         body->setForceField(true);
     });
-    sound = forceFieldSound;
+    sound = SoundIds::ButtonForceField;
 }
 
 void GameState::takeScreenshot()
 {
-    const std::string path = "../Data/screenshots/Quarrowind_screenshot_" +
+    const std::string path = DataFolder::path("screenshots/Quarrowind_screenshot_") +
                              std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
     if (Game::saveWindowPicture(*getContext().window, path))
-        queueSound(screenshotSound);
+        queueSound(SoundIds::Screenshot);
     else
         std::cout << "Error: Failed to save screenshot " << path << std::endl;
 }

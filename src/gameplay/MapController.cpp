@@ -2,6 +2,7 @@
 
 #include "Category.hpp"
 #include "CommandQueue.hpp"
+#include "DataFolder.hpp"
 #include "ItemType.hpp"
 #include "RoomCleaning.hpp"
 #include "Scrambler.hpp"
@@ -23,7 +24,7 @@ std::vector<Map::Node> roomSolidNodes;
 
 namespace
 {
-const std::string texturesFolder = "../Data/textures/";
+const std::string texturesFolder = DataFolder::path("textures/");
 const std::string blocksFolder = texturesFolder + "blocks/";
 const std::string itemsFolder = texturesFolder + "itemObjects/";
 const std::string mapFolder = texturesFolder + "map/";

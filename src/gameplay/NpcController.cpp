@@ -1,6 +1,7 @@
 #include "NpcController.hpp"
 
 #include "Category.hpp"
+#include "DataFolder.hpp"
 #include "Node.hpp"
 #include "ShaderResource.hpp"
 #include "Subject.hpp"
@@ -40,7 +41,7 @@ void NpcController::seedRandom(std::uint32_t seed)
 
 std::string NpcController::animationPath(std::uint8_t npcCode)
 {
-    return "../Data/textures/characters/enemy_" + std::to_string(static_cast<unsigned>(npcCode)) + ".vqa";
+    return DataFolder::path("textures/characters/enemy_") + std::to_string(static_cast<unsigned>(npcCode)) + ".vqa";
 }
 
 void NpcController::update(float dt)

@@ -1,6 +1,7 @@
 #include "ParticleController.hpp"
 
 #include "Category.hpp"
+#include "DataFolder.hpp"
 #include "Node.hpp"
 #include "Notification.hpp"
 #include "ShaderResource.hpp"
@@ -10,7 +11,7 @@
 
 namespace
 {
-const std::string particleFolder = "../Data/textures/particles/";
+const std::string particleFolder = DataFolder::path("textures/particles/");
 
 // A ring.
 const std::vector<sf::Vector2f> ringVelocities = {

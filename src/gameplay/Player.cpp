@@ -5,6 +5,8 @@
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
 #include "CommandQueue.hpp"
+#include "DataFolder.hpp"
+#include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
@@ -13,6 +15,7 @@
 #include "Notification.hpp"
 #include "PlayerInput.hpp"
 #include "Settings.hpp"
+#include "SoundIds.hpp"
 #include "TextureResource.hpp"
 
 #include <cmath>
@@ -21,8 +24,6 @@ using Body = CollisionWorld::Body;
 
 namespace
 {
-constexpr std::int32_t PlayerNeedObjectSound = 29;
-
 constexpr float RoomLeft = 10.f;
 constexpr float RoomRight = 1900.f;
 constexpr float RoomTop = 10.f;
@@ -112,10 +113,10 @@ Player::Player(CommandQueue& commandQueue, std::uint32_t type, TextureResource* 
     , m_keys(type == Category::PlayerOne ? Keys{{0, 3, 22, 57, 18, 15, 11, 5}} : Keys{{71, 72, 73, 42, 74, 15, 11, 5}})
     , m_facingLeft(type == Category::PlayerOne ? GameProgress::lastFacing : true)
     , m_facedLeft(m_facingLeft)
-    , m_sprite(loadSprite("../Data/textures/characters/playerOne.vqa", textures))
-    , m_powerGlow(loadSprite("../Data/textures/map/item_collected.vqa", textures))
-    , m_megaGlow(loadSprite("../Data/textures/map/megaPowerUpFx.vqa", textures))
-    , m_forceFieldGlow(loadSprite("../Data/textures/map/ForceFieldFx.vqa", textures))
+    , m_sprite(loadSprite(DataFolder::path("textures/characters/playerOne.vqa"), textures))
+    , m_powerGlow(loadSprite(DataFolder::path("textures/map/item_collected.vqa"), textures))
+    , m_megaGlow(loadSprite(DataFolder::path("textures/map/megaPowerUpFx.vqa"), textures))
+    , m_forceFieldGlow(loadSprite(DataFolder::path("textures/map/ForceFieldFx.vqa"), textures))
     , m_input(&PlayerInput::devices())
 {
     GAME_ASSERT(type == Category::PlayerOne || type == Category::PlayerTwo);
@@ -259,9 +260,9 @@ void Player::readMovement(float dt)
         if (x < -25.f || x > 25.f)
             m_moveValue = x / 100.f * RunImpulse * dt;
     }
-    if (m_input->isKeyPressed(m_keys[0]))
+    if (m_input->isKeyPressed(m_keys[PlayerSettings::Left]))
         m_moveValue -= RunImpulse * dt;
-    if (m_input->isKeyPressed(m_keys[1]))
+    if (m_input->isKeyPressed(m_keys[PlayerSettings::Right]))
         m_moveValue += RunImpulse * dt;
     if (m_powerFlags & ReducedSpeedPower)
         m_moveValue *= 0.5f;
@@ -301,7 +302,7 @@ bool Player::solidOverHead(const std::vector<Map::Node>& solids, sf::Vector2f ce
 
 void Player::readJump()
 {
-    if (controlPressed(2, JumpControl))
+    if (controlPressed(PlayerSettings::Jump, JumpControl))
     {
         if (!heldBit(JumpControl) && !heldBit(DragControl))
         {
@@ -356,7 +357,7 @@ bool Player::passesLock(Node& block) const
     text.payload.request.setText(lockedMessage(lockCode));
     block.notify(text);
     Notification sound = Notification::request(Category::Sound);
-    sound.payload.request.soundId = PlayerNeedObjectSound;
+    sound.payload.request.soundId = SoundIds::PlayerNeedObject;
     block.notify(sound);
     return false;
 }
@@ -365,7 +366,7 @@ void Player::readDrag()
 {
     if (m_carrying)
         return;
-    if (!controlPressed(3, DragControl))
+    if (!controlPressed(PlayerSettings::Drag, DragControl))
     {
         if (heldBit(DragControl))
             releaseDrag();
@@ -404,7 +405,7 @@ void Player::releaseDrag()
 
 void Player::readPickUp()
 {
-    if (!controlPressed(4, PickUpControl))
+    if (!controlPressed(PlayerSettings::PickUp, PickUpControl))
     {
         setHeldBit(PickUpControl, false);
         return;

@@ -12,6 +12,7 @@
 #include "Node.hpp"
 #include "Notification.hpp"
 #include "RoomCleaning.hpp"
+#include "SoundIds.hpp"
 #include "Util.hpp"
 
 #include <SFML/Graphics/BlendMode.hpp>
@@ -23,14 +24,6 @@ using Body = CollisionWorld::Body;
 
 namespace
 {
-constexpr std::int32_t PlayerIncreaseHealthSound = 26;
-constexpr std::int32_t PickUpKeySound = 28;
-constexpr std::int32_t MegaImmunitySound = 30;
-constexpr std::int32_t GhostPowerSound = 31;
-constexpr std::int32_t PickUpFragmentAmuletSound = 32;
-constexpr std::int32_t CompletedAmuletSound = 33;
-constexpr std::int32_t LevelExperienceUpSound = 37;
-
 constexpr std::int32_t MegaImmunityUsed = 651; // sub-type of the removed item's Died
 
 const char* const PowerGlowName = "PowerUpfx";
@@ -50,7 +43,7 @@ sf::Uint8 fade(float elapsed, float length)
     return static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
 }
 
-void sendRequest(Node& node, std::uint32_t category, const std::string& text, std::int32_t soundId = 0)
+void sendRequest(Node& node, std::uint32_t category, const std::string& text, std::int32_t soundId = SoundIds::None)
 {
     Notification request = Notification::request(category);
     request.payload.request.soundId = soundId;
@@ -171,7 +164,7 @@ void Player::updateExperience(Player& player)
     Experience::applyBand(value);
     GameProgress::level = value;
     GameProgress::levelUp = true;
-    player.queueSound(LevelExperienceUpSound);
+    player.queueSound(SoundIds::LevelExperienceUp);
 }
 
 // ------------------------------------------------------------- effects
@@ -268,7 +261,7 @@ void Player::onDeath()
 
 void Player::onPickUp(std::int32_t code, std::int32_t itemType)
 {
-    std::int32_t sound = 0;
+    std::int32_t sound = SoundIds::None;
     switch (code)
     {
     case PickUpCode::SuperJump:
@@ -287,11 +280,11 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
         break;
     case PickUpCode::Health:
         GameProgress::health += 40;
-        sound = PlayerIncreaseHealthSound;
+        sound = SoundIds::PlayerIncreaseHealth;
         break;
     case PickUpCode::Health2:
         GameProgress::health += 80;
-        sound = PlayerIncreaseHealthSound;
+        sound = SoundIds::PlayerIncreaseHealth;
         break;
     case PickUpCode::Invincible:
         queueForSelf([](Node& nodePlayer) {
@@ -339,7 +332,7 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
         GameProgress::ghostPower = true;
         GameProgress::ghostUntilRooms =
             GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::ghostPowerRooms);
-        sound = GhostPowerSound;
+        sound = SoundIds::GhostPower;
         break;
     case PickUpCode::MegaImmunity:
         if (GameProgress::itemTakenInRoom)
@@ -360,7 +353,7 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
                                  nodes.notify(used);
                              },
                              Category::Item});
-        sound = MegaImmunitySound;
+        sound = SoundIds::MegaImmunity;
         break;
     case PickUpCode::Lever:
         // The room's one item: a second lever in the same step finds it taken.
@@ -378,19 +371,19 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
     // The health codes glow too, though they start no power time.
     if (code >= PickUpCode::SuperJump && code <= PickUpCode::Invincible)
         addEffect(PowerGlowName, m_powerGlow.get());
-    if (sound != 0)
+    if (sound != SoundIds::None)
         queueSound(sound);
 }
 
 std::int32_t Player::takeItem(std::int32_t itemType)
 {
-    std::int32_t sound = 0;
+    std::int32_t sound = SoundIds::None;
     Inventory::add(itemType);
     GameProgress::itemTakenInRoom = true;
 
     if (ItemType::isShard(itemType))
     {
-        sound = PickUpFragmentAmuletSound;
+        sound = SoundIds::PickUpFragmentAmulet;
         if (Inventory::countShards() >= 5)
         {
             for (std::int32_t shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
@@ -398,11 +391,11 @@ std::int32_t Player::takeItem(std::int32_t itemType)
             if (itemTable.size() > static_cast<std::size_t>(ItemType::Amulet))
                 Inventory::add(ItemType::Amulet);
             queueCentreText(s_texts.amuletDone);
-            sound = CompletedAmuletSound;
+            sound = SoundIds::CompletedAmulet;
         }
     }
     if (ItemType::isMainItem(itemType))
-        sound = PickUpKeySound;
+        sound = SoundIds::PickUpKey;
 
     GameProgress::experienceDirty = true;
     return sound;

@@ -62,7 +62,7 @@ void apply(Map& map)
             // A kill-all room whose enemies are all dead stays open.
             drop.lockRemoved = true;
             cell->blockedExit = 0;
-            cell->typeBlock = 0;
+            cell->typeBlock = LockCode::None;
             cell->mutantEnemies = 0;
             cell->inmortalEnemies = 0;
         }

@@ -1,5 +1,6 @@
 #include "ScoreBoard.hpp"
 
+#include "DataFolder.hpp"
 #include "Inventory.hpp"
 
 #include "CastleGrid.hpp"
@@ -9,6 +10,7 @@
 #include "GameProgress.hpp"
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
+#include "Map.hpp"
 #include "Settings.hpp"
 #include "StateStack.hpp"
 #include "Util.hpp"
@@ -26,8 +28,8 @@
 
 namespace
 {
-const std::string uiFolder = "../Data/textures/ui/";
-const std::string hudFontPath = "../Data/fonts/Righteous-Regular.ttf";
+const std::string uiFolder = DataFolder::path("textures/ui/");
+const std::string hudFontPath = DataFolder::path("fonts/Righteous-Regular.ttf");
 const std::string messageFontPath = FontResource::MonoFontFile;
 
 const sf::Color hudWhite(255, 255, 255, 200);
@@ -52,7 +54,7 @@ constexpr float levelUpSeconds = 8.f;
 constexpr float gameOverSeconds = 10.f;
 constexpr std::int32_t escapePoints = 5000;
 
-const std::string itemFolder = "../Data/textures/itemObjects/";
+const std::string itemFolder = DataFolder::path("textures/itemObjects/");
 const std::string noItemFile = itemFolder + "none.vqa";
 constexpr std::int32_t itemIconCount = 31;
 constexpr float firstSlotX = 1870.f;
@@ -516,7 +518,7 @@ void ScoreBoard::recordExitUnblocked()
         if (!side)
             continue;
         side->blockRemoved = 1;
-        side->typeBlock = 0;
+        side->typeBlock = LockCode::None;
         side->blockedExit = 0;
         if (side->typeItemObject == ItemType::Lever)
         {
@@ -882,25 +884,10 @@ std::uint16_t ScoreBoard::findRoomIndex(const GameData& data, std::uint32_t x, s
 
 sf::Vector2i ScoreBoard::roomCoordinates(const GameData& data, std::uint16_t index)
 {
-    sf::Vector2i room;
+    // The room file's reader parses the names; there is one parser of them.
     if (index >= data.roomFiles.size())
-        return room;
-    std::string rest = data.roomFiles[index];
-    for (int token = 1;; ++token)
-    {
-        std::size_t cut = rest.find('_');
-        if (cut == std::string::npos)
-            cut = rest.find('.');
-        if (cut == std::string::npos)
-            break;
-        // atoi: a name that is not a number reads as 0 instead of throwing.
-        if (token == 2)
-            room.x = std::atoi(rest.substr(0, cut).c_str());
-        else if (token == 3)
-            room.y = std::atoi(rest.substr(0, cut).c_str());
-        rest.erase(0, cut + 1);
-    }
-    return room;
+        return {};
+    return RoomFile::roomCoordinates(data.roomFiles[index]);
 }
 
 // ------------------------------------------------------------------ drawing

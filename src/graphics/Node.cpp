@@ -4,6 +4,7 @@
 #include "Category.hpp"
 #include "NodeHooks.hpp"
 #include "Scene.hpp"
+#include "SoundIds.hpp"
 #include "SteadyClock.hpp"
 #include "Util.hpp"
 
@@ -13,9 +14,6 @@
 
 namespace
 {
-// The HUD's sound for a death that leaves no life in reserve.
-constexpr std::int32_t AlarmLastLifeSound = 36;
-
 std::uint64_t nextCreationIndex = 0;
 } // namespace
 
@@ -234,7 +232,7 @@ void Node::relayNodeEvent(Notification notification)
             if (NodeHooks::current().livesLeft() == 0)
             {
                 Notification alarm = Notification::request(Category::Sound);
-                alarm.payload.request.soundId = AlarmLastLifeSound;
+                alarm.payload.request.soundId = SoundIds::AlarmLastLife;
                 notify(alarm);
             }
         }

@@ -1,5 +1,7 @@
 #include "HighScores.hpp"
 
+#include "DataFolder.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -11,7 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-const char* const highScoreFilePath = "../Data/scores.vqs";
+const std::string highScoreFilePath = DataFolder::path("scores.vqs");
 
 namespace
 {

@@ -1,5 +1,6 @@
 #include "GameOverState.hpp"
 
+#include "DataFolder.hpp"
 #include "Game.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
@@ -18,12 +19,12 @@
 
 namespace
 {
-const char* const diedTune = "../Data/sound/music/game_over_died.ogg";
-const char* const escapedTune = "../Data/sound/music/game_over_end.ogg";
-const char* const diedBackground = "../Data/textures/ui/background_game_over_died.jpg";
-const char* const escapedBackground = "../Data/textures/ui/background_game_over_end.jpg";
-const char* const diedFigure = "../Data/textures/characters/playerOne_dead.png";
-const char* const escapedFigure = "../Data/textures/characters/playerOne_end.png";
+const std::string diedTune = DataFolder::path("sound/music/game_over_died.ogg");
+const std::string escapedTune = DataFolder::path("sound/music/game_over_end.ogg");
+const std::string diedBackground = DataFolder::path("textures/ui/background_game_over_died.jpg");
+const std::string escapedBackground = DataFolder::path("textures/ui/background_game_over_end.jpg");
+const std::string diedFigure = DataFolder::path("textures/characters/playerOne_dead.png");
+const std::string escapedFigure = DataFolder::path("textures/characters/playerOne_end.png");
 
 constexpr unsigned RowTextSize = 28;
 constexpr unsigned SmallTextSize = 20;

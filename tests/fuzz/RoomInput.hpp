@@ -1,9 +1,10 @@
 #ifndef QUARROWIND_ROOMINPUT_HPP
 #define QUARROWIND_ROOMINPUT_HPP
 
-// The room-file targets read every input as room 12:5, whose castle cell
-// carries saved progress chosen from the input's length, so the reader's
-// progress rules (kills, taken items, removed locks) are reached too.
+// The room-file targets read every input as room 12:5 and put the room's
+// saved progress into it as the game does; the cell's progress is chosen
+// from the input's length, so the rules for kills, taken items and removed
+// locks are reached too.
 
 #include "CastleGrid.hpp"
 #include "GameProgress.hpp"

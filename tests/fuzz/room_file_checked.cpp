@@ -8,6 +8,7 @@
 
 #include "Integrity.hpp"
 #include "Map.hpp"
+#include "RoomProgress.hpp"
 #include "Util.hpp"
 
 #include <picojson.h>
@@ -73,12 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!isRoom)
     {
         const std::string path = fuzz::writeFile(fuzz::roomFileName, data, size);
-        fuzz::expectStops({QW_FUZZ_FILE_STOPS, "checksum_Room == checksum_Room_file"}, [&] { Map map(path); });
+        fuzz::expectStops({QW_FUZZ_FILE_STOPS, "checksum_Room == checksum_Room_file"}, [&] {
+            Map map(path);
+            RoomProgress::apply(map);
+        });
         return 0;
     }
     Object& room = root.get<Object>();
     room["DataRoom"] = picojson::value(static_cast<double>(Integrity::checkValue(writerSum(room))));
     const std::string path = fuzz::writeFile(fuzz::roomFileName, root.serialize());
-    fuzz::expectStops({}, [&] { Map map(path); });
+    fuzz::expectStops({}, [&] {
+        Map map(path);
+        RoomProgress::apply(map);
+    });
     return 0;
 }

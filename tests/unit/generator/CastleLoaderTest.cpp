@@ -152,9 +152,10 @@ TEST_F(CastleLoaderTest, SettingsThatCannotBeUsedAreReported)
     const Case cases[] = {
         {"no file", nullptr, false, "", 5},
         {"not JSON", "{\"RoomStart\": \"12, 7\",", false, "not valid JSON", 5},
+        // picojson throws for a number no double holds.
+        {"number too large", "{\"RoomStart\": \"12, 7\", \"DataRoomStart\": 1e999}", false,
+         "not valid JSON: number out of range", 5},
         {"not an object", "[\"12, 7\"]", false, "holds no object", 5},
-        {"a number no double holds", "{\"RoomStart\": \"12, 7\", \"DataRoomStart\": 1e999}", false,
-         "not valid JSON", 5},
         {"no start room", "{\"DifficultyLevel\": \"1_Easy\"}", true, "missing 'RoomStart'", 5},
         {"start room not a text", "{\"RoomStart\": 12}", true, "missing 'RoomStart'", 5},
         {"start at 0, 0: no check", "{\"RoomStart\": \"0, 0\", \"DataRoomStart\": 1}", true, "", 5},
@@ -405,4 +406,13 @@ TEST(SeedSettingTest, TheFixedSeedIsALeadingNumberOrNothing)
     std::ofstream(folder / "SettingsApp.ini") << "[options]\nrandom_seed = 2024\n";
     EXPECT_EQ(SeedSetting::read(folder.string()), 2024u);
     fs::remove_all(folder);
+}
+
+TEST_F(CastleLoaderTest, ANumberNoDoubleHoldsIsBadJsonNotTheEnd)
+{
+    writeText(CastleLoader::SettingsFile, "{\"RoomStart\": \"5, 3\", \"DataRoomStart\": 1e999}");
+    GameData data;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(CastleLoader::loadMapSettings(folder, data));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("not valid JSON"), std::string::npos);
 }

@@ -248,7 +248,8 @@ TEST(RearDetailsTest, FramesGiveNamesAndGroundOffsets)
     EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frames\": ["));
     EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frame\": []}"));
     EXPECT_FALSE(details.parse(RearDetails::RoofFile, "[1, 2]"));
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, R"({"frames": [{"frame": {"h": 1e999}}]})"));
+    // picojson throws for a number no double holds: a JSON error like the others.
+    EXPECT_FALSE(details.parse(RearDetails::RoofFile, R"({"frames": [{"filename": "a", "frame": {"h": 1e999}}]})"));
     EXPECT_TRUE(details.roof().empty());
     EXPECT_EQ(details.ground().size(), 3u);
     EXPECT_TRUE(details.parse("other.json", R"({"frames": [{"filename": "b", "frame": {"h": 80}}]})"));

@@ -149,6 +149,8 @@ TEST_F(GameOverTest, LastLifeShowsTheStatisticsSavesThePictureAndEntersTheScore)
     runScreenUntil(8.f);
     EXPECT_TRUE(over->canContinue());
     EXPECT_FALSE(over->isShowingStatistics());
+    // Until 10 seconds the room shows through untouched.
+    const sf::Image room = windowPicture();
     click(screenshotCentre);
     run(1);
     ++m_screenAge;
@@ -182,6 +184,7 @@ TEST_F(GameOverTest, LastLifeShowsTheStatisticsSavesThePictureAndEntersTheScore)
     const sf::Image shown = windowPicture();
     ASSERT_EQ(saved.getSize(), shown.getSize());
     EXPECT_LT(meanDifference(saved, shown), 12.0) << "the picture is the statistics screen";
+    EXPECT_GT(meanDifference(saved, room), 15.0) << "not the room seen when the button was pressed";
     fs::create_directories(fs::path(QW_ARTEFACT_DIR) / "gameover");
     // Kept as PNG as well, for viewers without JPEG.
     fs::copy_file(picture, fs::path(QW_ARTEFACT_DIR) / "gameover/died_stats.jpg",
