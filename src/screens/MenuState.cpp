@@ -215,7 +215,7 @@ void MenuState::buildMainPage()
     version->setPosition(VersionPosition);
     m_mainPage.pack(version);
 
-    context.window->setMouseCursorVisible(true);
+    context.game->setMouseCursorVisible(true);
     // Only player one takes part in a game started from here.
     context.data->players[1].active = false;
 }
@@ -373,7 +373,7 @@ void MenuState::generateNewMap()
         LoadingScreenGuard loading(*this, true, false);
         generated = m_generator.generateCastle();
     }
-    getContext().window->setMouseCursorVisible(true);
+    getContext().game->setMouseCursorVisible(true);
 
     if (!generated)
     {

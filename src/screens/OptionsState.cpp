@@ -34,7 +34,7 @@ OptionsState::OptionsState(StateStack& stack, Context context)
     ok->setPosition(OkPosition);
     ok->setCallback([this] { getStack().popState(); });
     m_page.pack(ok);
-    context.window->setMouseCursorVisible(true);
+    context.game->setMouseCursorVisible(true);
 }
 
 bool OptionsState::handleEvent(const sf::Event& event)
