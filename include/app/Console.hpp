@@ -34,6 +34,7 @@ public:
         Changed = 8,          // set by a handler that changed a setting
         ReplaceAll = 16,      // with Changed: keep only this command's last line
         NeverKept = 32,       // a script line of this command is not kept when it fails
+        OncePerPress = 64,    // a bound key held down runs it once, not at every repeat
     };
 
     // Scripts one command line may start, nested or one after another: a
@@ -54,6 +55,7 @@ public:
     void addItem(const std::string& name, Item item);
     void removeItem(const std::string& name);
     bool hasItem(const std::string& name) const;
+    bool actsOncePerPress(const std::string& name) const;
 
     // Runs the input line.
     void execute();

@@ -3,12 +3,14 @@
 
 #include "Console.hpp"
 #include "FontResource.hpp"
+#include "HeldKeys.hpp"
 #include "Music.hpp"
 #include "ShaderResource.hpp"
 #include "StateStack.hpp"
 #include "StepAccumulator.hpp"
 #include "TextureResource.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Clock.hpp>
@@ -50,6 +52,13 @@ public:
     const sf::VideoMode& getVideoMode() const { return m_videoMode; }
     const std::vector<sf::VideoMode>& getFullscreenModes() const { return m_fullscreenModes; }
     bool updatesRunning() const { return m_update == &Game::update; }
+    // The key press being handed to the states repeats a key still held:
+    // what acts once per press (toggles, pause, the end-of-life key) skips it.
+    bool isRepeatedPress() const { return m_repeatedPress; }
+    // Kept for the windows made again later, which start with the cursor
+    // shown and the system's icon.
+    void setMouseCursorVisible(bool visible);
+    void setWindowIcon(const sf::Image& icon);
 
     // One step of the loop's inner part: the window's events, then the update.
     void step(float dt);
@@ -86,6 +95,10 @@ private:
     void (Game::*m_update)(float);
     sf::Clock m_frameClock;
     StepAccumulator m_accumulator;
+    HeldKeys m_heldKeys;
+    bool m_repeatedPress = false;
+    bool m_cursorVisible = true;
+    sf::Image m_icon; // empty: the system's own
 };
 
 #endif

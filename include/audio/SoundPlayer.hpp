@@ -28,11 +28,16 @@ const sf::Vector2f listenerPoint(960.f, 540.f); // the room point under the list
 
 // Plays the room's effects in 3D so distance shades them a little; a looping
 // sound may follow the thing that owns it, known only as something to track.
+// Decoded files are kept for the life of the program, shared by every player:
+// each room plays the same effects.
 class SoundPlayer : private sf::NonCopyable
 {
 public:
-    SoundPlayer() = default;
+    SoundPlayer();
+    ~SoundPlayer();
 
+    // A file already decoded in this run is not read again; one that failed
+    // stays silent.
     void load(SoundId id, const std::string& path);
     void playAt(SoundId id, sf::Vector2f position, bool loop = false, const Trackable* owner = nullptr);
     void play(SoundId id);
@@ -47,6 +52,9 @@ public:
 
     // Where the listener stands: 900 units above the room's centre.
     static void placeListener();
+    // Drops every decoded file, so the next load reads it again (measuring a
+    // first room). Only while no player exists.
+    static void forgetDecodedFiles();
 
 private:
     struct Link
@@ -55,9 +63,9 @@ private:
         sf::Sound* sound;
     };
 
-    // In this order they die links first, then the sounds (which stops
-    // them), then their buffers.
-    std::map<SoundId, sf::SoundBuffer> m_buffers;
+    // The buffers outlive every player; links die first, then the sounds
+    // (which stops them).
+    std::map<SoundId, const sf::SoundBuffer*> m_buffers;
     std::list<sf::Sound> m_sounds;
     std::list<Link> m_attached;
 };

@@ -52,10 +52,11 @@ public:
     class LayerDrawable : public sf::Drawable, private sf::NonCopyable
     {
     public:
+        // The textures are the cache's own, never copies.
         struct Entry
         {
-            sf::Texture diffuse;
-            sf::Texture normalMap;
+            const sf::Texture* diffuse = nullptr;
+            const sf::Texture* normalMap = nullptr;
             sf::VertexArray quads{sf::Quads};
             std::string diffusePath;
             std::string normalMapPath;
@@ -94,7 +95,7 @@ public:
         sf::Shader* m_shader;
         std::map<std::string, Entry> m_entries;
         TextureResource& m_textures;
-        std::unique_ptr<sf::RenderTexture> m_shadowTarget;
+        std::unique_ptr<sf::Texture> m_shadow; // absent until prepareShadow
         sf::Sprite m_shadowSprite;
     };
 
@@ -138,6 +139,11 @@ public:
     static std::string spriteSheetPath(const std::string& imageName);
 
     static void seedRandom(std::uint32_t seed);
+    // Every room reads the same animation files and blurs in the same two
+    // render textures, so both are kept for the life of the program; this
+    // drops them, so the next room does that work again (measuring a first
+    // room). What a controller already built keeps working.
+    static void forgetSharedWork();
 
 private:
     void loadAnimations(std::vector<AnimatedSprite>& sprites, std::string (*pathOf)(std::int32_t),

@@ -16,7 +16,8 @@ class TextureResource;
 
 // Frames laid out left to right, then top to bottom, on one texture, played
 // at a frame rate between a start and an end frame. A value: copies share the
-// cached diffuse texture and carry their own normal map.
+// diffuse texture and the normal map, which the texture cache (or whoever set
+// them) keeps alive.
 class AnimatedSprite : public sf::Drawable, public sf::Transformable
 {
 public:
@@ -42,6 +43,7 @@ public:
         std::string texture;
         std::string normalMap;
         bool valid = false; // false: the text was no usable JSON object
+        std::string path;   // the file it came from, for messages
     };
 
     // Faster than this would only repeat frames within one logic step.
@@ -52,7 +54,12 @@ public:
     AnimatedSprite();
     explicit AnimatedSprite(const sf::Texture& texture);
     AnimatedSprite(const std::string& path, TextureResource& textures);
+    // From a file read before; the textures come from the cache.
+    AnimatedSprite(const FileContents& contents, TextureResource& textures);
 
+    // Reads and parses an animation file; a missing, unreadable or empty
+    // file stops the program.
+    static FileContents readFile(const std::string& path);
     // Reads the JSON text of an animation file; every problem is written to
     // standard error on a line that begins with the path.
     static FileContents parseFile(const std::string& path, const std::string& jsonText);
@@ -65,8 +72,9 @@ public:
 
     void setShader(sf::Shader* shader) { m_shader = shader; }
     sf::Shader* getShader() const { return m_shader; }
-    void setNormalMap(const sf::Texture& normalMap) { m_normalMap = normalMap; }
-    const sf::Texture& getNormalMap() const { return m_normalMap; }
+    // Kept by reference: the texture must outlive the sprite and its copies.
+    void setNormalMap(const sf::Texture& normalMap) { m_normalMap = &normalMap; }
+    const sf::Texture& getNormalMap() const;
     void setFrameSize(sf::Vector2u size);
     sf::Vector2u getFrameSize() const { return m_frameSize; }
     void setFrameCount(std::uint8_t count) { m_frameCount = count; }
@@ -93,10 +101,10 @@ protected:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
 private:
-    void load(const std::string& path, TextureResource& textures);
+    void apply(const FileContents& contents, TextureResource& textures);
 
     sf::Sprite m_sprite;
-    sf::Texture m_normalMap;
+    const sf::Texture* m_normalMap; // null: none named
     sf::Shader* m_shader;
     sf::Vector2u m_frameSize;
     sf::IntRect m_textureRect;

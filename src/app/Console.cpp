@@ -78,6 +78,12 @@ bool Console::hasItem(const std::string& name) const
     return m_items.count(name) != 0;
 }
 
+bool Console::actsOncePerPress(const std::string& name) const
+{
+    auto found = m_items.find(name);
+    return found != m_items.end() && (found->second.flags & OncePerPress);
+}
+
 void Console::execute(const std::string& line)
 {
     m_input = line;
@@ -326,10 +332,12 @@ void Console::registerBuiltInCommands()
         });
     add("export_config", "<path (optional)> saves the current configuration to configuration file",
         [this](std::vector<std::string> arguments, std::uint32_t&) { return exportConfig(arguments); });
-    add("cheats_enable", "toggles enabling cheat commands", [this](std::vector<std::string>, std::uint32_t&) {
-        m_cheatsEnabled = !m_cheatsEnabled;
-        return std::string("set cheats enabled to ") + (m_cheatsEnabled ? "true" : "false");
-    });
+    addItem("cheats_enable", Item{[this](std::vector<std::string>, std::uint32_t&) {
+                                      m_cheatsEnabled = !m_cheatsEnabled;
+                                      return std::string("set cheats enabled to ") +
+                                             (m_cheatsEnabled ? "true" : "false");
+                                  },
+                                  "toggles enabling cheat commands", OncePerPress});
 }
 
 std::string Console::listCommands()

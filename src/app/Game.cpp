@@ -53,7 +53,6 @@ Game::Game(const StateRegistration& registerStates)
     m_stateStack.pushState(StateId::Title);
 
     applyWindowSettings();
-    m_window.setFramerateLimit(60);
     m_fullscreenModes = usableFullscreenModes();
     registerConsoleCommands();
     m_update = &Game::update;
@@ -144,21 +143,37 @@ void Game::handleEvents()
     sf::Event event;
     while (m_window.pollEvent(event))
     {
+        m_repeatedPress = m_heldKeys.follow(event);
         if (event.type == sf::Event::LostFocus)
             pauseUpdates();
         else if (event.type == sf::Event::GainedFocus)
             resumeUpdates();
         else if (event.type == sf::Event::KeyPressed)
         {
-            if (const std::string* command = m_console.findBinding(event.key.code))
+            // A held bound key repeats its command, unless that acts once per press.
+            const std::string* command = m_console.findBinding(event.key.code);
+            if (command && !(m_repeatedPress && m_console.actsOncePerPress(*command)))
                 m_console.execute(*command);
         }
 
         m_stateStack.handleEvent(event);
+        m_repeatedPress = false;
 
         if (event.type == sf::Event::Closed)
             m_window.close();
     }
+}
+
+void Game::setMouseCursorVisible(bool visible)
+{
+    m_cursorVisible = visible;
+    m_window.setMouseCursorVisible(visible);
+}
+
+void Game::setWindowIcon(const sf::Image& icon)
+{
+    m_icon = icon;
+    m_window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
 }
 
 void Game::update(float dt)

@@ -38,8 +38,14 @@ void Game::recreateWindow()
 void Game::applyWindowSettings()
 {
     m_window.setVerticalSyncEnabled(m_vsync);
-    // A held key is one press: toggles (torch, pause, end of life) act once.
-    m_window.setKeyRepeatEnabled(false);
+    // Without vertical sync (off, or not offered) only this caps drawing.
+    m_window.setFramerateLimit(60);
+    // Held keys repeat as the system repeats them (sliders, the console's
+    // BackSpace); what acts once per press skips the repeats itself.
+    m_window.setKeyRepeatEnabled(true);
+    m_window.setMouseCursorVisible(m_cursorVisible);
+    if (m_icon.getSize().x != 0 && m_icon.getSize().y != 0)
+        m_window.setIcon(m_icon.getSize().x, m_icon.getSize().y, m_icon.getPixelsPtr());
 }
 
 bool Game::saveWindowPicture(const sf::RenderWindow& window, const std::string& path)

@@ -43,7 +43,7 @@ void registerSettingsCommands(Console& console, const SettingsHost& host)
         return std::string("Quitting...");
     });
 
-    add("show_fps", "toggle fps display", 0, [host](Arguments, std::uint32_t&) {
+    add("show_fps", "toggle fps display", Console::OncePerPress, [host](Arguments, std::uint32_t&) {
         *host.showFps = !*host.showFps;
         return std::string();
     });
@@ -166,7 +166,8 @@ void registerSettingsCommands(Console& console, const SettingsHost& host)
         return std::string("laguage set to ") + (*host.english ? "english" : "espa\xF1ol");
     });
 
-    add("save_screenshot", "saves a time stamped screenshot", 0, [host](Arguments, std::uint32_t&) {
+    const std::uint32_t screenshotFlags = Console::OncePerPress;
+    add("save_screenshot", "saves a time stamped screenshot", screenshotFlags, [host](Arguments, std::uint32_t&) {
         return host.saveScreenshot();
     });
 }

@@ -80,7 +80,7 @@ void State::startLoadingScreen(bool showAnimations, bool enteringCastle)
     sf::RenderWindow& window = *m_context.window;
 
     game.pauseUpdates();
-    window.setMouseCursorVisible(false);
+    game.setMouseCursorVisible(false);
     prepareLoadingScreen();
 
     const float scale = showAnimations ? 2.f : 0.f;

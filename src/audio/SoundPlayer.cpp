@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -57,6 +60,33 @@ const struct
     {SoundIds::GameOver, "GameOver"},
     {SoundIds::Screenshot, "screenshot_fx"},
 };
+
+// Decoded files by path, and the silence of ids without one.
+struct DecodedFiles
+{
+    std::map<std::string, sf::SoundBuffer> byPath;
+    sf::SoundBuffer silence;
+    int players = 0;
+};
+
+DecodedFiles& decodedFiles()
+{
+    static DecodedFiles files;
+    return files;
+}
+
+// The library's WAV reader asks its stream for one sample at a time, which
+// from memory is cheap and from a file is not.
+void decode(sf::SoundBuffer& buffer, const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes;
+    if (file)
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // From the file again when that fails, so the library names the path.
+    if (bytes.empty() || !buffer.loadFromMemory(bytes.data(), bytes.size()))
+        buffer.loadFromFile(path);
+}
 } // namespace
 
 namespace Sounds
@@ -75,22 +105,45 @@ float dragPitch(sf::Vector2f velocity)
 }
 } // namespace Sounds
 
+SoundPlayer::SoundPlayer()
+{
+    ++decodedFiles().players;
+}
+
+SoundPlayer::~SoundPlayer()
+{
+    // The sounds stop before the count says no player is left.
+    m_attached.clear();
+    m_sounds.clear();
+    --decodedFiles().players;
+}
+
 void SoundPlayer::load(SoundId id, const std::string& path)
 {
-    m_buffers[id].loadFromFile(path);
+    std::map<std::string, sf::SoundBuffer>& byPath = decodedFiles().byPath;
+    auto found = byPath.find(path);
+    if (found == byPath.end())
+    {
+        found = byPath.emplace(path, sf::SoundBuffer()).first;
+        decode(found->second, path);
+    }
+    m_buffers[id] = &found->second;
 }
 
 const sf::SoundBuffer* SoundPlayer::buffer(SoundId id) const
 {
     auto found = m_buffers.find(id);
-    return found == m_buffers.end() ? nullptr : &found->second;
+    return found == m_buffers.end() ? nullptr : found->second;
 }
 
 void SoundPlayer::playAt(SoundId id, sf::Vector2f position, bool loop, const Trackable* owner)
 {
+    const sf::SoundBuffer*& buffer = m_buffers[id];
+    if (!buffer)
+        buffer = &decodedFiles().silence;
     m_sounds.emplace_back();
     sf::Sound& sound = m_sounds.back();
-    sound.setBuffer(m_buffers[id]);
+    sound.setBuffer(*buffer);
     sound.setPosition(position.x, -position.y, 0.f);
     sound.setAttenuation(1.f);
     sound.setMinDistance(minimumDistance);
@@ -132,6 +185,12 @@ void SoundPlayer::update()
     }
     m_attached.remove_if([](const Link& link) { return link.sound->getStatus() == sf::Sound::Stopped; });
     m_sounds.remove_if([](const sf::Sound& sound) { return sound.getStatus() == sf::Sound::Stopped; });
+}
+
+void SoundPlayer::forgetDecodedFiles()
+{
+    GAME_ASSERT(decodedFiles().players == 0);
+    decodedFiles().byPath.clear();
 }
 
 void SoundPlayer::placeListener()

@@ -134,7 +134,7 @@ GameState::GameState(StateStack& stack, Context context)
     if (!themePath.empty())
         context.game->getMusic().play(themePath);
     registerConsoleCommands();
-    context.window->setMouseCursorVisible(false);
+    context.game->setMouseCursorVisible(false);
 }
 
 GameState::~GameState()

@@ -38,7 +38,8 @@ bool GameState::handleEvent(const sf::Event& event)
     bool torch = false;
     bool forceField = false;
 
-    if (event.type == sf::Event::KeyPressed)
+    // Every key here acts once per press: a held key's repeats do nothing.
+    if (event.type == sf::Event::KeyPressed && !getContext().game->isRepeatedPress())
     {
         const std::int32_t key = event.key.code;
         if (key == sf::Keyboard::F10)

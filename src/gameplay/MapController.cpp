@@ -65,6 +65,36 @@ std::string insertNormal(const std::string& name, std::size_t at)
     return name.substr(0, at) + "_normal" + name.substr(at);
 }
 
+// The blur's two render textures, made once. While a loading screen holds
+// the window's drawing context, each new render texture would make a context
+// of its own, and the driver would build the programs again for it. They are
+// not smooth: every tap of the blur falls on a texel's centre, where nearest
+// gives what linear filtering gives, for less work.
+struct ShadowPasses
+{
+    ShadowPasses()
+    {
+        silhouette.create(MapController::LayerDrawable::ShadowWidth, MapController::LayerDrawable::ShadowHeight);
+        pass.create(MapController::LayerDrawable::ShadowWidth, MapController::LayerDrawable::ShadowHeight);
+    }
+    sf::RenderTexture silhouette;
+    sf::RenderTexture pass;
+};
+
+std::unique_ptr<ShadowPasses>& shadowPasses()
+{
+    static std::unique_ptr<ShadowPasses> passes;
+    return passes;
+}
+
+// What the animation files say, read once per run: they never change while
+// the game runs.
+std::map<std::string, AnimatedSprite::FileContents>& animationFiles()
+{
+    static std::map<std::string, AnimatedSprite::FileContents> files;
+    return files;
+}
+
 // The number with leading zeros up to the width.
 std::string padded(std::int32_t n, int width)
 {
@@ -114,8 +144,8 @@ MapController::LayerDrawable::Entry& MapController::LayerDrawable::entry(const s
     if (found != m_entries.end())
         return found->second;
     Entry& created = m_entries[name];
-    created.diffuse = m_textures.get(diffusePath);
-    created.normalMap = m_textures.get(normalMapPath);
+    created.diffuse = &m_textures.get(diffusePath);
+    created.normalMap = &m_textures.get(normalMapPath);
     created.diffusePath = diffusePath;
     created.normalMapPath = normalMapPath;
     return created;
@@ -129,8 +159,10 @@ void MapController::LayerDrawable::addBrick(sf::Vector2f position, sf::Vector2f 
     Entry& brick = entry(textureName, folder + textureName, folder + normalMapName(textureName));
     if (isNew)
     {
-        brick.diffuse.setRepeated(true);
-        brick.normalMap.setRepeated(true);
+        // Brick pictures are only ever drawn as bricks, so the cached ones
+        // themselves repeat.
+        m_textures.get(brick.diffusePath).setRepeated(true);
+        m_textures.get(brick.normalMapPath).setRepeated(true);
     }
     const sf::Vector2f corners[4] = {position,
                                      {position.x + size.x, position.y},
@@ -151,50 +183,52 @@ void MapController::LayerDrawable::addDetail(const std::string& textureName,
 
 void MapController::LayerDrawable::prepareShadow(sf::Shader& blur)
 {
-    auto silhouette = std::make_unique<sf::RenderTexture>();
-    silhouette->create(ShadowWidth, ShadowHeight);
-    silhouette->setSmooth(true);
-    silhouette->clear(sf::Color::White);
+    if (!shadowPasses())
+        shadowPasses() = std::make_unique<ShadowPasses>();
+    ShadowPasses& passes = *shadowPasses();
+    sf::RenderTexture& silhouette = passes.silhouette;
+    sf::RenderTexture& pass = passes.pass;
+    silhouette.clear(sf::Color::White);
     sf::RenderStates scaled;
     scaled.transform.scale(0.25f, 0.25f);
     for (const auto& named : m_entries)
-        silhouette->draw(named.second.quads, scaled);
-    silhouette->display();
+        silhouette.draw(named.second.quads, scaled);
+    silhouette.display();
 
-    sf::RenderTexture pass;
-    pass.create(ShadowWidth, ShadowHeight);
-    pass.setSmooth(true);
     const sf::Vector2f horizontal(1.f / ShadowWidth, 0.f);
     const sf::Vector2f vertical(0.f, 1.f / ShadowHeight);
     for (int round = 0; round < 2; ++round)
     {
-        blur.setUniform("u_diffuse", silhouette->getTexture());
+        blur.setUniform("u_diffuse", silhouette.getTexture());
         blur.setUniform("u_offset", horizontal);
         pass.clear(sf::Color::White);
-        pass.draw(sf::Sprite(silhouette->getTexture()), &blur);
+        pass.draw(sf::Sprite(silhouette.getTexture()), &blur);
         pass.display();
 
         blur.setUniform("u_diffuse", pass.getTexture());
         blur.setUniform("u_offset", vertical);
-        silhouette->clear(sf::Color::White);
-        silhouette->draw(sf::Sprite(pass.getTexture()), &blur);
-        silhouette->display();
+        silhouette.clear(sf::Color::White);
+        silhouette.draw(sf::Sprite(pass.getTexture()), &blur);
+        silhouette.display();
     }
 
-    m_shadowTarget = std::move(silhouette);
-    m_shadowSprite = sf::Sprite(m_shadowTarget->getTexture());
+    // The next room blurs in the same targets, so the layer keeps a copy;
+    // drawn four times larger, smooth.
+    m_shadow = std::make_unique<sf::Texture>(silhouette.getTexture());
+    m_shadow->setSmooth(true);
+    m_shadowSprite = sf::Sprite(*m_shadow);
     m_shadowSprite.setScale(4.f, 4.f);
 }
 
 const sf::Texture* MapController::LayerDrawable::getShadowTexture() const
 {
-    return m_shadowTarget ? &m_shadowTarget->getTexture() : nullptr;
+    return m_shadow.get();
 }
 
 void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     // The shadow darkens whatever lies below the bricks around them.
-    if (m_shadowTarget)
+    if (m_shadow)
         target.draw(m_shadowSprite, sf::RenderStates(sf::BlendMultiply));
 
     // The program is shared with the room's sprites, so its values are set
@@ -214,8 +248,8 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
     {
         const Entry& layerEntry = named.second;
         if (m_shader)
-            m_shader->setUniform(normalMap, layerEntry.normalMap);
-        states.texture = &layerEntry.diffuse;
+            m_shader->setUniform(normalMap, *layerEntry.normalMap);
+        states.texture = layerEntry.diffuse;
         target.draw(layerEntry.quads, states);
     }
 }
@@ -266,12 +300,23 @@ void MapController::loadAnimations(std::vector<AnimatedSprite>& sprites, std::st
 {
     sf::Shader* lit = m_shaders.get(ShaderResource::NormalMapped);
     sprites.reserve(AnimationCount);
+    std::map<std::string, AnimatedSprite::FileContents>& files = animationFiles();
     for (std::int32_t n = 1; n <= AnimationCount; ++n)
     {
         std::string path = pathOf(n);
-        if (!std::ifstream(path).good())
-            path = fallback;
-        sprites.emplace_back(path, m_textures);
+        auto file = files.find(path);
+        if (file == files.end())
+        {
+            if (!std::ifstream(path).good())
+                path = fallback;
+            file = files.find(path);
+            if (file == files.end())
+                file = files.emplace(path, AnimatedSprite::readFile(path)).first;
+            // A missing file stands for its fallback from now on.
+            if (path != pathOf(n))
+                file = files.emplace(pathOf(n), file->second).first;
+        }
+        sprites.emplace_back(file->second, m_textures);
         AnimatedSprite& sprite = sprites.back();
         sprite.setShader(lit);
         sprite.setLoop(true);
@@ -321,6 +366,12 @@ std::string MapController::spriteSheetPath(const std::string& imageName)
 void MapController::seedRandom(std::uint32_t seed)
 {
     Util::Random::seed(seed);
+}
+
+void MapController::forgetSharedWork()
+{
+    animationFiles().clear();
+    shadowPasses().reset();
 }
 
 void MapController::loadRoom(const Map& map)

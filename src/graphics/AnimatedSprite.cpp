@@ -17,6 +17,13 @@ namespace
 // Made once: every sprite with a lighting program sets it at every draw.
 const std::string xNormMultiplierUniform = "u_xNormMultiplier";
 
+// What a sprite without a normal map hands its program: no texture at all.
+const sf::Texture& noTexture()
+{
+    static const sf::Texture none;
+    return none;
+}
+
 // Whole part of a JSON number, held inside [low, high]; reports whether it
 // had to be moved there.
 long clampedWhole(double value, long low, long high, bool& clamped)
@@ -162,7 +169,8 @@ void readFrameSize(const std::string& path, const std::string& text, AnimatedSpr
 } // namespace
 
 AnimatedSprite::AnimatedSprite()
-    : m_shader(nullptr)
+    : m_normalMap(nullptr)
+    , m_shader(nullptr)
     , m_frameCount(0)
     , m_currentFrame(0)
     , m_startFrame(0)
@@ -182,7 +190,12 @@ AnimatedSprite::AnimatedSprite(const sf::Texture& texture) : AnimatedSprite()
 
 AnimatedSprite::AnimatedSprite(const std::string& path, TextureResource& textures) : AnimatedSprite()
 {
-    load(path, textures);
+    apply(readFile(path), textures);
+}
+
+AnimatedSprite::AnimatedSprite(const FileContents& contents, TextureResource& textures) : AnimatedSprite()
+{
+    apply(contents, textures);
 }
 
 AnimatedSprite::FileContents AnimatedSprite::parseFile(const std::string& path, const std::string& jsonText)
@@ -201,6 +214,7 @@ AnimatedSprite::FileContents AnimatedSprite::parseFile(const std::string& path, 
         return contents;
     }
     contents.valid = true;
+    contents.path = path;
     const picojson::object& object = root.get<picojson::object>();
     const std::string folder = folderOf(path);
 
@@ -249,7 +263,7 @@ AnimatedSprite::FileContents AnimatedSprite::parseFile(const std::string& path, 
     return contents;
 }
 
-void AnimatedSprite::load(const std::string& path, TextureResource& textures)
+AnimatedSprite::FileContents AnimatedSprite::readFile(const std::string& path)
 {
     std::ifstream file(path);
     GAME_ASSERT(file.good());
@@ -257,10 +271,19 @@ void AnimatedSprite::load(const std::string& path, TextureResource& textures)
     const std::string jsonString = Util::File::joinLines(file);
     GAME_ASSERT(!jsonString.empty());
     file.close();
+    return parseFile(path, jsonString);
+}
 
-    const FileContents contents = parseFile(path, jsonString);
+const sf::Texture& AnimatedSprite::getNormalMap() const
+{
+    return m_normalMap ? *m_normalMap : noTexture();
+}
+
+void AnimatedSprite::apply(const FileContents& contents, TextureResource& textures)
+{
     if (!contents.valid)
         return;
+    const std::string& path = contents.path;
 
     m_animations = contents.animations;
     m_frameCount = contents.frameCount;
@@ -289,7 +312,7 @@ void AnimatedSprite::load(const std::string& path, TextureResource& textures)
     m_textureRect.height = static_cast<int>(m_frameSize.y);
 
     if (!contents.normalMap.empty())
-        m_normalMap = textures.get(contents.normalMap);
+        m_normalMap = &textures.get(contents.normalMap);
 }
 
 void AnimatedSprite::update(float dt)
@@ -371,7 +394,7 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
 {
     if (m_shader)
     {
-        m_shader->setUniform("u_normalMap", m_normalMap);
+        m_shader->setUniform("u_normalMap", getNormalMap());
         // Without a texture there is nothing to name; the sprite draws nothing.
         if (const sf::Texture* diffuse = m_sprite.getTexture())
             m_shader->setUniform("u_diffuseMap", *diffuse);

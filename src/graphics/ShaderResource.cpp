@@ -90,19 +90,31 @@ vec3 unpackColour(mat4 m, int row)
     return vec3(m[0][row], m[1][row], m[3][row]);
 }
 
-vec3 lighting(vec3 normal, vec3 lightDirection, vec3 lightColour, float falloff, vec3 diffuseColour)
+// x to the power 96 by squaring: exact enough and far cheaper than pow.
+float power96(float x)
 {
-    // A black light adds nothing, not even its highlight.
-    if (dot(lightColour, lightColour) <= 0.0)
-        return vec3(0.0);
-    float diffuse = max(dot(normal, lightDirection), 0.0);
-    vec3 result = lightColour * diffuseColour * diffuse * falloff;
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    float x32 = x16 * x16;
+    return x32 * x32 * x32;
+}
+
+// One light's share: its colour times the diffuse term goes into lit, its
+// white highlight into highlight; both already weighted by the falloff. The
+// picture's colour multiplies the sum once, at the end. A black light adds
+// nothing, not even its highlight.
+void addLight(vec3 normal, vec3 towardsLight, vec3 lightColour, float falloff, inout vec3 lit,
+              inout float highlight)
+{
+    float facing = dot(normal, towardsLight) * inversesqrt(dot(towardsLight, towardsLight));
+    lit += lightColour * (max(facing, 0.0) * falloff);
 #ifdef SPECULAR
     // The half vector of L and L is L itself.
-    float specular = pow(clamp(dot(normal, lightDirection), 0.0, 1.0), 96.0) * falloff;
-    result += vec3(1.0) * specular * SPEC_AMOUNT;
+    float shown = dot(lightColour, lightColour) > 0.0 ? falloff : 0.0;
+    highlight += power96(clamp(facing, 0.0, 1.0)) * shown;
 #endif
-    return result;
 }
 
 void main()
@@ -132,8 +144,6 @@ void main()
     vec3 normal = normalColour.rgb * 2.0 - 1.0;
     normal.x *= u_xNormMultiplier;
 
-    vec3 colour = diffuse.rgb * u_ambientColour;
-
     vec3 lightColours[LIGHT_COUNT];
     lightColours[0] = unpackColour(u_pointLightColoursFirst, 0);
     lightColours[1] = unpackColour(u_pointLightColoursFirst, 1);
@@ -148,15 +158,19 @@ void main()
     inverseRanges[3] = u_inverseRangesSecond.x;
     inverseRanges[4] = u_inverseRangesSecond.y;
     inverseRanges[5] = u_inverseRangesSecond.z;
-
+    // Every slot, without branches: a software rasterizer runs both sides of
+    // a branch for its block of pixels anyway, and an empty slot adds nothing.
+    vec3 lit = vec3(0.0);
+    float highlight = 0.0;
     for (int i = 0; i < LIGHT_COUNT; ++i)
     {
         vec3 d = v_pointLightDirections[i] * inverseRanges[i];
         float falloff = clamp(1.0 - dot(d, d), 0.0, 1.0);
-        colour += lighting(normal, normalize(v_pointLightDirections[i]), lightColours[i], falloff, diffuse.rgb);
+        addLight(normal, v_pointLightDirections[i], lightColours[i], falloff, lit, highlight);
     }
-    colour += lighting(normal, normalize(v_directionalLightDirection), u_directionalLightColour, 1.0, diffuse.rgb);
+    addLight(normal, v_directionalLightDirection, u_directionalLightColour, 1.0, lit, highlight);
 
+    vec3 colour = diffuse.rgb * (u_ambientColour + lit) + vec3(highlight * SPEC_AMOUNT);
     gl_FragColor = vec4(colour, diffuse.a);
 #ifdef VERTEX_MULTIPLY
     gl_FragColor *= gl_Color;

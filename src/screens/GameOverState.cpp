@@ -80,7 +80,7 @@ GameOverState::GameOverState(StateStack& stack, Context context)
     const GameOverStatistics run = GameOverStatistics::fromCurrentRun();
 
     sf::RenderWindow& window = *context.window;
-    window.setMouseCursorVisible(true);
+    game.setMouseCursorVisible(true);
     window.setView(context.view);
 
     m_backdrop.setFillColor(backdropColour);

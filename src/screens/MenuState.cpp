@@ -15,7 +15,7 @@ MenuState::MenuState(StateStack& stack, Context context)
                          game.getFonts().get(FontResource::MonoFontFile), 60);
     Util::Position::centreOrigin(m_heading);
     m_heading.setPosition(960.f, 200.f);
-    context.window->setMouseCursorVisible(true);
+    context.game->setMouseCursorVisible(true);
 }
 
 bool MenuState::handleEvent(const sf::Event&)

@@ -28,7 +28,9 @@ PauseState::~PauseState()
 bool PauseState::handleEvent(const sf::Event& event)
 {
     // A pause control without a key (-1) is not the key that has no name.
-    const bool pauseKey = event.type == sf::Event::KeyPressed && event.key.code != sf::Keyboard::Unknown &&
+    // The pause key still held from opening the screen repeats: not a new press.
+    const bool pauseKey = event.type == sf::Event::KeyPressed && !getContext().game->isRepeatedPress() &&
+                          event.key.code != sf::Keyboard::Unknown &&
                           (event.key.code == getContext().data->players[0].keys[PlayerSettings::Pause] ||
                            event.key.code == sf::Keyboard::Escape);
     const bool pauseButton = event.type == sf::Event::JoystickButtonReleased && event.joystickButton.button == 8;

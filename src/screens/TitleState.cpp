@@ -63,7 +63,7 @@ void TitleState::setWindowIcon()
     // image is no icon.
     if (!icon.loadFromFile(IconFile) || icon.getSize().x == 0 || icon.getSize().y == 0)
         return;
-    getContext().window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+    getContext().game->setWindowIcon(icon);
 }
 
 std::vector<std::string> TitleState::readRoomFiles(const std::string& folder)

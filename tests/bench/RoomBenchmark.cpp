@@ -1,15 +1,19 @@
 // How long a room takes to build from its file, warm (a room already
 // visited) and cold (the first room of a run), and one step plus one frame
 // of a busy room, lit and unlit. Run under an X server:
-//   build/tests/room_benchmark --benchmark_repetitions=5 --benchmark_format=json
-// Compare the figures of one run: the machine's load moves them all.
+//   build/tests/room_benchmark --benchmark_repetitions=6
+//     --benchmark_enable_random_interleaving=true --benchmark_format=json
+// Compare the medians of one run: the machine's load moves them all, and
+// interleaving the repetitions spreads its changes over every benchmark.
 
 #include "FixtureCastle.hpp"
 #include "Game.hpp"
 #include "GameState.hpp"
 #include "GameStates.hpp"
 #include "Map.hpp"
+#include "MapController.hpp"
 #include "ShaderResource.hpp"
+#include "SoundPlayer.hpp"
 
 #include <SFML/System/Err.hpp>
 
@@ -17,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -52,9 +57,19 @@ struct BenchRoot
     fs::path previous;
 };
 
+// The game's "Loading room" lines would break the JSON report on standard
+// output; they are dropped while a benchmark runs.
+struct QuietRoomLines
+{
+    QuietRoomLines() : previous(std::cout.rdbuf(nullptr)) {}
+    ~QuietRoomLines() { std::cout.rdbuf(previous); }
+    std::streambuf* previous;
+};
+
 void ParseRoomFile(benchmark::State& state)
 {
     BenchRoot root;
+    QuietRoomLines quiet;
     for (auto _ : state)
     {
         FixtureCastle::startRun("room_10_10.vqm");
@@ -76,6 +91,7 @@ void enterRoom(Game& game, const std::string& roomFile)
 void BuildRoomWarm(benchmark::State& state)
 {
     BenchRoot root;
+    QuietRoomLines quiet;
     Game game(GameStates::registerAll);
     enterRoom(game, "room_10_10.vqm");
     for (auto _ : state)
@@ -86,11 +102,15 @@ void BuildRoomWarm(benchmark::State& state)
 void BuildRoomCold(benchmark::State& state)
 {
     BenchRoot root;
+    QuietRoomLines quiet;
     std::unique_ptr<Game> game;
     for (auto _ : state)
     {
         state.PauseTiming();
         game.reset();
+        // What the program keeps from room to room goes too.
+        SoundPlayer::forgetDecodedFiles();
+        MapController::forgetSharedWork();
         game = std::make_unique<Game>(GameStates::registerAll);
         state.ResumeTiming();
         enterRoom(*game, "room_10_10.vqm");
@@ -103,6 +123,7 @@ void BuildRoomCold(benchmark::State& state)
 void stepAndDrawBusyRoom(benchmark::State& state, bool lit)
 {
     BenchRoot root;
+    QuietRoomLines quiet;
     Game game(GameStates::registerAll);
     game.getConsole().execute("set_resolution 1920 1080");
     if (game.getWindow().getSize() != sf::Vector2u(1920, 1080))
@@ -115,10 +136,9 @@ void stepAndDrawBusyRoom(benchmark::State& state, bool lit)
     game.getShaders().setLighting(lit);
     enterRoom(game, "room_11_10.vqm"); // two enemies at a time
     for (int i = 0; i < 240; ++i) // the player and the enemies arrive
-    {
         game.step(StepAccumulator::Step);
+    for (int i = 0; i < 5; ++i) // every program has drawn once
         game.drawFrame();
-    }
     for (auto _ : state)
     {
         game.step(StepAccumulator::Step);
@@ -145,8 +165,8 @@ void FrameUnlit(benchmark::State& state)
 BENCHMARK(ParseRoomFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BuildRoomWarm)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BuildRoomCold)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
-BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
-BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
+BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
 
 int main(int argc, char** argv)
 {

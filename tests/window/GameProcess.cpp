@@ -207,6 +207,14 @@ bool pressKey(Window window, const std::string& keyName)
     return std::system(command.c_str()) == 0;
 }
 
+bool holdKey(Window window, const std::string& keyName, double seconds)
+{
+    const std::string id = std::to_string(window);
+    const std::string command = "xdotool windowfocus --sync " + id + " keydown " + keyName + " sleep " +
+                                std::to_string(seconds) + " keyup " + keyName + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 bool pressKeySeen(Display* display, Window window, const std::string& keyName)
 {
     const KeySym keysym = XStringToKeysym(keyName.c_str());

@@ -54,6 +54,10 @@ bool mapKey(Display* display, const std::string& keyName);
 // xdotool could not do it.
 bool pressKey(Window window, const std::string& keyName);
 
+// Holds a key down for this long, so the X server repeats it as it repeats
+// a real key, then lets it go; false when xdotool could not do it.
+bool holdKey(Window window, const std::string& keyName, double seconds);
+
 // Presses a key as pressKey does while listening at the window as a second
 // client: true only when the window really received that key.
 bool pressKeySeen(Display* display, Window window, const std::string& keyName);

@@ -167,6 +167,58 @@ TEST_F(SoundPlayerTest, LoopsFollowTheirOwnerUntilStopped)
     EXPECT_EQ(player.soundCount(), 0u);
 }
 
+// Every room's player loads the same files: each is decoded once per run and
+// shared, and a player's end leaves the decoded sound to the next one.
+TEST_F(SoundPlayerTest, FilesAreDecodedOncePerRun)
+{
+    const std::string wav = "/tmp/qw_once_" + std::to_string(::getpid()) + ".wav";
+    {
+        sf::OutputSoundFile file;
+        ASSERT_TRUE(file.openFromFile(wav, 44100, 1));
+        std::vector<sf::Int16> samples(441, 500);
+        file.write(samples.data(), samples.size());
+    }
+    const sf::SoundBuffer* first = nullptr;
+    {
+        SoundPlayer room;
+        room.load(16, wav);
+        first = room.buffer(16);
+        ASSERT_EQ(first->getSampleCount(), 441u);
+        room.play(16);
+    }
+    std::remove(wav.c_str());
+
+    SoundPlayer nextRoom;
+    nextRoom.load(16, wav);
+    nextRoom.load(3, wav);
+    EXPECT_EQ(nextRoom.buffer(16), first) << "not read again";
+    EXPECT_EQ(nextRoom.buffer(3), first);
+    EXPECT_EQ(first->getSampleCount(), 441u);
+}
+
+TEST(SoundPlayerDeathTest, DecodedFilesAreForgottenOnlyWithoutPlayers)
+{
+    const std::string wav = "/tmp/qw_forget_" + std::to_string(::getpid()) + ".wav";
+    {
+        sf::OutputSoundFile file;
+        ASSERT_TRUE(file.openFromFile(wav, 44100, 1));
+        std::vector<sf::Int16> samples(100, 500);
+        file.write(samples.data(), samples.size());
+    }
+    {
+        SoundPlayer player;
+        player.load(1, wav);
+        EXPECT_DEATH(SoundPlayer::forgetDecodedFiles(), "players == 0");
+    }
+    std::remove(wav.c_str());
+    SoundPlayer::forgetDecodedFiles();
+    SoundPlayer player;
+    testing::internal::CaptureStderr();
+    player.load(1, wav);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(player.buffer(1)->getSampleCount(), 0u) << "read again, and gone";
+}
+
 TEST_F(SoundPlayerTest, DyingOwnerStopsItsLoops)
 {
     AudioController audio;

@@ -387,6 +387,40 @@ TEST_F(CastleFilesTest, AChangedEnemyNumberStopsTheLoad)
     EXPECT_DEATH(CastleLoader::loadGameMap(castle.string() + "/"), "Checksum_loaded == checksum_gameMap");
 }
 
+TEST_F(CastleFilesTest, ACastleWhoseRoomsCannotHoldItsObjectsIsNeverWritten)
+{
+    // Every generic room solid from wall to wall: no object finds a spot.
+    const fs::path data = root / "data";
+    const fs::path details = data / "textures/map/rear_detail";
+    fs::create_directories(details);
+    for (const char* name : {"rear_detail_ground.json", "rear_detail_roof.json"})
+        fs::copy_file(DataFolder + "textures/map/rear_detail/" + name, details / name);
+    std::string solid;
+    for (int row = 0; row < 25; ++row)
+        for (int column = 0; column < 46; ++column)
+            solid += std::string("1") + (row < 24 || column < 45 ? "," : "") + (column == 45 ? "\n" : "");
+    for (int exits = 1; exits < 16; ++exits)
+    {
+        std::string pattern;
+        for (int bit = 3; bit >= 0; --bit)
+            pattern += (exits >> bit & 1) != 0 ? '1' : '0';
+        const fs::path folder = data / "maps/prefabRooms/Generic_rooms" / pattern;
+        fs::create_directories(folder);
+        std::ofstream(folder / ("generic_room_" + pattern + "_1.CSV")) << solid;
+    }
+    fs::create_directories(castle);
+    std::ofstream(castle / "GameMap.ini") << "old";
+
+    CastleGenerator generator(engine, data.string() + "/", nullptr);
+    generator.seed(8);
+    generator.setCastleFolder(castle.string());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(generator.generateCastle());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("laying the castle out again"), std::string::npos) << said;
+    EXPECT_TRUE(snapshot(castle) == Files({{"GameMap.ini", "old"}}));
+}
+
 // castlemaker runs the menu's generation: the same seed, the same castle.
 class CastleMakerTest : public CastleFilesTest
 {

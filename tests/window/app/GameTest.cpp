@@ -2,6 +2,7 @@
 
 #include "ConsoleReply.hpp"
 #include "Game.hpp"
+#include "GameProcess.hpp"
 #include "GameData.hpp"
 #include "GameStates.hpp"
 #include "Settings.hpp"
@@ -9,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/System/Clock.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 namespace
@@ -120,6 +124,84 @@ TEST_F(GameTest, ResolutionChangeRecreatesTheWindow)
     EXPECT_EQ(game->getWindow().getView().getSize(), sf::Vector2f(1920.f, 1080.f));
 }
 
+TEST_F(GameTest, WindowMadeAgainKeepsTheFrameCap)
+{
+    // Any listed mode makes the window again; with vertical sync off only
+    // the frame-rate limit paces the drawing.
+    const std::vector<sf::VideoMode>& modes = game->getFullscreenModes();
+    auto mode = std::find_if(modes.begin(), modes.end(), [](const sf::VideoMode& m) { return m.width <= 1920; });
+    if (mode == modes.end())
+        GTEST_SKIP() << "the X server lists no mode";
+    run("enable_vsync false");
+    run("set_resolution " + std::to_string(mode->width) + " " + std::to_string(mode->height));
+    ASSERT_TRUE(game->getWindow().isOpen());
+    // 30 frames at 60 a second take half a second; uncapped, a few
+    // milliseconds each. A slow machine can only make them take longer.
+    game->drawFrame();
+    sf::Clock clock;
+    for (int i = 0; i < 30; ++i)
+        game->drawFrame();
+    EXPECT_GE(clock.getElapsedTime().asSeconds(), 0.4f);
+}
+
+// A real key held down: the console deletes as the system repeats BackSpace.
+TEST_F(GameTest, HeldBackSpaceKeepsDeletingInTheConsole)
+{
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    const Window window = GameProcess::findWindow(display, "Quarrowind", 5.0);
+    GameProcess::closeDisplay(display);
+    ASSERT_NE(window, 0u);
+    StateStack& stack = game->getStateStack();
+    stack.pushState(StateId::Console);
+    stack.applyPendingChanges();
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz";
+    game->getConsole().setInput(typed);
+
+    ASSERT_TRUE(GameProcess::holdKey(window, "BackSpace", 1.5));
+    for (int i = 0; i < 5; ++i)
+        game->step(StepAccumulator::Step);
+    EXPECT_LT(game->getConsole().getInput().size(), typed.size() - 3) << game->getConsole().getInput();
+}
+
+// A held bound key runs its command at every repeat, but a toggle once.
+TEST_F(GameTest, HeldBoundKeyRepeatsItsCommandUnlessItIsAToggle)
+{
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    const Window window = GameProcess::findWindow(display, "Quarrowind", 5.0);
+    GameProcess::closeDisplay(display);
+    ASSERT_NE(window, 0u);
+    run("bind f1 echo");
+    run("bind f2 show_fps");
+
+    // Steps while xdotool holds a key, as the main loop would (the system
+    // repeats only the key pressed last).
+    int fpsSwitches = 0;
+    bool showing = game->isShowingFps();
+    auto holdWhileRunning = [&](const char* key) {
+        bool held = false;
+        std::thread holder([&]() { held = GameProcess::holdKey(window, key, 1.5); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            game->step(StepAccumulator::Step);
+            game->drawFrame();
+            if (game->isShowingFps() != showing)
+                ++fpsSwitches;
+            showing = game->isShowingFps();
+        }
+        holder.join();
+        EXPECT_TRUE(held) << key;
+    };
+    holdWhileRunning("F1");
+    holdWhileRunning("F2");
+
+    const std::list<std::string>& out = game->getConsole().getOutput();
+    EXPECT_GE(std::count(out.begin(), out.end(), " echo Usage: <string> prints a string to the console"), 3);
+    EXPECT_EQ(fpsSwitches, 1);
+}
+
 TEST_F(GameTest, QuitClosesTheWindow)
 {
     EXPECT_EQ(run("quit"), "Quitting...");
@@ -168,6 +250,38 @@ TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
     testing::internal::CaptureStderr();
     music.play("/nonexistent/theme.ogg");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("failed to open /nonexistent/theme.ogg"), std::string::npos);
+}
+
+// The title screen gives the window its icon; a window made again later
+// (a new resolution) keeps it.
+TEST(GameWindow, WindowMadeAgainKeepsTheIcon)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const fs::path root = GameProcess::makeGameRoot("icon");
+    const fs::path old = fs::current_path();
+    fs::current_path(root / "bin");
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    {
+        Game game(GameStates::registerAll);
+        game.step(StepAccumulator::Step); // the title screen comes in
+        const Window first = GameProcess::findWindow(display, "Quarrowind", 5.0);
+        ASSERT_EQ(GameProcess::iconSize(display, first), std::make_pair(32, 32));
+        const std::vector<sf::VideoMode>& modes = game.getFullscreenModes();
+        auto mode = std::find_if(modes.begin(), modes.end(), [](const sf::VideoMode& m) { return m.width <= 1920; });
+        if (mode != modes.end())
+        {
+            consoleReply(game.getConsole(),
+                         "set_resolution " + std::to_string(mode->width) + " " + std::to_string(mode->height));
+            const Window again = GameProcess::findWindow(display, "Quarrowind", 5.0);
+            EXPECT_EQ(GameProcess::iconSize(display, again), std::make_pair(32, 32));
+        }
+    }
+    GameProcess::closeDisplay(display);
+    fs::current_path(old);
+    fs::remove_all(root);
 }
 
 TEST(MusicDeathTest, VolumeOutOfRangeAsserts)

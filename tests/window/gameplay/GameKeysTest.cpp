@@ -1,5 +1,6 @@
 // The game state's own keys and its two test commands.
 
+#include "GameProcess.hpp"
 #include "RoomFixture.hpp"
 
 #include "AudioController.hpp"
@@ -13,6 +14,9 @@
 #include <SFML/Window/Event.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -237,6 +241,58 @@ TEST_F(GameKeysTest, PauseKeyOpensThePauseScreen)
     press(sf::Keyboard::P);
     EXPECT_EQ(m_game->getStateStack().size(), 2u);
     EXPECT_EQ(dynamic_cast<GameState*>(m_game->getStateStack().getTop()), nullptr);
+}
+
+// Real keys held down repeat, as the system repeats them; the pause and the
+// torch act once per press all the same. The room runs while the key is
+// held, so every repeat would show.
+TEST_F(GameKeysTest, HeldKeysActOncePerPress)
+{
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    const Window window = GameProcess::findWindow(display, "Quarrowind", 5.0);
+    GameProcess::closeDisplay(display);
+    ASSERT_NE(window, 0u);
+    StateStack& stack = m_game->getStateStack();
+
+    // Runs frames (paced by the frame cap) while xdotool holds the key.
+    auto holdWhileRunning = [&](const char* key, const std::function<void()>& afterStep) {
+        bool held = false;
+        std::thread holder([&]() { held = GameProcess::holdKey(window, key, 1.5); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            run(1);
+            afterStep();
+        }
+        holder.join();
+        EXPECT_TRUE(held) << key;
+    };
+
+    const std::int32_t torches = Inventory::count(11);
+    int torchSwitches = 0;
+    bool torchOn = room().isTorchOn();
+    holdWhileRunning("l", [&]() {
+        if (room().isTorchOn() != torchOn)
+            ++torchSwitches;
+        torchOn = room().isTorchOn();
+    });
+    EXPECT_EQ(torchSwitches, 1);
+    EXPECT_EQ(Inventory::count(11), torches - 1);
+
+    bool paused = false;
+    bool resumed = false;
+    holdWhileRunning("p", [&]() {
+        if (stack.size() == 2)
+            paused = true;
+        else if (paused)
+            resumed = true;
+    });
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(resumed) << "a repeat closed the pause screen";
+    ASSERT_TRUE(GameProcess::pressKey(window, "p"));
+    run(3);
+    EXPECT_EQ(stack.size(), 1u) << "a new press closes it";
 }
 
 TEST_F(GameKeysTest, KeyWithoutANameIsNoneOfTheControlsLeftWithoutKey)

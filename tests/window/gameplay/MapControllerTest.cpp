@@ -24,6 +24,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,8 @@ protected:
         RoomCleaning::reset();
         roomSolidNodes.clear();
         englishLanguage = true;
+        // Each test reads its own pictures and files.
+        MapController::forgetSharedWork();
         makeSharedPictures();
     }
 
@@ -336,8 +339,11 @@ TEST_F(MapControllerTest, RoomNodesGoToTheFactoryAndTheLayers)
     const auto& std7 = bricks.at("room_brick_std_7.png");
     EXPECT_EQ(std7.diffusePath, "../Data/textures/map/bricks/room_brick_std_7.png");
     EXPECT_EQ(std7.normalMapPath, "../Data/textures/map/bricks/room_brick_std_7_normal.png");
-    EXPECT_TRUE(std7.diffuse.isRepeated());
-    EXPECT_TRUE(std7.normalMap.isRepeated());
+    // The cache's own textures, repeating, not copies.
+    EXPECT_EQ(std7.diffuse, &textures.get(std7.diffusePath));
+    EXPECT_EQ(std7.normalMap, &textures.get(std7.normalMapPath));
+    EXPECT_TRUE(std7.diffuse->isRepeated());
+    EXPECT_TRUE(std7.normalMap->isRepeated());
     ASSERT_EQ(std7.quads.getVertexCount(), 8u);
     const sf::Vector2f corners[] = {{0, 1040}, {640, 1040}, {640, 1080}, {0, 1080},
                                     {640, 1040}, {1280, 1040}, {1280, 1080}, {640, 1080}};
@@ -411,8 +417,8 @@ TEST_F(MapControllerTest, ScrambledPicturesServeEveryRoom)
         controller->loadRoom(map);
 
         const auto& entry = controller->getRearDetails().getEntries().at(r.sheetName);
-        EXPECT_EQ(entry.diffuse.getSize(), r.size) << "the real picture, not the default";
-        EXPECT_EQ(entry.normalMap.getSize(), r.size);
+        EXPECT_EQ(entry.diffuse->getSize(), r.size) << "the real picture, not the default";
+        EXPECT_EQ(entry.normalMap->getSize(), r.size);
         const AnimatedSprite& background = controller->getBackground();
         ASSERT_NE(background.getSprite().getTexture(), nullptr);
         EXPECT_EQ(background.getSprite().getTexture()->getSize(), sf::Vector2u(96, 54));
@@ -493,6 +499,57 @@ TEST_F(MapControllerTest, ShadowDarkensAroundTheBricks)
     EXPECT_LT(drawn.getPixel(790, 480).r, 235) << "darkened beside the brick";
     EXPECT_EQ(drawn.getPixel(100, 100), sf::Color::White);
     EXPECT_EQ(controller->getRearDetails().getShadowTexture(), nullptr);
+}
+
+// Rooms blur in the same render textures: a room's shadow is its own, and
+// building the next room leaves the one still alive unchanged.
+TEST_F(MapControllerTest, EachRoomKeepsItsOwnShadow)
+{
+    picture("map/bricks/room_brick_std_1.png", {32, 32}, sf::Color(150, 120, 100));
+    const auto roomWithBrickAt = [&](sf::Vector2f position) {
+        RoomWriter room;
+        room.keys = {"\"PlatformTexture\": \"room_brick_std_1.png\""};
+        room.add("Solid", position, "Block001").size = {320, 160};
+        return readRoom(room);
+    };
+    // At a quarter of the room's size: left (25..65, 25..45), right (400..440, 200..240).
+    auto left = makeController();
+    left->loadRoom(roomWithBrickAt({100, 100}));
+    const sf::Image leftBefore = left->getBricks().getShadowTexture()->copyToImage();
+
+    auto right = makeController();
+    right->loadRoom(roomWithBrickAt({1600, 800}));
+    const sf::Image rightShadow = right->getBricks().getShadowTexture()->copyToImage();
+    EXPECT_LT(rightShadow.getPixel(420, 220).r, 20) << "its own brick";
+    EXPECT_GT(rightShadow.getPixel(45, 35).r, 245) << "nothing of the room before";
+
+    const sf::Image leftAfter = left->getBricks().getShadowTexture()->copyToImage();
+    ASSERT_EQ(leftAfter.getSize(), leftBefore.getSize());
+    EXPECT_EQ(0, std::memcmp(leftAfter.getPixelsPtr(), leftBefore.getPixelsPtr(), 480 * 270 * 4));
+    EXPECT_LT(leftAfter.getPixel(45, 35).r, 20);
+
+    // The same room again gives the same shadow.
+    left.reset();
+    auto again = makeController();
+    again->loadRoom(roomWithBrickAt({100, 100}));
+    const sf::Image leftAgain = again->getBricks().getShadowTexture()->copyToImage();
+    EXPECT_EQ(0, std::memcmp(leftAgain.getPixelsPtr(), leftBefore.getPixelsPtr(), 480 * 270 * 4));
+}
+
+// The animation files are read by the first controller of the run; later
+// rooms get the same pictures without reading them again.
+TEST_F(MapControllerTest, AnimationFilesAreReadOncePerRun)
+{
+    auto first = makeController();
+    fs::remove(data("blocks/block009.vqa"));
+    fs::remove(data("blocks/none.vqa"));
+    auto second = makeController();
+    const AnimatedSprite& lock9 = second->getBlockAnimations()[8];
+    EXPECT_EQ(lock9.getSprite().getTexture(), &textures.get("../Data/textures/blocks/block009.png"));
+    EXPECT_EQ(lock9.getFrameCount(), 4);
+    EXPECT_EQ(second->getBlockAnimations()[0].getSprite().getTexture(),
+              &textures.get("../Data/textures/blocks/none.png"))
+        << "a missing file still stands for its fallback";
 }
 
 TEST_F(MapControllerTest, UpdateRunsPowerUpsAnimationsAndTheCleanedCheck)

@@ -6,9 +6,23 @@
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "Light.hpp"
+#include "MapController.hpp"
+#include "NpcController.hpp"
+#include "ParticleSystem.hpp"
+#include "Player.hpp"
+#include "PowerUpRotation.hpp"
+#include "WaterDrawable.hpp"
+#include "NpcBehaviour.hpp"
+#include "CollisionWorld.hpp"
+#include "Node.hpp"
+#include "SoundPlayer.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace
@@ -110,5 +124,55 @@ TEST(GameStateRules, DarkRoomThreshold)
     EXPECT_TRUE(GameState::isDark(sf::Color(39, 39, 39)));
     EXPECT_FALSE(GameState::isDark(sf::Color(40, 0, 0)));
     EXPECT_TRUE(GameState::isDark(sf::Color(11, 11, 11, 120)));
+}
+} // namespace
+
+namespace
+{
+// What rooms share through the run (decoded sounds, parsed animation files,
+// the blur's render textures, the cached textures themselves) changes no
+// pixel: a room entered again after another looks as it did as the first
+// room of the run.
+TEST_F(RoomTest, RoomLooksTheSameFirstAndEnteredAgain)
+{
+    SoundPlayer::forgetDecodedFiles();
+    MapController::forgetSharedWork();
+    const auto frameOf = [&](const std::string& roomFile) {
+        // Everything picked at random is picked the same way both times.
+        for (void (*seed)(std::uint32_t) : {&MapController::seedRandom, &PowerUpRotation::seedRandom,
+                                            &NpcController::seedRandom, &Player::seedRandom, &ParticleSystem::seedRandom,
+                                            &WaterDrawable::seedRandom, &CollisionWorld::Body::seedRandom,
+                                            &NpcBehaviour::seedRandom, &Node::seedRandom})
+            seed(7);
+        enterRoom(roomFile);
+        run(2); // the lights reach the programs in the first step
+        sf::RenderWindow& window = m_game->getWindow();
+        sf::Texture texture;
+        texture.create(window.getSize().x, window.getSize().y);
+        texture.update(window);
+        return texture.copyToImage();
+    };
+    const sf::Image first = frameOf("room_10_10.vqm");
+    frameOf("room_11_10.vqm");
+    const sf::Image again = frameOf("room_10_10.vqm");
+
+    ASSERT_EQ(first.getSize(), again.getSize());
+    const sf::Uint8* a = first.getPixelsPtr();
+    const sf::Uint8* b = again.getPixelsPtr();
+    const std::size_t bytes = std::size_t(first.getSize().x) * first.getSize().y * 4;
+    int largest = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < bytes; ++i)
+    {
+        const int difference = std::abs(int(a[i]) - int(b[i]));
+        largest = std::max(largest, difference);
+        differing += difference > 0;
+    }
+    EXPECT_LE(largest, 1) << differing << " bytes differ";
+    // Not a blank window either time.
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < bytes; i += 4)
+        shown += a[i] + a[i + 1] + a[i + 2] > 30;
+    EXPECT_GT(shown, bytes / 4 / 4);
 }
 } // namespace

@@ -240,7 +240,7 @@ TEST_F(AnimationFileTest, MissingPictureGivesTheCachesDefault)
     EXPECT_EQ(sprite.getNormalMap().getSize(), sf::Vector2u(0, 0)) << "no normal map named";
 }
 
-TEST_F(AnimationFileTest, CopiesShareTheDiffuseTextureAndOwnTheirNormalMap)
+TEST_F(AnimationFileTest, CopiesShareTheCachedTextures)
 {
     AnimatedSprite original = load(R"({"Animations": [{"Name": "a", "End": 2}], "FrameCount": 4,
         "FrameSize": "64,64", "FrameRate": 10, "Texture": "enemy.png", "NormalMap": "enemy_normal.png"})");
@@ -252,9 +252,9 @@ TEST_F(AnimationFileTest, CopiesShareTheDiffuseTextureAndOwnTheirNormalMap)
     std::vector<AnimatedSprite> copies(3, original);
     const AnimatedSprite& copy = copies[2];
     EXPECT_EQ(copy.getSprite().getTexture(), original.getSprite().getTexture());
-    EXPECT_NE(&copy.getNormalMap(), &original.getNormalMap());
-    EXPECT_EQ(copy.getNormalMap().getSize(), original.getNormalMap().getSize());
-    EXPECT_NE(copy.getNormalMap().getNativeHandle(), original.getNormalMap().getNativeHandle());
+    // No texture is copied: both are the cache's.
+    EXPECT_EQ(&copy.getNormalMap(), &original.getNormalMap());
+    EXPECT_EQ(&original.getNormalMap(), &textures.get((folder / "enemy_normal.png").string()));
     EXPECT_EQ(copy.getCurrentFrame(), 2);
     EXPECT_NEAR(copy.getElapsedTime(), 0.05f, 1e-5f);
     EXPECT_TRUE(copy.isPlaying());

@@ -2,6 +2,7 @@
 // window tests.
 
 #include "FontResource.hpp"
+#include "Scene.hpp"
 #include "ShaderResource.hpp"
 #include "TextureResource.hpp"
 #include "Util.hpp"
@@ -10,9 +11,12 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -210,5 +214,135 @@ TEST_F(ShaderTest, LightingOffShowsThePlainColourInTheSamePrograms)
     EXPECT_EQ(quad.centre(shaders, 2, sf::Color(128, 255, 255), black, {0.f, 0.f, 10.f}, black, 100.f),
               sf::Color::Black);
     EXPECT_NE(shaders.get(6)->getNativeHandle(), 0u) << "the blur is not a lighting program";
+}
+} // namespace
+
+namespace
+{
+// The lighting as the formula gives it, every one of the six slots evaluated:
+// what the programs must draw however they are made faster.
+struct ReferenceLight
+{
+    sf::Vector3f position, colour;
+    float range;
+};
+
+sf::Color referenceColour(sf::Vector2f at, sf::Color diffuseTexel, sf::Color normalTexel, bool bump, bool specular,
+                          sf::Color vertex, sf::Vector3f ambient, sf::Vector3f sunDirection, sf::Vector3f sunColour,
+                          const std::vector<ReferenceLight>& lights)
+{
+    const auto dot = [](sf::Vector3f a, sf::Vector3f b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    const sf::Vector3f d(diffuseTexel.r / 255.f, diffuseTexel.g / 255.f, diffuseTexel.b / 255.f);
+    const sf::Vector3f n = bump ? sf::Vector3f(normalTexel.r / 255.f * 2.f - 1.f, normalTexel.g / 255.f * 2.f - 1.f,
+                                               normalTexel.b / 255.f * 2.f - 1.f)
+                                : sf::Vector3f(0.f, 0.f, 1.f);
+    sf::Vector3f colour(d.x * ambient.x, d.y * ambient.y, d.z * ambient.z);
+    const auto add = [&](sf::Vector3f towards, sf::Vector3f lightColour, float falloff) {
+        if (dot(lightColour, lightColour) <= 0.f)
+            return;
+        const float facing = dot(n, towards) / std::sqrt(dot(towards, towards));
+        const float diffuse = std::max(facing, 0.f) * falloff;
+        colour += sf::Vector3f(lightColour.x * d.x, lightColour.y * d.y, lightColour.z * d.z) * diffuse;
+        if (specular)
+        {
+            const float highlight = std::pow(std::min(std::max(facing, 0.f), 1.f), 96.f) * falloff * 0.5f;
+            colour += sf::Vector3f(highlight, highlight, highlight);
+        }
+    };
+    for (std::size_t i = 0; i < 6; ++i)
+    {
+        // An empty slot: black, at the origin, inverse range 1.
+        const ReferenceLight light = i < lights.size() ? lights[i] : ReferenceLight{{}, {}, 1.f};
+        const sf::Vector3f towards(light.position.x - at.x, light.position.y - at.y, light.position.z);
+        const float reach = dot(towards, towards) / (light.range * light.range);
+        add(towards, light.colour, std::min(std::max(1.f - reach, 0.f), 1.f));
+    }
+    add(sunDirection, sunColour, 1.f);
+    // The vertex colour multiplies before the target clamps.
+    const auto channel = [](float v, sf::Uint8 tint) { return std::min(std::max(v * tint, 0.f), 255.f); };
+    return sf::Color(static_cast<sf::Uint8>(std::lround(channel(colour.x, vertex.r))),
+                     static_cast<sf::Uint8>(std::lround(channel(colour.y, vertex.g))),
+                     static_cast<sf::Uint8>(std::lround(channel(colour.z, vertex.b))));
+}
+
+// A picture with every pixel its own colour and normal, lit by seven lights
+// (the seventh never reaches the programs), compared pixel by pixel with the
+// formula.
+TEST_F(ShaderTest, LitPicturesMatchTheFormulaForEverySlot)
+{
+    const unsigned side = 96;
+    sf::Image colours, normals;
+    colours.create(side, side);
+    normals.create(side, side);
+    for (unsigned y = 0; y < side; ++y)
+        for (unsigned x = 0; x < side; ++x)
+        {
+            colours.setPixel(x, y, sf::Color(90 + x, 60 + y, 200 - x));
+            const float nx = std::sin(x * 0.2f) * 0.6f, ny = std::cos(y * 0.15f) * 0.6f;
+            const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+            normals.setPixel(x, y, sf::Color(static_cast<sf::Uint8>((nx * 0.5f + 0.5f) * 255.f),
+                                             static_cast<sf::Uint8>((ny * 0.5f + 0.5f) * 255.f),
+                                             static_cast<sf::Uint8>((nz * 0.5f + 0.5f) * 255.f)));
+        }
+    sf::Texture diffuse, normal;
+    ASSERT_TRUE(diffuse.loadFromImage(colours));
+    ASSERT_TRUE(normal.loadFromImage(normals));
+
+    const std::vector<ReferenceLight> lights = {
+        {{10.f, 10.f, 20.f}, {0.9f, 0.4f, 0.2f}, 90.f},  {{80.f, 20.f, 12.f}, {0.2f, 0.8f, 0.3f}, 60.f},
+        {{50.f, 50.f, 30.f}, {0.f, 0.f, 0.f}, 200.f},   {{30.f, 85.f, 15.f}, {0.3f, 0.3f, 1.f}, 70.f},
+        {{90.f, 90.f, 40.f}, {0.6f, 0.6f, 0.6f}, 120.f}, {{48.f, 5.f, 8.f}, {1.f, 1.f, 0.5f}, 40.f},
+        {{48.f, 48.f, 10.f}, {1.f, 1.f, 1.f}, 500.f}, // a seventh: not sent
+    };
+    const sf::Vector3f ambient(0.15f, 0.12f, 0.2f), sunColour(0.05f, 0.1f, 0.3f);
+
+    struct Case
+    {
+        int type;
+        bool bump, specular;
+        sf::Color vertex;
+    };
+    const Case cases[] = {
+        {ShaderResource::NormalMapped, true, false, sf::Color::White},
+        {ShaderResource::NormalMappedTinted, true, true, sf::Color(200, 255, 120)},
+        {ShaderResource::VertexColourSpecular, false, true, sf::Color(255, 180, 255)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        ShaderResource shaders;
+        sf::Shader* shader = shaders.get(c.type);
+        Scene scene;
+        scene.addShader(shader);
+        scene.setAmbientColour(ambient);
+        scene.getSun().setColour(sunColour);
+        for (const ReferenceLight& light : lights)
+            scene.addLight(light.colour, light.range)->setPosition(light.position);
+        scene.update();
+        shader->setUniform("u_diffuseMap", diffuse);
+        shader->setUniform("u_normalMap", normal);
+
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(side, side));
+        sf::Sprite sprite(diffuse);
+        sprite.setColor(c.vertex);
+        target.clear(sf::Color::Black);
+        target.draw(sprite, shader);
+        target.display();
+        const sf::Image drawn = target.getTexture().copyToImage();
+
+        int largest = 0;
+        for (unsigned y = 0; y < side; y += 5)
+            for (unsigned x = 0; x < side; x += 5)
+            {
+                const sf::Color expected = referenceColour(
+                    {x + 0.5f, y + 0.5f}, colours.getPixel(x, y), normals.getPixel(x, y), c.bump, c.specular, c.vertex,
+                    ambient, scene.getSunDirection(), sunColour, {lights.begin(), lights.begin() + 6});
+                const sf::Color got = drawn.getPixel(x, y);
+                largest = std::max({largest, std::abs(got.r - expected.r), std::abs(got.g - expected.g),
+                                    std::abs(got.b - expected.b)});
+            }
+        EXPECT_LE(largest, 2);
+    }
 }
 } // namespace
