@@ -3,6 +3,7 @@
 #include "GameOverState.hpp"
 #include "GameState.hpp"
 #include "MenuState.hpp"
+#include "OptionsState.hpp"
 #include "PauseState.hpp"
 #include "StateStack.hpp"
 #include "TitleState.hpp"
@@ -13,6 +14,7 @@ void registerAll(StateStack& stack)
 {
     stack.registerState<TitleState>(StateId::Title);
     stack.registerState<MenuState>(StateId::Menu);
+    stack.registerState<OptionsState>(StateId::Options);
     stack.registerState<GameState>(StateId::Game);
     stack.registerState<PauseState>(StateId::Pause);
     stack.registerState<GameOverState>(StateId::GameOver);
