@@ -1,21 +1,19 @@
 #ifndef QUARROWIND_OPTIONSSTATE_HPP
 #define QUARROWIND_OPTIONSSTATE_HPP
 
-#include "DataFolder.hpp"
+#include "AnimatedSprite.hpp"
+#include "OptionsPages.hpp"
 #include "State.hpp"
-#include "UIContainer.hpp"
 
-#include <SFML/Graphics/RectangleShape.hpp>
-#include <SFML/Graphics/Text.hpp>
+#include <memory>
 
-#include <string>
-
-// Lies over the menu until the settings pages are built: a heading and the
-// "OK" button that returns to the menu below.
+// The options screen over the menu or the pause screen: key bindings and
+// language, volumes, and the video settings. Leaving it is only by Back on
+// the controls page. It covers the screens below.
 class OptionsState : public State
 {
 public:
-    static inline const std::string OkButtonFile = DataFolder::path("textures/ui/button_ok.png");
+    static constexpr const char* BackgroundFile = "../Data/textures/ui/background_settings_menu.jpg";
 
     OptionsState(StateStack& stack, Context context);
 
@@ -24,9 +22,8 @@ public:
     void draw() override;
 
 private:
-    sf::RectangleShape m_shade;
-    sf::Text m_heading;
-    ui::Container m_page;
+    AnimatedSprite m_background;
+    std::unique_ptr<OptionsPages> m_pages;
 };
 
 #endif

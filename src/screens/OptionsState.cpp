@@ -1,66 +1,61 @@
 #include "OptionsState.hpp"
 
 #include "Game.hpp"
-#include "StateStack.hpp"
-#include "UIButton.hpp"
-#include "Util.hpp"
+#include "GameData.hpp"
+#include "Settings.hpp"
 
-#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Mouse.hpp>
-
-namespace
-{
-constexpr unsigned HeadingSize = 60;
-const sf::Vector2f HeadingPosition(960.f, 200.f);
-const sf::Vector2f OkPosition(1700.f, 20.f);
-const sf::Color Shade(0, 0, 0, 200);
-} // namespace
+#include <SFML/Window/WindowStyle.hpp>
 
 OptionsState::OptionsState(StateStack& stack, Context context)
     : State(stack, context)
-    , m_shade({1920.f, 1080.f})
 {
     Game& game = *context.game;
-    const sf::Font& font = game.getFonts().get(FontResource::MonoFontFile);
-    m_shade.setFillColor(Shade);
-    m_heading = sf::Text(Util::String::fromWindows1252(game.isEnglish() ? "Options" : "Opciones"), font, HeadingSize);
-    Util::Position::centreOrigin(m_heading);
-    m_heading.setPosition(HeadingPosition);
+    const sf::Texture& background = game.getTextures().get(BackgroundFile);
+    m_background = AnimatedSprite(background);
+    m_background.setFrameSize(background.getSize());
 
-    auto ok = std::make_shared<ui::Button>(font, game.getTextures().get(OkButtonFile));
-    ok->getText().setFillColor(sf::Color::White);
-    ok->setText("OK");
-    ok->setPosition(OkPosition);
-    ok->setCallback([this] { getStack().popState(); });
-    m_page.pack(ok);
-    context.game->setMouseCursorVisible(true);
+    OptionsPages::Start start;
+    start.keys = context.data->players[0].keys;
+    start.english = game.isEnglish();
+    start.musicVolume = game.getMusic().getVolume();
+    start.sfxVolume = sfxVolume;
+    start.fullscreen = game.getWindowStyle() == sf::Style::Fullscreen;
+    start.vsync = game.isVsync();
+    start.fullscreenModes = game.getFullscreenModes();
+    start.videoMode = game.getVideoMode();
+
+    OptionsPages::Actions actions;
+    actions.send = [&game](const std::string& line) { game.getConsole().execute(line); };
+    actions.previewMusic = [&game](float volume) { game.getMusic().setVolume(volume); };
+    actions.leave = [this] { getStack().popState(); };
+
+    TextureResource& textures = game.getTextures();
+    m_pages = std::make_unique<OptionsPages>(
+        game.getFonts().get(FontResource::MonoFontFile),
+        [&textures](const std::string& path) -> const sf::Texture& { return textures.get(path); }, start,
+        std::move(actions));
 }
 
 bool OptionsState::handleEvent(const sf::Event& event)
 {
-    sf::RenderWindow& window = *getContext().window;
-    sf::Vector2i pixel = sf::Mouse::getPosition(window);
-    if (event.type == sf::Event::MouseMoved)
-        pixel = {event.mouseMove.x, event.mouseMove.y};
-    else if (event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
-        pixel = {event.mouseButton.x, event.mouseButton.y};
-    m_page.handleEvent(event, window.mapPixelToCoords(pixel, window.getView()));
-    // The menu below hears nothing while this lies over it.
+    const sf::RenderWindow& window = *getContext().window;
+    const sf::Vector2f mouse = window.mapPixelToCoords(sf::Mouse::getPosition(window), window.getView());
+    m_pages->handleEvent(event, mouse);
     return false;
 }
 
 bool OptionsState::update(float dt)
 {
-    m_page.update(dt);
-    return true;
+    m_pages->update(dt);
+    return false;
 }
 
 void OptionsState::draw()
 {
     sf::RenderWindow& window = *getContext().window;
     window.setView(getContext().view);
-    window.draw(m_shade);
-    window.draw(m_heading);
-    window.draw(m_page);
+    window.draw(m_background);
+    window.draw(*m_pages);
 }

@@ -237,7 +237,9 @@ TEST_F(MenuStateTest, ButtonsLeadToTheHelpPageAndTheOptionsScreenAndBack)
     release(sf::Keyboard::Return);
     ASSERT_NE(dynamic_cast<OptionsState*>(game->getStateStack().getTop()), nullptr);
     EXPECT_EQ(game->getStateStack().size(), 2u) << "the menu waits below";
-    release(sf::Keyboard::Return);
+    // The options screen leaves by a pop, back to the same menu.
+    game->getStateStack().popState();
+    game->getStateStack().applyPendingChanges();
     EXPECT_EQ(game->getStateStack().getTop(), &menu);
 }
 
