@@ -344,7 +344,10 @@ TEST_F(CastleFilesTest, AFailedWriteLeavesTheOldCastleAsItWas)
             CastleFolder::writeFile(path, text.substr(0, text.size() / 2));
             return false;
         };
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(generate(4, castle, writer));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Failed to write"), std::string::npos) << said;
         EXPECT_TRUE(snapshot(castle) == old);
         EXPECT_FALSE(fs::exists(root / "current.new"));
     }
