@@ -126,6 +126,38 @@ TEST_F(ComboBoxTest, NavigationTable)
     }
 }
 
+TEST_F(ComboBoxTest, RowsHangBelowTheBoxAndFollowTheMouse)
+{
+    for (int i = 0; i < 3; ++i)
+        box.addItem("item " + std::to_string(i), i);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(box.getItemArea(i), sf::FloatRect(0.f, boxSize.y * static_cast<float>(i + 1), boxSize.x, boxSize.y));
+    EXPECT_EQ(box.getList().getSize(), sf::Vector2f(boxSize.x, 3.f * boxSize.y));
+
+    // Centred at (900, 600): the box spans y 585 to 615, row k starts at 585 + 30 (k + 1).
+    box.setAlignment(ui::Centre);
+    box.setPosition(900.f, 600.f);
+    box.setSelectedIndex(0);
+    box.activate();
+    sf::Event moved;
+    moved.type = sf::Event::MouseMoved;
+    moved.mouseMove = {0, 0};
+    box.handleEvent(moved, {850.f, 660.f});
+    EXPECT_EQ(box.getHighlightedIndex(), 1u);
+    // The bottom edge of a row belongs to the next one.
+    box.handleEvent(moved, {850.f, 675.f});
+    EXPECT_EQ(box.getHighlightedIndex(), 2u);
+    // Off the list the highlight stays.
+    box.handleEvent(moved, {1200.f, 675.f});
+    EXPECT_EQ(box.getHighlightedIndex(), 2u);
+    box.handleEvent(mouse(sf::Event::MouseButtonPressed), {1200.f, 675.f});
+    EXPECT_EQ(box.getSelectedValue(), 2);
+    EXPECT_FALSE(box.isOpen());
+
+    EXPECT_TRUE(box.contains({851.f, 586.f}));
+    EXPECT_FALSE(box.contains({851.f, 620.f})) << "the list is not the box";
+}
+
 TEST_F(ComboBoxTest, EmptyBoxStaysClosedAndLetsTheContainerNavigate)
 {
     ui::Container page;
