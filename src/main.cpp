@@ -1,8 +1,7 @@
+#include "DisplayCheck.hpp"
 #include "Game.hpp"
 #include "GameHooks.hpp"
 #include "GameStates.hpp"
-
-#include <X11/Xlib.h>
 
 #include <exception>
 #include <iostream>
@@ -10,13 +9,10 @@
 
 int main()
 {
-    // The loading screen draws from a second thread.
-    XInitThreads();
+    DisplayCheck::allowThreads();
 
     // SFML aborts without a display; say why and leave cleanly instead.
-    if (Display* display = XOpenDisplay(nullptr))
-        XCloseDisplay(display);
-    else
+    if (!DisplayCheck::available())
     {
         std::cerr << "Quarrowind: cannot open the X display (is DISPLAY set?)" << std::endl;
         return 1;
