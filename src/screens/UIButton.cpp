@@ -2,9 +2,6 @@
 
 #include "Util.hpp"
 
-#include <SFML/Graphics/RenderTarget.hpp>
-#include <SFML/Graphics/Texture.hpp>
-
 namespace ui
 {
 namespace
@@ -16,14 +13,9 @@ constexpr unsigned SelectedFrame = 1;
 } // namespace
 
 Button::Button(const sf::Font& font, const sf::Texture& texture)
-    : m_texture(&texture)
-    , m_text("", font, ButtonTextSize)
+    : FramedControl(font, texture, ButtonFrames, ButtonTextSize)
 {
-    for (unsigned k = 0; k < ButtonFrames; ++k)
-        m_frames[k] = stackedFrame(texture.getSize(), ButtonFrames, k);
-    m_sprite.setTexture(*m_texture);
-    m_sprite.setTextureRect(m_frames[NormalFrame]);
-    m_text.setPosition(m_frames[NormalFrame].width / 2.f, m_frames[NormalFrame].height / 2.f);
+    m_text.setPosition(frame(NormalFrame).width / 2.f, frame(NormalFrame).height / 2.f);
 }
 
 void Button::setText(const std::string& text)
@@ -35,13 +27,13 @@ void Button::setText(const std::string& text)
 void Button::select()
 {
     Control::select();
-    m_sprite.setTextureRect(m_frames[SelectedFrame]);
+    showFrame(SelectedFrame);
 }
 
 void Button::deselect()
 {
     Control::deselect();
-    m_sprite.setTextureRect(m_frames[NormalFrame]);
+    showFrame(NormalFrame);
 }
 
 void Button::activate()
@@ -57,8 +49,8 @@ void Button::activate()
 void Button::setAlignment(int code)
 {
     // Whole pixels: the face is halved rounding down.
-    const int w = m_frames[NormalFrame].width;
-    const int h = m_frames[NormalFrame].height;
+    const int w = frame(NormalFrame).width;
+    const int h = frame(NormalFrame).height;
     switch (code)
     {
     case TopLeft:
@@ -79,17 +71,5 @@ void Button::setAlignment(int code)
     default:
         break;
     }
-}
-
-bool Button::contains(sf::Vector2f point) const
-{
-    return inside(m_sprite.getGlobalBounds(), point);
-}
-
-void Button::draw(sf::RenderTarget& target, sf::RenderStates states) const
-{
-    states.transform *= getTransform();
-    target.draw(m_sprite, states);
-    target.draw(m_text, states);
 }
 } // namespace ui

@@ -10,9 +10,9 @@
 #include "Console.hpp"
 #include "Settings.hpp"
 #include "SettingsCommands.hpp"
+#include "SettingsValues.hpp"
 
 #include <SFML/Graphics/Font.hpp>
-#include <SFML/Window/WindowStyle.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,29 +22,15 @@
 
 namespace fuzz
 {
-struct ConsoleInput
+struct ConsoleInput : SettingsValues
 {
-    std::uint32_t style = sf::Style::Close;
-    sf::VideoMode mode{1024, 576, 32};
-    bool vsync = true;
-    bool english = true;
-    bool showFps = false;
-    std::vector<sf::VideoMode> modes{{1920, 1080, 32}, {1280, 720, 32}, {1024, 576, 32}};
-    float music = 100.f;
     sf::Font font; // never drawn, so never loaded
     std::unique_ptr<Console> console;
 
     ConsoleInput()
     {
         console = std::make_unique<Console>(font);
-        SettingsHost host;
-        host.windowStyle = &style;
-        host.videoMode = &mode;
-        host.vsync = &vsync;
-        host.english = &english;
-        host.showFps = &showFps;
-        host.fullscreenModes = &modes;
-        host.musicVolume = [this] { return music; };
+        SettingsHost host = valueHost();
         host.setMusicVolume = [this](float volume) {
             checkVolume("music", volume);
             music = volume;

@@ -6,6 +6,7 @@
 #include "SettingsCommands.hpp"
 
 #include "ConsoleReply.hpp"
+#include "SettingsValues.hpp"
 #include "TestFiles.hpp"
 #include "TestFont.hpp"
 
@@ -24,27 +25,13 @@ namespace fs = std::filesystem;
 
 // The game's settings as plain values, with a log of what would have
 // touched the window.
-struct FakeGame
+struct FakeGame : SettingsValues
 {
-    std::uint32_t style = sf::Style::Close;
-    sf::VideoMode mode{1024, 576, 32};
-    bool vsync = true;
-    bool english = true;
-    bool showFps = false;
-    std::vector<sf::VideoMode> modes{{1920, 1080, 32}, {1280, 720, 32}, {1024, 576, 32}};
-    float music = 100.f;
     std::vector<std::string> windowLog;
 
     SettingsHost host()
     {
-        SettingsHost h;
-        h.windowStyle = &style;
-        h.videoMode = &mode;
-        h.vsync = &vsync;
-        h.english = &english;
-        h.showFps = &showFps;
-        h.fullscreenModes = &modes;
-        h.musicVolume = [this]() { return music; };
+        SettingsHost h = valueHost();
         h.setMusicVolume = [this](float v) {
             EXPECT_TRUE(v >= 0.f && v <= 100.f);
             music = v;

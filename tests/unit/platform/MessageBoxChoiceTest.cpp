@@ -3,6 +3,8 @@
 #include "MessageBox.hpp"
 #include "MessageBoxChoice.hpp"
 
+#include "TestEvents.hpp"
+
 #include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
@@ -12,34 +14,9 @@
 
 namespace
 {
-sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
-{
-    sf::Event event;
-    event.type = type;
-    event.key = {code, false, false, false, false};
-    return event;
-}
-
-sf::Event press(sf::Keyboard::Key code)
-{
-    return key(sf::Event::KeyPressed, code);
-}
-
-sf::Event release(sf::Keyboard::Key code)
-{
-    return key(sf::Event::KeyReleased, code);
-}
-
-sf::Event mouse(sf::Event::EventType type, int x, int y)
-{
-    sf::Event event;
-    event.type = type;
-    if (type == sf::Event::MouseMoved)
-        event.mouseMove = {x, y};
-    else
-        event.mouseButton = {sf::Mouse::Left, x, y};
-    return event;
-}
+using testevents::mouse;
+const auto press = &testevents::keyPressed;
+const auto release = &testevents::keyReleased;
 
 sf::Event closed()
 {

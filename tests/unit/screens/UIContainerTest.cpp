@@ -3,6 +3,8 @@
 
 #include "UIContainer.hpp"
 
+#include "TestEvents.hpp"
+
 #include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
@@ -52,52 +54,12 @@ private:
     bool m_captures;
 };
 
-sf::Event keyReleased(sf::Keyboard::Key key)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyReleased;
-    event.key = {key, false, false, false, false};
-    return event;
-}
-
-sf::Event keyPressed(sf::Keyboard::Key key)
-{
-    sf::Event event = keyReleased(key);
-    event.type = sf::Event::KeyPressed;
-    return event;
-}
-
-sf::Event mouseMoved(int x, int y)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseMoved;
-    event.mouseMove = {x, y};
-    return event;
-}
-
-sf::Event mousePressed(sf::Mouse::Button button)
-{
-    sf::Event event;
-    event.type = sf::Event::MouseButtonPressed;
-    event.mouseButton = {button, 0, 0};
-    return event;
-}
-
-sf::Event joystickButton(unsigned button)
-{
-    sf::Event event;
-    event.type = sf::Event::JoystickButtonReleased;
-    event.joystickButton = {0, button};
-    return event;
-}
-
-sf::Event joystickHat(sf::Joystick::Axis axis, float position)
-{
-    sf::Event event;
-    event.type = sf::Event::JoystickMoved;
-    event.joystickMove = {0, axis, position};
-    return event;
-}
+using testevents::joystickButton;
+using testevents::keyPressed;
+using testevents::keyReleased;
+using testevents::mouseMoved;
+using testevents::mousePressed;
+const auto joystickHat = &testevents::joystickMoved;
 
 // A page of probes from a pattern: 'B' a selectable widget, 'L' a label-like
 // one. Each selectable probe covers a 100 x 50 row, one under the other.

@@ -8,6 +8,7 @@
 #include "UIInputSelect.hpp"
 #include "UISlider.hpp"
 
+#include "TestEvents.hpp"
 #include "TestFont.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -20,50 +21,11 @@
 
 namespace
 {
-sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
-{
-    sf::Event event;
-    event.type = type;
-    event.key = {code, false, false, false, false};
-    return event;
-}
-
-sf::Event released(sf::Keyboard::Key code)
-{
-    return key(sf::Event::KeyReleased, code);
-}
-
-sf::Event pressed(sf::Keyboard::Key code)
-{
-    return key(sf::Event::KeyPressed, code);
-}
-
-sf::Event joystickButton(unsigned button)
-{
-    sf::Event event;
-    event.type = sf::Event::JoystickButtonReleased;
-    event.joystickButton = {0, button};
-    return event;
-}
-
-sf::Event pov(sf::Joystick::Axis axis, float position)
-{
-    sf::Event event;
-    event.type = sf::Event::JoystickMoved;
-    event.joystickMove = {0, axis, position};
-    return event;
-}
-
-sf::Event mouse(sf::Event::EventType type)
-{
-    sf::Event event;
-    event.type = type;
-    if (type == sf::Event::MouseMoved)
-        event.mouseMove = {0, 0};
-    else
-        event.mouseButton = {sf::Mouse::Left, 0, 0};
-    return event;
-}
+using testevents::joystickButton;
+using testevents::mouse;
+const auto pressed = &testevents::keyPressed;
+const auto released = &testevents::keyReleased;
+const auto pov = &testevents::joystickMoved;
 
 class ComboBoxTest : public testing::Test
 {

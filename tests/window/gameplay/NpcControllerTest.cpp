@@ -3,6 +3,7 @@
 
 #include "NpcController.hpp"
 
+#include "BinDirectory.hpp"
 #include "Category.hpp"
 #include "CommandQueue.hpp"
 #include "Node.hpp"
@@ -38,10 +39,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X server";
-        m_oldDirectory = fs::current_path();
-        const fs::path bin = fs::path(QW_SOURCE_DIR) / "bin";
-        fs::create_directories(bin);
-        fs::current_path(bin);
+        m_oldDirectory = enterBinDirectory();
         SteadyClock::setSource([this] { return m_now; });
         npcs = std::make_unique<NpcController>(commands, textures, shaders);
         npcs->setNpcCode(3);
@@ -52,8 +50,7 @@ protected:
         enemies.clear();
         npcs.reset();
         SteadyClock::setSource(nullptr);
-        if (!m_oldDirectory.empty())
-            fs::current_path(m_oldDirectory);
+        leaveBinDirectory(m_oldDirectory);
     }
 
     // An enemy node as the game state's factory builds it.

@@ -3,6 +3,7 @@
 
 #include "Player.hpp"
 
+#include "BinDirectory.hpp"
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
 #include "CommandQueue.hpp"
@@ -42,10 +43,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X server";
-        m_oldDirectory = fs::current_path();
-        const fs::path bin = fs::path(QW_SOURCE_DIR) / "bin";
-        fs::create_directories(bin);
-        fs::current_path(bin);
+        m_oldDirectory = enterBinDirectory();
         GameProgress::resetToProgramStart();
         Player::resetAnimationRanges();
     }
@@ -55,8 +53,7 @@ protected:
         nodes.clear();
         GameProgress::resetToProgramStart();
         Player::resetAnimationRanges();
-        if (!m_oldDirectory.empty())
-            fs::current_path(m_oldDirectory);
+        leaveBinDirectory(m_oldDirectory);
     }
 
     std::unique_ptr<Player> makePlayer()
