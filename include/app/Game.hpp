@@ -31,6 +31,9 @@ public:
     // Puts the states of the game on the stack; the console is the Game's own.
     using StateRegistration = std::function<void(StateStack&)>;
 
+    // Frames per second at most, without vertical sync.
+    static constexpr unsigned FrameRateLimit = 60;
+
     explicit Game(const StateRegistration& registerStates);
     ~Game();
 

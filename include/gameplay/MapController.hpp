@@ -65,6 +65,10 @@ public:
         static constexpr unsigned ShadowWidth = 480; // a quarter of the room each way
         static constexpr unsigned ShadowHeight = 270;
 
+        // The shadows of the last rooms built are kept for a room entered
+        // again with the same bricks.
+        static constexpr std::size_t ShadowsKept = 4;
+
         LayerDrawable(sf::Shader* shader, TextureResource& textures);
 
         // One tile; its texture repeats in room coordinates, so tiles of one
@@ -72,7 +76,8 @@ public:
         void addBrick(sf::Vector2f position, sf::Vector2f size, const std::string& textureName);
         // One sprite-sheet quad, taken as it is.
         void addDetail(const std::string& textureName, const std::array<sf::Vertex, 4>& vertices);
-        // Blurred black silhouette of everything added so far.
+        // Blurred black silhouette of everything added so far; the one made
+        // before when one of the last rooms had the same bricks.
         void prepareShadow(sf::Shader& blur);
 
         const std::map<std::string, Entry>& getEntries() const { return m_entries; }
@@ -91,11 +96,13 @@ public:
 
     private:
         Entry& entry(const std::string& name, const std::string& diffusePath, const std::string& normalMapPath);
+        // The silhouette into the target, blurred there with the help of the pass.
+        void blurSilhouette(sf::Shader& blur, sf::RenderTexture& silhouette, sf::RenderTexture& pass) const;
 
         sf::Shader* m_shader;
         std::map<std::string, Entry> m_entries;
         TextureResource& m_textures;
-        std::unique_ptr<sf::Texture> m_shadow; // absent until prepareShadow
+        std::shared_ptr<const sf::RenderTexture> m_shadow; // absent until prepareShadow
         sf::Sprite m_shadowSprite;
     };
 

@@ -13,7 +13,9 @@
 
 #include <SFML/Graphics/Glsl.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Window/Context.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,20 +67,28 @@ std::string insertNormal(const std::string& name, std::size_t at)
     return name.substr(0, at) + "_normal" + name.substr(at);
 }
 
-// The blur's two render textures, made once. While a loading screen holds
-// the window's drawing context, each new render texture would make a context
-// of its own, and the driver would build the programs again for it. They are
-// not smooth: every tap of the blur falls on a texel's centre, where nearest
-// gives what linear filtering gives, for less work.
+// What the blur works with, made once. While a loading screen holds the
+// window's drawing context, every render texture would otherwise make a
+// context of its own, and the driver would build the programs again for
+// each; here they all draw in one context of their own. The targets are not
+// smooth while blurred: every tap of the blur falls on a texel's centre,
+// where nearest gives what linear filtering gives, for less work.
 struct ShadowPasses
 {
+    // A finished shadow and the corners of the bricks it was made from.
+    struct Shadow
+    {
+        std::vector<sf::Vector2f> corners;
+        std::shared_ptr<sf::RenderTexture> target;
+    };
+
     ShadowPasses()
     {
-        silhouette.create(MapController::LayerDrawable::ShadowWidth, MapController::LayerDrawable::ShadowHeight);
         pass.create(MapController::LayerDrawable::ShadowWidth, MapController::LayerDrawable::ShadowHeight);
     }
-    sf::RenderTexture silhouette;
+    sf::Context context; // active from here on until a blur is done
     sf::RenderTexture pass;
+    std::vector<Shadow> recent; // the newest first
 };
 
 std::unique_ptr<ShadowPasses>& shadowPasses()
@@ -111,6 +121,7 @@ MapController::LayerDrawable::LayerDrawable(sf::Shader* shader, TextureResource&
     : m_shader(shader), m_textures(textures)
 {
 }
+
 
 std::string MapController::LayerDrawable::brickFolder(const std::string& textureName)
 {
@@ -186,8 +197,46 @@ void MapController::LayerDrawable::prepareShadow(sf::Shader& blur)
     if (!shadowPasses())
         shadowPasses() = std::make_unique<ShadowPasses>();
     ShadowPasses& passes = *shadowPasses();
-    sf::RenderTexture& silhouette = passes.silhouette;
-    sf::RenderTexture& pass = passes.pass;
+    std::vector<ShadowPasses::Shadow>& recent = passes.recent;
+
+    // The silhouette is made of the quads' corners alone.
+    std::vector<sf::Vector2f> corners;
+    for (const auto& named : m_entries)
+        for (std::size_t i = 0; i < named.second.quads.getVertexCount(); ++i)
+            corners.push_back(named.second.quads[i].position);
+    auto known = std::find_if(recent.begin(), recent.end(),
+                              [&](const ShadowPasses::Shadow& shadow) { return shadow.corners == corners; });
+    if (known == recent.end())
+    {
+        // The oldest target that no room shows any more is blurred into again.
+        std::shared_ptr<sf::RenderTexture> target;
+        if (recent.size() >= ShadowsKept)
+        {
+            if (recent.back().target.use_count() == 1)
+                target = recent.back().target;
+            recent.pop_back();
+        }
+        passes.context.setActive(true);
+        if (!target)
+        {
+            target = std::make_shared<sf::RenderTexture>();
+            target->create(ShadowWidth, ShadowHeight);
+        }
+        blurSilhouette(blur, *target, passes.pass);
+        passes.context.setActive(false);
+        known = recent.insert(recent.begin(), {std::move(corners), std::move(target)});
+    }
+    else
+        std::rotate(recent.begin(), known, known + 1);
+    m_shadow = recent.front().target;
+    m_shadowSprite = sf::Sprite(m_shadow->getTexture());
+    m_shadowSprite.setScale(4.f, 4.f);
+}
+
+void MapController::LayerDrawable::blurSilhouette(sf::Shader& blur, sf::RenderTexture& silhouette,
+                                                  sf::RenderTexture& pass) const
+{
+    silhouette.setSmooth(false);
     silhouette.clear(sf::Color::White);
     sf::RenderStates scaled;
     scaled.transform.scale(0.25f, 0.25f);
@@ -211,18 +260,13 @@ void MapController::LayerDrawable::prepareShadow(sf::Shader& blur)
         silhouette.draw(sf::Sprite(pass.getTexture()), &blur);
         silhouette.display();
     }
-
-    // The next room blurs in the same targets, so the layer keeps a copy;
-    // drawn four times larger, smooth.
-    m_shadow = std::make_unique<sf::Texture>(silhouette.getTexture());
-    m_shadow->setSmooth(true);
-    m_shadowSprite = sf::Sprite(*m_shadow);
-    m_shadowSprite.setScale(4.f, 4.f);
+    // Shown four times larger, smooth.
+    silhouette.setSmooth(true);
 }
 
 const sf::Texture* MapController::LayerDrawable::getShadowTexture() const
 {
-    return m_shadow.get();
+    return m_shadow ? &m_shadow->getTexture() : nullptr;
 }
 
 void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStates states) const
