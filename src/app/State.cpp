@@ -63,8 +63,16 @@ void State::prepareLoadingScreen()
     if (m_loadingEnemy)
         return;
     TextureResource& textures = m_context.game->getTextures();
-    m_loadingEnemy.reset(new AnimatedSprite(loadingEnemyFile, textures));
-    m_loadingPlayer.reset(new AnimatedSprite(loadingPlayerFile, textures));
+    const AnimatedSprite::FileContents enemy = AnimatedSprite::readFile(loadingEnemyFile);
+    const AnimatedSprite::FileContents player = AnimatedSprite::readFile(loadingPlayerFile);
+    // The thread draws them at once, while the room's own pictures may still
+    // be decoding.
+    for (const AnimatedSprite::FileContents* contents : {&enemy, &player})
+        for (const std::string* picture : {&contents->texture, &contents->normalMap})
+            if (!picture->empty())
+                textures.getFilled(*picture);
+    m_loadingEnemy.reset(new AnimatedSprite(enemy, textures));
+    m_loadingPlayer.reset(new AnimatedSprite(player, textures));
     if (!m_loadingFont.loadFromFile(FontResource::MonoFontFile))
     {
         const std::vector<unsigned char>& data = FontResource::defaultFontData();

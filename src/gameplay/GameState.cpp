@@ -24,6 +24,15 @@ sf::Vector3f colourOf(const sf::Color& colour)
 {
     return {colour.r / 255.f, colour.g / 255.f, colour.b / 255.f};
 }
+
+// From the first member on, the room's new pictures decode on other threads
+// while the room is built; they are all in their textures before the
+// loading screen stops.
+TextureResource& decodingTextures(Game& game)
+{
+    game.getTextures().startDecoding();
+    return game.getTextures();
+}
 } // namespace
 
 void GameState::sendSoundRequest(Node& node, std::int32_t soundId)
@@ -46,7 +55,7 @@ bool GameState::isDark(const sf::Color& ambient)
 
 GameState::GameState(StateStack& stack, Context context)
     : State(stack, context)
-    , m_textures(context.game->getTextures())
+    , m_textures(decodingTextures(*context.game))
     , m_shaders(context.game->getShaders())
     , m_npcController(m_commandQueue, m_textures, m_shaders)
     , m_scoreBoard(stack, context)
@@ -130,6 +139,7 @@ GameState::GameState(StateStack& stack, Context context)
     if (!map.audioTheme.empty())
         themePath = DataFolder::path("sound/themes/") + map.audioTheme + "/main.ogg";
 
+    m_textures.finishDecoding();
     stopLoadingScreen();
     if (!themePath.empty())
         context.game->getMusic().play(themePath);

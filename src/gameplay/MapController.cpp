@@ -526,7 +526,8 @@ sf::Drawable* MapController::getDrawable(unsigned kind)
         return &m_genericBlocks[static_cast<std::size_t>(
             Util::Random::value(0, static_cast<int>(GenericBlockCount) - 1))];
     case 3:
-        m_waterDrawables.emplace_back(m_textures.get(mapFolder + "water_normal.png"),
+        // The water copies its picture.
+        m_waterDrawables.emplace_back(m_textures.getFilled(mapFolder + "water_normal.png"),
                                       m_shaders.get(ShaderResource::Sky), sf::Vector2f(20.f, 20.f));
         return &m_waterDrawables.back();
     case 4:
@@ -569,8 +570,9 @@ WaterDrawable& MapController::addLiquidSurface(std::int32_t kind)
         picture = "block_spring_diffuse.png";
     else
         picture = "block_damage_" + std::to_string(kind) + "_diffuse.png";
-    // Its colours follow the kind until the caller gives the real size.
-    m_waterDrawables.emplace_back(m_textures.get(liquidsFolder + picture), m_shaders.get(shader),
+    // Its colours follow the kind until the caller gives the real size; it
+    // copies its picture.
+    m_waterDrawables.emplace_back(m_textures.getFilled(liquidsFolder + picture), m_shaders.get(shader),
                                   sf::Vector2f(20.f, static_cast<float>(kind)));
     return m_waterDrawables.back();
 }
