@@ -12,13 +12,17 @@ inline sf::IntRect wholeImage(const sf::Image& image)
     return {0, 0, static_cast<int>(image.getSize().x), static_cast<int>(image.getSize().y)};
 }
 
-// How many pixels in the area pass the test.
+// How many pixels in the area pass the test; what lies outside the picture
+// counts as none.
 template <typename Test>
 int countPixels(const sf::Image& image, const sf::IntRect& area, Test test)
 {
+    sf::IntRect inside;
+    if (!area.intersects(wholeImage(image), inside))
+        return 0;
     int found = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
+    for (int y = inside.top; y < inside.top + inside.height; ++y)
+        for (int x = inside.left; x < inside.left + inside.width; ++x)
             found += test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
     return found;
 }
