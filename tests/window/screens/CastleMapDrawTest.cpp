@@ -10,6 +10,7 @@
 #include "unit/generator/GridFixture.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
+#include "ItemType.hpp"
 #include "PauseColours.hpp"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
 {
+namespace fs = std::filesystem;
 using GridFixture::at;
 using GridFixture::corridor;
 
@@ -38,6 +41,11 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X server";
         GridFixture::SharedCastle::SetUp();
+        // The ring round the castle, as a generated castle has it.
+        for (int x = 0; x < CastleGrid::Width; ++x)
+            for (int y = 0; y < CastleGrid::Height; ++y)
+                if (x < 2 || x > 30 || y < 2 || y > 26)
+                    castleGrid[x][y].typeCell = CellType::Border;
         Inventory::clear();
         GameProgress::resetToProgramStart();
         objectiveTarget = {};
@@ -123,8 +131,23 @@ TEST_F(CastleMapDrawTest, RoomsExitsCurrentOutlineAndRouteDots)
     at({7, 8}).typeBlock = LockCode::KillAll;
     at({6, 8}).routeMark = PathSearch::MarkShown;
 
+    // More kinds of room, for the picture kept as an artefact.
+    corridor({{10, 12}, {11, 12}, {12, 12}, {13, 12}, {14, 12}});
+    at({10, 12}).typeItemObject = 3;
+    at({10, 12}).typeBlock = 5;
+    at({11, 12}).typeItemObject = ItemType::Teleporter;
+    at({11, 12}).numTeleport = 2;
+    at({12, 12}).typeItemObject = 6;
+    at({12, 12}).hideTypeItemObject = 1;
+    at({13, 12}).existPwExtraLife = 1;
+    at({13, 12}).lightingLevel = 1;
+    at({14, 12}).typeItemObject = ItemType::ExitKey;
+    at({14, 12}).visited = 1;
+
     CastleMap map(font);
     const sf::Image image = drawMap(map);
+    fs::create_directories(QW_ARTEFACT_DIR);
+    EXPECT_TRUE(image.saveToFile((fs::path(QW_ARTEFACT_DIR) / "castle_map.png").string()));
 
     const sf::Vector2f room5 = CastleMap::boxCorner(5, 8);
     const sf::Vector2f room6 = CastleMap::boxCorner(6, 8);
@@ -232,5 +255,37 @@ TEST_F(CastleMapDrawTest, AnUnreachableObjectiveShowsNoDistance)
     };
     EXPECT_GT(inkIn(75), 0) << "the reachable room's distance";
     EXPECT_EQ(inkIn(135), 0) << "no distance for the cut-off room";
+}
+
+// Column numbers 3 to 29 above the boxes, row numbers 3 to 25 left of them;
+// none for the columns and rows where no rooms are made.
+TEST_F(CastleMapDrawTest, AxisLabelsNumberTheRoomColumnsAndRows)
+{
+    CastleMap map(font);
+    ui::Container page;
+    map.buildMapLabels(page);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(ViewWidth, ViewHeight));
+    target.clear(sf::Color::Black);
+    target.draw(page);
+    target.display();
+    const sf::Image image = target.getTexture().copyToImage();
+    auto yellowIn = [&](unsigned left, unsigned top) {
+        int yellow = 0;
+        for (unsigned y = top; y < top + 20; ++y)
+            for (unsigned x = left; x < left + 20; ++x)
+            {
+                const sf::Color c = image.getPixel(x, y);
+                if (c.r > 128 && c.g > 128 && c.b < 64)
+                    ++yellow;
+            }
+        return yellow;
+    };
+    EXPECT_GT(yellowIn(61 * 3 - 35, 110), 0) << "column 3";
+    EXPECT_GT(yellowIn(61 * 29 - 35, 110), 0) << "column 29";
+    EXPECT_EQ(yellowIn(61 * 30 - 35, 110), 0) << "column 30";
+    EXPECT_GT(yellowIn(100, 39 * 3 + 27), 0) << "row 3";
+    EXPECT_GT(yellowIn(100, 39 * 25 + 27), 0) << "row 25";
+    EXPECT_EQ(yellowIn(100, 39 * 26 + 27), 0) << "row 26";
 }
 } // namespace
