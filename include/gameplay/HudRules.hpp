@@ -7,6 +7,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include "CommandQueue.hpp"
 #include "DataFolder.hpp"
 #include "ItemType.hpp"
+#include "LiquidKinds.hpp"
 #include "RoomCleaning.hpp"
 #include "Scrambler.hpp"
 #include "Settings.hpp"
@@ -516,12 +517,12 @@ WaterDrawable& MapController::addLiquidSurface(std::int32_t kind)
 {
     std::string picture;
     std::int32_t shader = ShaderResource::VertexColourSpecular;
-    if (kind >= 1 && kind <= 3)
+    if (LiquidKinds::isWater(kind))
     {
         picture = "water_normal.png";
         shader = ShaderResource::Sky;
     }
-    else if (kind == 6)
+    else if (kind == LiquidKinds::Spring)
         picture = "block_spring_diffuse.png";
     else
         picture = "block_damage_" + std::to_string(kind) + "_diffuse.png";
