@@ -16,6 +16,7 @@
 #include "Util.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -62,8 +63,9 @@ inline void startRun(const std::string& roomFile)
 
 // The castle's own files, SettingsMap.ini and GameMap.ini, as a generated
 // castle has them, with the room files beside them: what "Start game" loads
-// from the folder. The start room is room_10_10.
-inline void writeCastle(const std::string& folder)
+// from the folder. The start room is room_10_10. addToGrid, when given,
+// changes the grid's cells before they are written.
+inline void writeCastle(const std::string& folder, const std::function<void()>& addToGrid = nullptr)
 {
     namespace fs = std::filesystem;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QW_TEST_FIXTURES) / "castle"))
@@ -77,6 +79,8 @@ inline void writeCastle(const std::string& folder)
         << "\"\n}\n";
 
     buildGrid();
+    if (addToGrid)
+        addToGrid();
     IniFile map;
     std::uint32_t sum = 0;
     // Every cell the loader reads, written out in full: what a cell leaves

@@ -2,9 +2,11 @@
 #define QUARROWIND_PAUSESTATE_HPP
 
 #include "AnimatedSprite.hpp"
+#include "CastleMap.hpp"
 #include "DataFolder.hpp"
 #include "InventoryPage.hpp"
 #include "MessageBoxChoice.hpp"
+#include "ObjectiveBoard.hpp"
 #include "State.hpp"
 #include "TeleportAccount.hpp"
 #include "UIContainer.hpp"
@@ -68,9 +70,8 @@ public:
     const InventoryPage& getInventoryPage() const { return m_inventory; }
     ui::Button& getInventoryButton() const { return *m_inventoryButton; }
     std::size_t getTeleportButtonCount() const { return m_teleportButtons; }
-
-    // Top-left corner of room (x, y)'s box on the castle map.
-    static sf::Vector2f roomBoxCorner(unsigned x, unsigned y);
+    const ObjectiveBoard& getObjectives() const { return m_objectives; }
+    const CastleMap& getMap() const { return m_map; }
 
 private:
     void buildToolbar();
@@ -82,6 +83,8 @@ private:
     const sf::Font& m_font;
     TextureResource& m_textures;
     bool m_english;
+    // Before the page: the objective buttons' handlers call it.
+    ObjectiveBoard m_objectives;
     ui::Container m_page;
     ui::Container m_teleport;
     bool m_teleportMode;
@@ -91,6 +94,7 @@ private:
     sf::Text m_title;
     sf::Text m_message;
     AnimatedSprite m_jumper;
+    CastleMap m_map;
     bool m_showInventory;
     InventoryPage m_inventory;
     std::shared_ptr<ui::Button> m_inventoryButton;

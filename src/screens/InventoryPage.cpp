@@ -3,6 +3,7 @@
 #include "GameProgress.hpp"
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
+#include "PauseColours.hpp"
 #include "TextureResource.hpp"
 #include "Util.hpp"
 
@@ -24,11 +25,11 @@ constexpr float TextOutline = 3.f;
 constexpr int BarPixelsPerLevel = 3;
 constexpr int BarHeight = 32;
 
-const sf::Color TitleColour(245, 193, 102, 220);
-const sf::Color AmuletColour(255, 255, 255, 180);
-const sf::Color CaptionColour(253, 250, 163, 180);
-const sf::Color CountColour(255, 255, 255, 200);
-const sf::Color TooltipColour(171, 224, 163, 220);
+const sf::Color TitleColour = PauseColours::InventoryTitle;
+const sf::Color AmuletColour = PauseColours::AmuletText;
+const sf::Color CaptionColour = PauseColours::ExperienceCaption;
+const sf::Color CountColour = PauseColours::ItemCount;
+const sf::Color TooltipColour = PauseColours::ItemTooltip;
 const sf::Color BarTint(255, 255, 255, 230);
 const sf::Color NumberColour(255, 255, 255, 230);
 const sf::Color NumberOutline(0, 0, 0, 230);

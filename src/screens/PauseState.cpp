@@ -46,11 +46,6 @@ constexpr unsigned FirstMapCell = 3;
 constexpr unsigned LastMapColumn = 31;
 constexpr unsigned LastMapRow = 27;
 
-constexpr float BoxStepX = 61.f;
-constexpr float BoxLeft = -50.f;
-constexpr float BoxStepY = 39.f;
-constexpr float BoxTop = 25.f;
-
 const char* pick(bool english, const char* englishText, const char* spanishText)
 {
     return english ? englishText : spanishText;
@@ -63,11 +58,6 @@ TeleportAccount& PauseState::teleportAccount()
     return account;
 }
 
-sf::Vector2f PauseState::roomBoxCorner(unsigned x, unsigned y)
-{
-    return {BoxStepX * static_cast<float>(x) + BoxLeft, BoxStepY * static_cast<float>(y) + BoxTop};
-}
-
 PauseState::PauseState(StateStack& stack, Context context)
     : State(stack, context)
     , m_font(context.game->getFonts().get(FontResource::MonoFontFile))
@@ -78,6 +68,7 @@ PauseState::PauseState(StateStack& stack, Context context)
     , m_jumperCount(0)
     , m_teleportButtons(0)
     , m_message("", m_font, MessageSize)
+    , m_map(m_font)
     , m_showInventory(false)
     , m_inventory(m_font, context.game->getFonts().get(InventoryPage::NumberFontFile), m_textures, m_english)
 {
@@ -94,6 +85,9 @@ PauseState::PauseState(StateStack& stack, Context context)
 
     context.game->getMusic().stream().pause();
 
+    m_objectives.buildObjectives();
+    m_objectives.restoreRoute();
+
     m_page.getBackground().setFillColor(PageShade);
 
     m_message.setFillColor(MessageColour);
@@ -103,8 +97,11 @@ PauseState::PauseState(StateStack& stack, Context context)
     if (paidTrip)
         setMessage(destinationText(GameProgress::pendingRoom.x, GameProgress::pendingRoom.y));
 
+    // The order the controls enter the page: "Resume game" comes first.
     buildToolbar();
+    m_objectives.buildObjectiveButtons(m_page, m_font, m_textures.get(ObjectiveBoard::ButtonTextureFile));
     buildTeleportButtons();
+    m_map.buildMapLabels(m_page);
 
     context.game->setMouseCursorVisible(true);
 }
@@ -172,7 +169,7 @@ void PauseState::buildTeleportButtons()
             if (castleGrid[x][y].typeItemObject != ItemType::Teleporter)
                 continue;
             auto button = std::make_shared<ui::Button>(m_font, texture);
-            button->setPosition(roomBoxCorner(x, y));
+            button->setPosition(CastleMap::boxCorner(static_cast<int>(x), static_cast<int>(y)));
             button->setScale(TeleportButtonScale);
             button->setCallback([this, x, y] { selectDestination(x, y); });
             m_teleport.pack(button);
@@ -215,6 +212,7 @@ bool PauseState::update(float dt)
         m_teleport.update(dt);
     if (m_jumperCount != 0)
         m_jumper.update(dt);
+    m_map.update(dt);
     m_inventory.refreshExperience(GameProgress::level);
     return false;
 }
@@ -229,6 +227,7 @@ void PauseState::draw()
     window.draw(m_jumper);
     window.draw(m_title);
     window.draw(m_message);
+    m_map.draw(window);
     if (m_showInventory)
         window.draw(m_inventory);
 }
