@@ -71,15 +71,18 @@ struct MapConditions
 // The castle map of the pause screen: every room of the grid as a box with
 // its exits, item, lock, route dot and extra-life dot, the player's room
 // blinking. It keeps nothing but the blink time and draws the grid as it is
-// at each frame, so taken items and removed locks show at once.
+// at each frame, so taken items and removed locks show at once. A room code
+// it has no label for shows "*" and is reported once, when the map is made.
 //
 // How the pause screen uses it (one CastleMap member, built in the
-// constructor's initialiser list with the screen's VeraMono font):
-//   - constructor, after the teleport buttons are packed:
+// constructor's initialiser list with the screen's VeraMono font; its blink
+// starts at 0 there):
+//   - constructor step 9, right after buildTeleportButtons:
 //         m_map.buildMapLabels(m_page);
-//   - update(dt):   m_map.update(dt);          (advances the blink)
-//   - draw(), after the message text and before the inventory page:
-//         m_map.draw(window);                  (in the screen's view)
+//   - update(dt), step 3:   m_map.update(dt);
+//   - draw(), after the message text and before the inventory page, in the
+//     screen's view:        m_map.draw(window);
+// Teleport buttons sit on the room boxes: CastleMap::boxCorner(x, y).
 class CastleMap
 {
 public:

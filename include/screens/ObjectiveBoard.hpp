@@ -30,17 +30,21 @@ extern sf::Vector2u objectiveTarget;
 // The pause screen's list of rooms to head for next, nearest first, and the
 // route to the chosen one, marked on the castle map. Built from the key-chain
 // records, pruned as the castle's locks and items go, filtered by what the
-// player holds.
+// player holds. A room the path search cannot reach stays listed, after the
+// others and without a distance, and choosing it marks no route: the room is
+// still worth going to, only its way cannot be shown.
 //
-// How the pause screen uses it (one ObjectiveBoard member, declared before
-// the page container so the buttons' handlers never outlive it):
+// How the pause screen uses it (one ObjectiveBoard member; the buttons'
+// handlers point at it, so it must outlive the page container's buttons:
+// declare it before the page container):
 //   - constructor step 6, before any button exists:
 //         m_objectives.buildObjectives();
 //         m_objectives.restoreRoute();
-//   - after buildToolbar packed the toolbar into the page container:
+//   - right after buildToolbar packed the toolbar into the page container,
+//     with the screen's VeraMono font:
 //         m_objectives.buildObjectiveButtons(m_page, m_font,
 //             textures.get(ObjectiveBoard::ButtonTextureFile));
-//   The map (CastleMap) draws the route dots from the cells' route marks.
+//   Nothing else: the castle map draws the route from the cells' marks.
 class ObjectiveBoard
 {
 public:
