@@ -101,15 +101,50 @@ const sf::IntRect MessageLine(53, 550, 600, 20);
 // The inventory panel, view (637, 180) to (1283, 820).
 const sf::IntRect InventoryPanel(toWindow(640, 185).x, toWindow(640, 185).y, 340, 330);
 
+// Pixels of the room boxes' outlines, visited or not: brown, and far
+// brighter than the room dimmed under the page would be.
+int boxOutlines(const sf::Image& paused, const sf::Image& room, const sf::IntRect& area)
+{
+    int found = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            const sf::Color p = paused.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color q = room.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            found += p.r > q.r * 75 / 255 + 40 && p.r > p.g + 25 && p.g > p.b + 15 ? 1 : 0;
+        }
+    return found;
+}
+
+// The castle map's area, rooms 3:3 to 29:25.
+const sf::IntRect MapArea(toWindow(133, 142).x, toWindow(133, 142).y, toWindow(1771, 1030).x - toWindow(133, 142).x,
+                          toWindow(1771, 1030).y - toWindow(133, 142).y);
+
 bool yellow(sf::Color c)
 {
     return c.r > 200 && c.g > 200 && c.b < 80;
 }
 
-// The teleport buttons' blue face.
-bool teleportBlue(sf::Color c)
+// Pixels of an area that a picture shows bluer than another: the teleport
+// buttons' face seen through the map's boxes, whatever their tint.
+int bluer(const sf::Image& picture, const sf::Image& before, const sf::IntRect& area)
 {
-    return c.b > 150 && c.b > c.r + 60 && c.g > c.r + 20;
+    int found = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            const sf::Color p = picture.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color q = before.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            found += p.b > q.b + 25 && p.b > p.r + 20 ? 1 : 0;
+        }
+    return found;
+}
+
+// A room's box in the window, inside its outline.
+sf::IntRect boxMiddle(sf::Vector2i room)
+{
+    const sf::Vector2i at = roomBox(room.x, room.y);
+    return {at.x - 12, at.y - 6, 24, 12};
 }
 
 class PauseProgramTest : public testing::Test
@@ -262,8 +297,8 @@ TEST_F(PauseProgramTest, PagesOnTheCastleTheBuildMade)
                               toWindow(800, 95).y - toWindow(60, 55).y);
     EXPECT_GT(meanBrightness(paused, toolbar), meanBrightness(paused, LeftMargin) + 30.0) << "the toolbar";
     EXPECT_EQ(count(paused, MessageLine, yellow), 0) << "no message yet";
-    EXPECT_EQ(count(paused, WholeWindow, teleportBlue), count(room, WholeWindow, teleportBlue))
-        << "no teleport buttons outside teleport mode";
+    // The castle map over the page: hundreds of rooms, each box outlined.
+    EXPECT_GT(boxOutlines(paused, room, MapArea), 5000) << "the castle map";
 
     ASSERT_NO_FATAL_FAILURE(click(InventoryButton));
     const sf::Image inventory = shot("pause_inventory.png");
@@ -279,9 +314,9 @@ TEST_F(PauseProgramTest, PagesOnTheCastleTheBuildMade)
     EXPECT_GT(count(teleport, MessageLine, yellow), 40) << "the prompt for a destination";
     for (const sf::Vector2i& cell : teleporters)
     {
-        const sf::Vector2i at = roomBox(cell.x, cell.y);
-        const sf::IntRect box(at.x - 8, at.y - 4, 16, 8);
-        EXPECT_GT(count(teleport, box, teleportBlue), 60) << "teleport button of room " << cell.x << ":" << cell.y;
+        // Its label covers part of the face.
+        EXPECT_GT(bluer(teleport, paused, boxMiddle(cell)), 60)
+            << "teleport button of room " << cell.x << ":" << cell.y;
     }
 
     ASSERT_NO_FATAL_FAILURE(click(MainMenuButton));
