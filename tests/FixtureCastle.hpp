@@ -15,6 +15,7 @@
 #include "Util.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -59,10 +60,11 @@ inline void startRun(const std::string& roomFile)
             data.currentRoom = static_cast<std::uint16_t>(i);
 }
 
-// The castle's own files, SettingsMap.ini and GameMap.ini, written as the
-// generator writes them, with the room files beside them: what "Start game"
-// loads from the folder. The start room is room_10_10.
-inline void writeCastle(const std::string& folder)
+// The castle's own files, SettingsMap.ini and GameMap.ini, as a generated
+// castle has them, with the room files beside them: what "Start game" loads
+// from the folder. The start room is room_10_10. addToGrid, when given,
+// changes the grid's cells before they are written.
+inline void writeCastle(const std::string& folder, const std::function<void()>& addToGrid = nullptr)
 {
     namespace fs = std::filesystem;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QW_TEST_FIXTURES) / "castle"))
@@ -71,6 +73,8 @@ inline void writeCastle(const std::string& folder)
     std::ofstream(folder + CastleLoader::SettingsFile) << CastleWriter::settingsText("3 Medium", {10, 10});
 
     buildGrid();
+    if (addToGrid)
+        addToGrid();
     // The grid's rim is no room, as in a generated castle.
     for (int x = 2; x < CastleGrid::Width; ++x)
         for (int y = 2; y < CastleGrid::Height; ++y)

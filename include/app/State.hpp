@@ -97,6 +97,9 @@ private:
     std::mutex m_loadingMutex;
     std::condition_variable m_loadingWake;
     sf::Thread m_loadingThread;
+    // The loading screen's own time, on the real clock: it runs on its own
+    // thread while the main thread builds, and the clock sources tests put
+    // in (single-threaded, advanced by hand) would stand still under it.
     sf::Clock m_loadingClock;
 };
 
