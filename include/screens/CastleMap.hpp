@@ -72,16 +72,11 @@ struct MapConditions
 // its exits, item, lock, route dot and extra-life dot, the player's room
 // blinking. It keeps nothing but the blink time and draws the grid as it is
 // at each frame, so taken items and removed locks show at once. A room code
-// it has no label for shows "*" and is reported once, when the map is made.
+// outside the item codes shows "*" and is reported once, when the map is made.
 //
-// How the pause screen uses it (one CastleMap member, built in the
-// constructor's initialiser list with the screen's VeraMono font; its blink
-// starts at 0 there):
-//   - constructor step 9, right after buildTeleportButtons:
-//         m_map.buildMapLabels(m_page);
-//   - update(dt), step 3:   m_map.update(dt);
-//   - draw(), after the message text and before the inventory page, in the
-//     screen's view:        m_map.draw(window);
+// The pause screen holds one, made with its font, so every screen starts
+// the blink at 0; it packs the axis labels right after the teleport buttons
+// and draws the map after the message text, before the inventory page.
 // Teleport buttons sit on the room boxes: CastleMap::boxCorner(x, y).
 class CastleMap
 {

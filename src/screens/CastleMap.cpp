@@ -27,7 +27,9 @@ constexpr int LastLabelledY = 25;
 constexpr unsigned AxisLabelSize = 16;
 const sf::Color AxisLabelColour(255, 255, 0, 255);
 constexpr float ColumnLabelY = 110.f;
+constexpr float ColumnLabelInsetX = 15.f; // from the box's left edge
 constexpr float RowLabelX = 100.f;
+constexpr float RowLabelInsetY = 2.f;     // from the box's top edge
 
 constexpr float GridStepX = 61.f;
 constexpr float GridStepY = 39.f;
@@ -164,9 +166,9 @@ void CastleMap::buildMapLabels(ui::Container& page) const
         page.pack(label);
     };
     for (int x = FirstX; x <= LastLabelledX; ++x)
-        add(x, {GridStepX * static_cast<float>(x) - 35.f, ColumnLabelY});
+        add(x, {boxCorner(x, 0).x + ColumnLabelInsetX, ColumnLabelY});
     for (int y = FirstY; y <= LastLabelledY; ++y)
-        add(y, {RowLabelX, GridStepY * static_cast<float>(y) + 27.f});
+        add(y, {RowLabelX, boxCorner(0, y).y + RowLabelInsetY});
 }
 
 void CastleMap::draw(sf::RenderTarget& target) const
