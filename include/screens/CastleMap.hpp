@@ -23,51 +23,6 @@ namespace ui
 class Container;
 }
 
-// What the map draws for one room, worked out without a window.
-struct MapCellPicture
-{
-    // Sides of a room's exit bars, in the order they are drawn.
-    enum Side : std::size_t
-    {
-        Top = 0,
-        Bottom = 1,
-        Left = 2,
-        Right = 3,
-        SideCount = 4,
-    };
-
-    struct Bar
-    {
-        bool shown = false;
-        sf::Color colour; // fill and outline
-    };
-
-    bool drawn = false;  // false: not a room, nothing below applies
-    sf::Vector2f corner; // top-left corner of the box
-    sf::Color fill;
-    sf::Color outline;
-    std::array<Bar, SideCount> bars;
-    std::string itemLabel; // empty: none
-    sf::Color itemColour;
-    bool itemOutlined = false; // teleporters: black outline
-    std::string lockLabel;     // empty: none; drawn over the item label
-    sf::Color lockColour;
-    bool routeDot = false;
-    bool extraLifeDot = false;
-};
-
-// What the map's rules read besides the cell itself.
-struct MapConditions
-{
-    float blinkTime = 0.f;
-    bool jumpersHidden = false;
-    bool extraLifeMarksHidden = false;
-    const std::vector<InventoryEntry>* inventory = nullptr; // null: nothing held
-
-    // The run's flags and the held items of this moment.
-    static MapConditions current(float blinkTime);
-};
-
 // The castle map of the pause screen: every room of the grid as a box with
 // its exits, item, lock, route dot and extra-life dot, the player's room
 // blinking. It keeps nothing but the blink time and draws the grid as it is
@@ -81,6 +36,51 @@ struct MapConditions
 class CastleMap
 {
 public:
+    // What the map draws for one room, worked out without a window.
+    struct CellPicture
+    {
+        // Sides of a room's exit bars, in the order they are drawn.
+        enum Side : std::size_t
+        {
+            Top = 0,
+            Bottom = 1,
+            Left = 2,
+            Right = 3,
+            SideCount = 4,
+        };
+
+        struct Bar
+        {
+            bool shown = false;
+            sf::Color colour; // fill and outline
+        };
+
+        bool drawn = false;  // false: not a room, nothing below applies
+        sf::Vector2f corner; // top-left corner of the box
+        sf::Color fill;
+        sf::Color outline;
+        std::array<Bar, SideCount> bars;
+        std::string itemLabel; // empty: none
+        sf::Color itemColour;
+        bool itemOutlined = false; // teleporters: black outline
+        std::string lockLabel;     // empty: none; drawn over the item label
+        sf::Color lockColour;
+        bool routeDot = false;
+        bool extraLifeDot = false;
+    };
+
+    // What the map's rules read besides the cell itself.
+    struct Conditions
+    {
+        float blinkTime = 0.f;
+        bool jumpersHidden = false;
+        bool extraLifeMarksHidden = false;
+        const std::vector<InventoryEntry>* inventory = nullptr; // null: nothing held
+
+        // The run's flags and the held items of this moment.
+        static Conditions current(float blinkTime);
+    };
+
     static constexpr float BlinkCycle = 2.f;       // seconds
     static constexpr float CurrentShownUntil = 1.f; // current outline while blink <= this
 
@@ -105,9 +105,9 @@ public:
     // Top-left corner of room (x, y)'s box in view coordinates.
     static sf::Vector2f boxCorner(int x, int y);
     // An exit bar of a box whose corner is given.
-    static sf::FloatRect barRect(MapCellPicture::Side side, sf::Vector2f corner);
+    static sf::FloatRect barRect(CellPicture::Side side, sf::Vector2f corner);
     // The picture of the cell of room (x, y).
-    static MapCellPicture describe(const CastleCell& cell, int x, int y, const MapConditions& conditions);
+    static CellPicture describe(const CastleCell& cell, int x, int y, const Conditions& conditions);
 
 private:
     const sf::Font& m_font;
