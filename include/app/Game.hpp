@@ -7,13 +7,13 @@
 #include "Music.hpp"
 #include "ShaderResource.hpp"
 #include "StateStack.hpp"
+#include "SteadyClock.hpp"
 #include "StepAccumulator.hpp"
 #include "TextureResource.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
-#include <SFML/System/Clock.hpp>
 #include <SFML/System/NonCopyable.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
@@ -93,7 +93,7 @@ private:
     sf::Text m_fpsText;
     bool m_showFps;
     void (Game::*m_update)(float);
-    sf::Clock m_frameClock;
+    SteadyClock m_frameClock;
     StepAccumulator m_accumulator;
     HeldKeys m_heldKeys;
     bool m_repeatedPress = false;

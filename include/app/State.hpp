@@ -88,6 +88,9 @@ private:
     sf::Text m_loadingText;
     std::atomic<bool> m_loading;
     sf::Thread m_loadingThread;
+    // The loading screen's own time, on the real clock: it runs on its own
+    // thread while the main thread builds, and the clock sources tests put
+    // in (single-threaded, advanced by hand) would stand still under it.
     sf::Clock m_loadingClock;
 };
 

@@ -108,14 +108,32 @@ public:
     void update(float dt);
     void shufflePowerUps();
 
-    // 1 bricks, 2 a random generic block look, 3 a new water surface, 4 rear
-    // details, 5 front details, 6 the background; null for anything else.
+    // What getDrawable hands out.
+    enum DrawableKind : unsigned
+    {
+        BricksDrawable = 1,
+        GenericBlockDrawable = 2, // a random one of the generic block looks
+        NewWaterDrawable = 3,     // a new water surface
+        RearDetailsDrawable = 4,
+        FrontDetailsDrawable = 5,
+        BackgroundDrawable = 6,
+    };
+
+    // What getSprite hands out for an id.
+    enum SpriteKind : std::int32_t
+    {
+        ItemSprite = 0,    // the animation of an item type (1 to 51)
+        LockSprite = 2,    // the block animation of a lock code (1 to 51)
+        LiquidSprite = 3,  // a new liquid surface of a liquid kind
+    };
+
+    // The drawable of a kind above; null for any other.
     sf::Drawable* getDrawable(unsigned kind);
-    // 0 the item animation of an item type, 2 the block animation of a lock
-    // code (both 1 to 51), 3 a new liquid surface of a kind (a WaterDrawable,
-    // whose real size the caller then sets); null for anything else.
+    // The drawable of a sprite kind above for that id; null for any other
+    // kind or an id outside the tables. A liquid surface is a WaterDrawable,
+    // whose real size the caller then sets.
     sf::Drawable* getSprite(std::int32_t kind, std::int32_t id);
-    // The liquid surface of getSprite(3, kind), typed.
+    // The liquid surface of getSprite(LiquidSprite, kind), typed.
     WaterDrawable& addLiquidSurface(std::int32_t kind);
 
     // It observes the hat node; nothing it hears needs an answer.

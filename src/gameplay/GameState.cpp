@@ -119,10 +119,10 @@ GameState::GameState(StateStack& stack, Context context)
         m_scoreBoard.notifyGameStart();
     m_scoreBoard.setEnemyCount(map.npcTotal);
 
-    m_scene.getLayer(Scene::Solid).setDrawable(m_mapController.getDrawable(1));
-    m_scene.getLayer(Scene::RearDetail).setDrawable(m_mapController.getDrawable(4));
-    m_scene.getLayer(Scene::FrontDetail).setDrawable(m_mapController.getDrawable(5));
-    m_scene.getLayer(Scene::Background).setDrawable(m_mapController.getDrawable(6));
+    m_scene.getLayer(Scene::Solid).setDrawable(m_mapController.getDrawable(MapController::BricksDrawable));
+    m_scene.getLayer(Scene::RearDetail).setDrawable(m_mapController.getDrawable(MapController::RearDetailsDrawable));
+    m_scene.getLayer(Scene::FrontDetail).setDrawable(m_mapController.getDrawable(MapController::FrontDetailsDrawable));
+    m_scene.getLayer(Scene::Background).setDrawable(m_mapController.getDrawable(MapController::BackgroundDrawable));
     m_scene.setAmbientColour(colourOf(map.ambientColour));
     m_scene.getSun().setColour(colourOf(map.sunColour));
 
@@ -238,9 +238,9 @@ void GameState::addBlock(sf::Vector2f position, sf::Vector2f size, std::int32_t 
     node->setCategory(Category::Block);
     node->setSubType(subType);
     if (subType == 0)
-        node->setDrawable(m_mapController.getDrawable(2));
+        node->setDrawable(m_mapController.getDrawable(MapController::GenericBlockDrawable));
     else if (subType >= 1 && subType <= MapController::AnimationCount)
-        node->setDrawable(m_mapController.getSprite(2, subType));
+        node->setDrawable(m_mapController.getSprite(MapController::LockSprite, subType));
     node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Block, size, subType));
     node->addObserver(m_players[0].get());
     node->addObserver(m_players[1].get());
@@ -273,7 +273,7 @@ void GameState::addMapNode(const Map::Node& mapNode)
         node->setPosition(mapNode.position);
         node->setCategory(Category::Item);
         node->setSubType(mapNode.subType);
-        node->setDrawable(m_mapController.getSprite(0, mapNode.subType));
+        node->setDrawable(m_mapController.getSprite(MapController::ItemSprite, mapNode.subType));
         node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Item, mapNode.size, mapNode.subType));
         node->addObserver(&m_particles);
         node->addObserver(&m_audio);

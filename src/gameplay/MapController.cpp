@@ -4,6 +4,7 @@
 #include "CommandQueue.hpp"
 #include "DataFolder.hpp"
 #include "ItemType.hpp"
+#include "LiquidKinds.hpp"
 #include "RoomCleaning.hpp"
 #include "Scrambler.hpp"
 #include "Settings.hpp"
@@ -476,20 +477,20 @@ sf::Drawable* MapController::getDrawable(unsigned kind)
 {
     switch (kind)
     {
-    case 1:
+    case BricksDrawable:
         return &m_bricks;
-    case 2:
+    case GenericBlockDrawable:
         return &m_genericBlocks[static_cast<std::size_t>(
             Util::Random::value(0, static_cast<int>(GenericBlockCount) - 1))];
-    case 3:
+    case NewWaterDrawable:
         m_waterDrawables.emplace_back(m_textures.get(mapFolder + "water_normal.png"),
                                       m_shaders.get(ShaderResource::Sky), sf::Vector2f(20.f, 20.f));
         return &m_waterDrawables.back();
-    case 4:
+    case RearDetailsDrawable:
         return &m_rearDetails;
-    case 5:
+    case FrontDetailsDrawable:
         return &m_frontDetails;
-    case 6:
+    case BackgroundDrawable:
         return &m_background;
     default:
         return nullptr;
@@ -501,11 +502,11 @@ sf::Drawable* MapController::getSprite(std::int32_t kind, std::int32_t id)
     const bool inTable = id >= 1 && id <= AnimationCount;
     switch (kind)
     {
-    case 0:
+    case ItemSprite:
         return inTable ? &m_itemAnimations[static_cast<std::size_t>(id - 1)] : nullptr;
-    case 2:
+    case LockSprite:
         return inTable ? &m_blockAnimations[static_cast<std::size_t>(id - 1)] : nullptr;
-    case 3:
+    case LiquidSprite:
         return &addLiquidSurface(id);
     default:
         return nullptr;
@@ -516,12 +517,12 @@ WaterDrawable& MapController::addLiquidSurface(std::int32_t kind)
 {
     std::string picture;
     std::int32_t shader = ShaderResource::VertexColourSpecular;
-    if (kind >= 1 && kind <= 3)
+    if (LiquidKinds::isWater(kind))
     {
         picture = "water_normal.png";
         shader = ShaderResource::Sky;
     }
-    else if (kind == 6)
+    else if (kind == LiquidKinds::Spring)
         picture = "block_spring_diffuse.png";
     else
         picture = "block_damage_" + std::to_string(kind) + "_diffuse.png";
