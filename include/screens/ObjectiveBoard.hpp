@@ -34,17 +34,10 @@ extern sf::Vector2u objectiveTarget;
 // others and without a distance, and choosing it marks no route: the room is
 // still worth going to, only its way cannot be shown.
 //
-// How the pause screen uses it (one ObjectiveBoard member; the buttons'
-// handlers point at it, so it must outlive the page container's buttons:
-// declare it before the page container):
-//   - constructor step 6, before any button exists:
-//         m_objectives.buildObjectives();
-//         m_objectives.restoreRoute();
-//   - right after buildToolbar packed the toolbar into the page container,
-//     with the screen's VeraMono font:
-//         m_objectives.buildObjectiveButtons(m_page, m_font,
-//             textures.get(ObjectiveBoard::ButtonTextureFile));
-//   Nothing else: the castle map draws the route from the cells' marks.
+// The buttons' handlers point at the board, so the pause screen declares it
+// before its page container. The objectives are built before any button
+// exists, the buttons right after the toolbar; the castle map draws the
+// route from the cells' marks.
 class ObjectiveBoard
 {
 public:

@@ -70,8 +70,6 @@ public:
     const InventoryPage& getInventoryPage() const { return m_inventory; }
     ui::Button& getInventoryButton() const { return *m_inventoryButton; }
     std::size_t getTeleportButtonCount() const { return m_teleportButtons; }
-    const ObjectiveBoard& getObjectives() const { return m_objectives; }
-    const CastleMap& getMap() const { return m_map; }
 
 private:
     void buildToolbar();

@@ -27,7 +27,9 @@ constexpr int LastLabelledY = 25;
 constexpr unsigned AxisLabelSize = 16;
 const sf::Color AxisLabelColour(255, 255, 0, 255);
 constexpr float ColumnLabelY = 110.f;
+constexpr float ColumnLabelInsetX = 15.f; // from the box's left edge
 constexpr float RowLabelX = 100.f;
+constexpr float RowLabelInsetY = 2.f;     // from the box's top edge
 
 constexpr float GridStepX = 61.f;
 constexpr float GridStepY = 39.f;
@@ -97,18 +99,18 @@ std::string itemLabel(std::int32_t g, std::uint8_t teleporterNumber, bool jumper
 }
 
 // The one code for each side that names it as the blocked one.
-constexpr std::int32_t sideDirection[MapCellPicture::SideCount] = {
+constexpr std::int32_t sideDirection[CastleMap::CellPicture::SideCount] = {
     Direction::Top, Direction::Down, Direction::Left, Direction::Right};
 
 std::int32_t exitCode(const CastleCell& cell, std::size_t side)
 {
     switch (side)
     {
-    case MapCellPicture::Top:
+    case CastleMap::CellPicture::Top:
         return cell.typeExitTop;
-    case MapCellPicture::Bottom:
+    case CastleMap::CellPicture::Bottom:
         return cell.typeExitDown;
-    case MapCellPicture::Left:
+    case CastleMap::CellPicture::Left:
         return cell.typeExitLeft;
     default:
         return cell.typeExitRight;
@@ -122,9 +124,9 @@ bool knownItemCode(std::int32_t g)
 }
 } // namespace
 
-MapConditions MapConditions::current(float blinkTime)
+CastleMap::Conditions CastleMap::Conditions::current(float blinkTime)
 {
-    MapConditions conditions;
+    Conditions conditions;
     conditions.blinkTime = blinkTime;
     conditions.jumpersHidden = GameProgress::jumpersHidden;
     conditions.extraLifeMarksHidden = GameProgress::extraLifeMarksHidden;
@@ -164,14 +166,14 @@ void CastleMap::buildMapLabels(ui::Container& page) const
         page.pack(label);
     };
     for (int x = FirstX; x <= LastLabelledX; ++x)
-        add(x, {GridStepX * static_cast<float>(x) - 35.f, ColumnLabelY});
+        add(x, {boxCorner(x, 0).x + ColumnLabelInsetX, ColumnLabelY});
     for (int y = FirstY; y <= LastLabelledY; ++y)
-        add(y, {RowLabelX, GridStepY * static_cast<float>(y) + 27.f});
+        add(y, {RowLabelX, boxCorner(0, y).y + RowLabelInsetY});
 }
 
 void CastleMap::draw(sf::RenderTarget& target) const
 {
-    const MapConditions conditions = MapConditions::current(m_blinkTime);
+    const Conditions conditions = Conditions::current(m_blinkTime);
 
     sf::RectangleShape box({BoxWidth, BoxHeight});
     box.setOutlineThickness(BoxOutline);
@@ -189,7 +191,7 @@ void CastleMap::draw(sf::RenderTarget& target) const
     for (int y = FirstY; y <= LastY; ++y)
         for (int x = FirstX; x <= LastX; ++x)
         {
-            const MapCellPicture picture = describe(m_grid[x][y], x, y, conditions);
+            const CellPicture picture = describe(m_grid[x][y], x, y, conditions);
             if (!picture.drawn)
                 continue;
 
@@ -198,12 +200,12 @@ void CastleMap::draw(sf::RenderTarget& target) const
             box.setOutlineColor(picture.outline);
             target.draw(box);
 
-            for (std::size_t side = 0; side < MapCellPicture::SideCount; ++side)
+            for (std::size_t side = 0; side < CellPicture::SideCount; ++side)
             {
-                const MapCellPicture::Bar& shown = picture.bars[side];
+                const CellPicture::Bar& shown = picture.bars[side];
                 if (!shown.shown)
                     continue;
-                const sf::FloatRect rect = barRect(static_cast<MapCellPicture::Side>(side), picture.corner);
+                const sf::FloatRect rect = barRect(static_cast<CellPicture::Side>(side), picture.corner);
                 bar.setPosition(rect.left, rect.top);
                 bar.setSize({rect.width, rect.height});
                 bar.setFillColor(shown.colour);
@@ -248,24 +250,24 @@ sf::Vector2f CastleMap::boxCorner(int x, int y)
     return {GridStepX * static_cast<float>(x) + GridOffsetX, GridStepY * static_cast<float>(y) + GridOffsetY};
 }
 
-sf::FloatRect CastleMap::barRect(MapCellPicture::Side side, sf::Vector2f corner)
+sf::FloatRect CastleMap::barRect(CellPicture::Side side, sf::Vector2f corner)
 {
     switch (side)
     {
-    case MapCellPicture::Top:
+    case CellPicture::Top:
         return {corner.x + BarInsetX, corner.y - BarThick, BarLong, BarThick};
-    case MapCellPicture::Bottom:
+    case CellPicture::Bottom:
         return {corner.x + BarInsetX, corner.y + BoxHeight, BarLong, BarThick};
-    case MapCellPicture::Left:
+    case CellPicture::Left:
         return {corner.x - BarThick, corner.y + BarInsetY, BarThick, BarSideLong};
     default:
         return {corner.x + BoxWidth, corner.y + BarInsetY, BarThick, BarSideLong};
     }
 }
 
-MapCellPicture CastleMap::describe(const CastleCell& cell, int x, int y, const MapConditions& conditions)
+CastleMap::CellPicture CastleMap::describe(const CastleCell& cell, int x, int y, const Conditions& conditions)
 {
-    MapCellPicture picture;
+    CellPicture picture;
     if (cell.typeCell != CellType::Room)
         return picture;
     picture.drawn = true;
@@ -281,9 +283,9 @@ MapCellPicture CastleMap::describe(const CastleCell& cell, int x, int y, const M
     if (cell.current && conditions.blinkTime <= CurrentShownUntil)
         picture.outline = PauseColours::Current;
 
-    for (std::size_t side = 0; side < MapCellPicture::SideCount; ++side)
+    for (std::size_t side = 0; side < CellPicture::SideCount; ++side)
     {
-        MapCellPicture::Bar& bar = picture.bars[side];
+        CellPicture::Bar& bar = picture.bars[side];
         bar.shown = exitCode(cell, side) != ExitCode::None;
         bar.colour = cell.blockedExit == sideDirection[side] ? PauseColours::BlockedExit : PauseColours::BoxFill;
     }

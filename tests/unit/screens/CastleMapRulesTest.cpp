@@ -25,7 +25,7 @@ inline void PrintTo(const Color& c, std::ostream* os)
 
 namespace
 {
-using Side = MapCellPicture::Side;
+using Side = CastleMap::CellPicture::Side;
 
 // A room with no exits, never entered, lit normally.
 CastleCell plainRoom()
@@ -36,7 +36,7 @@ CastleCell plainRoom()
     return cell;
 }
 
-MapCellPicture pictureOf(const CastleCell& cell, const MapConditions& conditions = {})
+CastleMap::CellPicture pictureOf(const CastleCell& cell, const CastleMap::Conditions& conditions = {})
 {
     return CastleMap::describe(cell, 5, 8, conditions);
 }
@@ -125,7 +125,7 @@ TEST(CastleMapRules, OutlineFollowsVisitsAndTheBlinkOfTheCurrentRoom)
         CastleCell cell = plainRoom();
         cell.visited = test.visited;
         cell.current = test.current;
-        MapConditions conditions;
+        CastleMap::Conditions conditions;
         conditions.blinkTime = test.blink;
         EXPECT_EQ(pictureOf(cell, conditions).outline, test.outline)
             << test.visited << " " << test.current << " " << test.blink;
@@ -139,7 +139,7 @@ TEST(CastleMapRules, ExitBarsShowEachExitAndTheBlockedSideInBlue)
     cell.typeExitDown = 3;
     cell.typeExitRight = 2;
     cell.blockedExit = Direction::Down;
-    const MapCellPicture picture = pictureOf(cell);
+    const CastleMap::CellPicture picture = pictureOf(cell);
     EXPECT_TRUE(picture.bars[Side::Top].shown);
     EXPECT_EQ(picture.bars[Side::Top].colour, PauseColours::BoxFill);
     EXPECT_TRUE(picture.bars[Side::Bottom].shown);
@@ -165,7 +165,7 @@ TEST(CastleMapRules, ItemLabels)
     {
         CastleCell cell = plainRoom();
         cell.typeItemObject = test.code;
-        const MapCellPicture picture = pictureOf(cell);
+        const CastleMap::CellPicture picture = pictureOf(cell);
         EXPECT_EQ(picture.itemLabel, test.label) << test.code;
         EXPECT_EQ(picture.itemColour, PauseColours::ItemLabel) << test.code;
         EXPECT_FALSE(picture.itemOutlined) << test.code;
@@ -178,7 +178,7 @@ TEST(CastleMapRules, TeleportersAndHiddenItems)
     CastleCell teleporter = plainRoom();
     teleporter.typeItemObject = ItemType::Teleporter;
     teleporter.numTeleport = 4;
-    MapCellPicture picture = pictureOf(teleporter);
+    CastleMap::CellPicture picture = pictureOf(teleporter);
     EXPECT_EQ(picture.itemLabel, "T4");
     EXPECT_EQ(picture.itemColour, PauseColours::TeleporterLabel);
     EXPECT_TRUE(picture.itemOutlined);
@@ -203,9 +203,9 @@ TEST(CastleMapRules, HiddenJumpersLeaveTheRestOfTheRoom)
     cell.typeItemObject = ItemType::Jumper;
     cell.visited = 1;
     cell.typeExitLeft = 1;
-    MapConditions conditions;
+    CastleMap::Conditions conditions;
     conditions.jumpersHidden = true;
-    const MapCellPicture picture = pictureOf(cell, conditions);
+    const CastleMap::CellPicture picture = pictureOf(cell, conditions);
     EXPECT_EQ(picture.itemLabel, " ");
     EXPECT_TRUE(picture.drawn);
     EXPECT_EQ(picture.outline, PauseColours::Visited);
@@ -238,9 +238,9 @@ TEST(CastleMapRules, LockLabelsAndTheirColourByWhatIsHeld)
     {
         CastleCell cell = plainRoom();
         cell.typeBlock = test.lock;
-        MapConditions conditions;
+        CastleMap::Conditions conditions;
         conditions.inventory = &test.held;
-        const MapCellPicture picture = pictureOf(cell, conditions);
+        const CastleMap::CellPicture picture = pictureOf(cell, conditions);
         EXPECT_EQ(picture.lockLabel, test.label) << test.lock;
         EXPECT_EQ(picture.lockColour, test.colour) << test.lock;
     }
@@ -252,7 +252,7 @@ TEST(CastleMapRules, ALockOverAnItemKeepsBothLabels)
     CastleCell cell = plainRoom();
     cell.typeItemObject = 3;
     cell.typeBlock = 5;
-    const MapCellPicture picture = pictureOf(cell);
+    const CastleMap::CellPicture picture = pictureOf(cell);
     EXPECT_EQ(picture.itemLabel, "i3");
     EXPECT_EQ(picture.lockLabel, "b5");
 }
@@ -265,7 +265,7 @@ TEST(CastleMapRules, KillAndLeverLocksStillShowTheirBlockedExit)
         cell.typeBlock = lock;
         cell.typeExitLeft = 2;
         cell.blockedExit = Direction::Left;
-        const MapCellPicture picture = pictureOf(cell);
+        const CastleMap::CellPicture picture = pictureOf(cell);
         EXPECT_EQ(picture.lockLabel, " ") << lock;
         EXPECT_EQ(picture.bars[Side::Left].colour, PauseColours::BlockedExit) << lock;
     }
@@ -296,9 +296,9 @@ TEST(CastleMapRules, RouteAndExtraLifeDots)
         cell.routeMark = test.routeMark;
         cell.existPwExtraLife = test.lifeThere;
         cell.extraLifeTaken = test.lifeTaken;
-        MapConditions conditions;
+        CastleMap::Conditions conditions;
         conditions.extraLifeMarksHidden = test.marksHidden;
-        const MapCellPicture picture = pictureOf(cell, conditions);
+        const CastleMap::CellPicture picture = pictureOf(cell, conditions);
         EXPECT_EQ(picture.routeDot, test.routeDot) << int(test.routeMark) << test.lifeThere << test.lifeTaken;
         EXPECT_EQ(picture.extraLifeDot, test.lifeDot) << int(test.routeMark) << test.lifeThere << test.lifeTaken;
     }
@@ -331,7 +331,7 @@ TEST(CastleMapBlink, TheCurrentRoomBlinksEveryTwoSeconds)
         for (; done < step.steps; ++done)
             map.update(0.25f);
         EXPECT_FLOAT_EQ(map.blinkTime(), step.blink) << step.steps;
-        MapConditions conditions;
+        CastleMap::Conditions conditions;
         conditions.blinkTime = map.blinkTime();
         EXPECT_EQ(pictureOf(cell, conditions).outline == PauseColours::Current, step.yellow) << step.steps;
     }
