@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class LitCells;
 class TextureResource;
 
 // Frames laid out left to right, then top to bottom, on one texture, played
@@ -72,6 +73,9 @@ public:
 
     void setShader(sf::Shader* shader) { m_shader = shader; }
     sf::Shader* getShader() const { return m_shader; }
+    // A picture as large as the room: drawn strip by strip with the cells'
+    // programs in place of its own one (null: in one piece).
+    void setLitCells(const LitCells* cells) { m_litCells = cells; }
     // Kept by reference: the texture must outlive the sprite and its copies.
     void setNormalMap(const sf::Texture& normalMap) { m_normalMap = &normalMap; }
     const sf::Texture& getNormalMap() const;
@@ -106,6 +110,7 @@ private:
     sf::Sprite m_sprite;
     const sf::Texture* m_normalMap; // null: none named
     sf::Shader* m_shader;
+    const LitCells* m_litCells = nullptr;
     sf::Vector2u m_frameSize;
     sf::IntRect m_textureRect;
     sf::Vector2u m_textureSize;

@@ -75,6 +75,7 @@ public:
     std::size_t getLayerCount() const { return m_layers.size(); }
     const std::vector<Light>& getLights() const { return m_lights; }
     Light& getSun() { return m_sun; }
+    const Light& getSun() const { return m_sun; }
     const sf::Vector3f& getSunDirection() const { return m_sunDirection; }
     void setAmbientColour(const sf::Vector3f& colour) { m_ambient = colour; }
     const sf::Vector3f& getAmbientColour() const { return m_ambient; }

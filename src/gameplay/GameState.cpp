@@ -119,6 +119,7 @@ GameState::GameState(StateStack& stack, Context context)
         m_scoreBoard.notifyGameStart();
     m_scoreBoard.setEnemyCount(map.npcTotal);
 
+    m_mapController.setScene(&m_scene);
     m_scene.getLayer(Scene::Solid).setDrawable(m_mapController.getDrawable(1));
     m_scene.getLayer(Scene::RearDetail).setDrawable(m_mapController.getDrawable(4));
     m_scene.getLayer(Scene::FrontDetail).setDrawable(m_mapController.getDrawable(5));

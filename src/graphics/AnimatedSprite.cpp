@@ -1,5 +1,6 @@
 #include "AnimatedSprite.hpp"
 
+#include "LitCells.hpp"
 #include "TextureResource.hpp"
 #include "Util.hpp"
 
@@ -392,6 +393,24 @@ void AnimatedSprite::setFrameSize(sf::Vector2u size)
 
 void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
+    if (m_shader && m_litCells)
+    {
+        static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
+        states.transform *= getTransform();
+        m_litCells->draw(target, [&](sf::Shader& program, const sf::FloatRect&) {
+            program.setUniform("u_normalMap", getNormalMap());
+            if (const sf::Texture* diffuse = m_sprite.getTexture())
+                program.setUniform("u_diffuseMap", *diffuse);
+            program.setUniform(xNormMultiplierUniform, getScale().x);
+            // What the room's layers leave in the shared program: their
+            // nodes sit at the origin.
+            if (&program != m_shader)
+                program.setUniform(inverseWorldView, sf::Glsl::Mat4(sf::Transform::Identity));
+            states.shader = &program;
+            target.draw(m_sprite, states);
+        });
+        return;
+    }
     if (m_shader)
     {
         m_shader->setUniform("u_normalMap", getNormalMap());
