@@ -175,6 +175,7 @@ private:
     std::list<WaterDrawable> m_waterDrawables;
     SpawnFunction m_spawnNode;
     std::map<std::string, SpriteSheet> m_spriteSheets;
+    LitCells m_backgroundCells; // keeps a copy of the background lit once
     LitCells m_normalMappedCells;
     LitCells m_tintedCells;
     LayerDrawable m_bricks;

@@ -74,8 +74,13 @@ public:
     void setShader(sf::Shader* shader) { m_shader = shader; }
     sf::Shader* getShader() const { return m_shader; }
     // A picture as large as the room: drawn strip by strip with the cells'
-    // programs in place of its own one (null: in one piece).
-    void setLitCells(const LitCells* cells) { m_litCells = cells; }
+    // programs in place of its own one (null: in one piece). Still: it is
+    // opaque and never changes, so unlit strips may be copied.
+    void setLitCells(const LitCells* cells, bool still = false)
+    {
+        m_litCells = cells;
+        m_litCellsStill = still;
+    }
     // Kept by reference: the texture must outlive the sprite and its copies.
     void setNormalMap(const sf::Texture& normalMap) { m_normalMap = &normalMap; }
     const sf::Texture& getNormalMap() const;
@@ -111,6 +116,7 @@ private:
     const sf::Texture* m_normalMap; // null: none named
     sf::Shader* m_shader;
     const LitCells* m_litCells = nullptr;
+    bool m_litCellsStill = false;
     sf::Vector2u m_frameSize;
     sf::IntRect m_textureRect;
     sf::Vector2u m_textureSize;

@@ -3,12 +3,17 @@
 
 #include "ShaderResource.hpp"
 
+#include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Transform.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class Scene;
 
@@ -24,26 +29,49 @@ public:
     static constexpr unsigned Columns = 16;
     static constexpr unsigned Rows = 9;
 
-    // The program to draw with, and the part of the world drawn with it.
-    using DrawWith = std::function<void(sf::Shader& program, const sf::FloatRect& strip)>;
+    // Draws into the target with the program; strip is the part of the world
+    // that shows (what lies outside it may be left out). A blend mode, when
+    // given, replaces the drawing's own.
+    using DrawWith = std::function<void(sf::RenderTarget& target, sf::Shader& program, const sf::FloatRect& strip,
+                                        const sf::BlendMode* blend)>;
 
-    LitCells(ShaderResource& shaders, std::int32_t type) : m_shaders(shaders), m_type(type) {}
+    // What an opaque, unchanging picture is drawn from: when it and the
+    // lighting stay the same, the strips no point light reaches are copied
+    // from a picture lit once.
+    struct Still
+    {
+        const void* diffuse = nullptr;
+        const void* normalMap = nullptr;
+        sf::IntRect textureRect;
+        sf::Transform transform;
+        float xNormMultiplier = 1.f;
+        sf::BlendMode blendMode;
+    };
+
+    LitCells(ShaderResource& shaders, std::int32_t type);
+    ~LitCells();
 
     // Without a scene, or with the lighting off, one draw with the type's
     // program does it all.
     void setScene(const Scene* scene) { m_scene = scene; }
     const Scene* getScene() const { return m_scene; }
 
-    void draw(sf::RenderTarget& target, const DrawWith& drawWith) const;
+    // still: null for a picture that may change or let what lies below show.
+    void draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still = nullptr) const;
 
     // Whether a light at a position, with that inverse range, adds anything
     // inside the rectangle (world pixels, z the light's height).
     static bool reaches(const sf::Vector3f& light, float inverseRange, const sf::FloatRect& area);
 
 private:
+    struct Copy;
+
+    const sf::Texture* stillCopy(sf::RenderTarget& target, const DrawWith& drawWith, const Still& still) const;
+
     ShaderResource& m_shaders;
     std::int32_t m_type;
     const Scene* m_scene = nullptr;
+    mutable std::unique_ptr<Copy> m_copy;
 };
 
 #endif

@@ -233,9 +233,8 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
 
     if (m_shader && m_litCells)
     {
-        m_litCells->draw(target, [&](sf::Shader& program, const sf::FloatRect& strip) {
-            drawEntries(target, states, &program, &strip);
-        });
+        m_litCells->draw(target, [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect& strip,
+                                     const sf::BlendMode*) { drawEntries(into, states, &program, &strip); });
         return;
     }
     drawEntries(target, states, m_shader, nullptr);
@@ -277,6 +276,7 @@ MapController::MapController(CommandQueue& commandQueue, TextureResource& textur
     : m_commandQueue(commandQueue)
     , m_textures(textures)
     , m_shaders(shaders)
+    , m_backgroundCells(shaders, ShaderResource::NormalMapped)
     , m_normalMappedCells(shaders, ShaderResource::NormalMapped)
     , m_tintedCells(shaders, ShaderResource::NormalMappedTinted)
     , m_bricks(shaders.get(ShaderResource::NormalMapped), textures)
@@ -470,11 +470,12 @@ void MapController::loadBackground(const std::string& name)
     m_background.setFrameCount(1);
     m_background.setNormalMap(normalMap);
     m_background.setShader(m_shaders.get(ShaderResource::NormalMapped));
-    m_background.setLitCells(&m_normalMappedCells);
+    m_background.setLitCells(&m_backgroundCells, true);
 }
 
 void MapController::setScene(const Scene* scene)
 {
+    m_backgroundCells.setScene(scene);
     m_normalMappedCells.setScene(scene);
     m_tintedCells.setScene(scene);
     m_bricks.setLitCells(scene ? &m_normalMappedCells : nullptr);

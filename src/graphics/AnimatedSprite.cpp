@@ -397,7 +397,8 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
     {
         static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
         states.transform *= getTransform();
-        m_litCells->draw(target, [&](sf::Shader& program, const sf::FloatRect&) {
+        const auto drawWith = [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect&,
+                                  const sf::BlendMode* blend) {
             program.setUniform("u_normalMap", getNormalMap());
             if (const sf::Texture* diffuse = m_sprite.getTexture())
                 program.setUniform("u_diffuseMap", *diffuse);
@@ -406,9 +407,20 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
             // nodes sit at the origin.
             if (&program != m_shader)
                 program.setUniform(inverseWorldView, sf::Glsl::Mat4(sf::Transform::Identity));
-            states.shader = &program;
-            target.draw(m_sprite, states);
-        });
+            sf::RenderStates drawn = states;
+            drawn.shader = &program;
+            if (blend)
+                drawn.blendMode = *blend;
+            into.draw(m_sprite, drawn);
+        };
+        LitCells::Still still;
+        still.diffuse = m_sprite.getTexture();
+        still.normalMap = &getNormalMap();
+        still.textureRect = m_sprite.getTextureRect();
+        still.transform = states.transform;
+        still.xNormMultiplier = getScale().x;
+        still.blendMode = states.blendMode;
+        m_litCells->draw(target, drawWith, m_litCellsStill ? &still : nullptr);
         return;
     }
     if (m_shader)

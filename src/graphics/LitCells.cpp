@@ -2,6 +2,7 @@
 
 #include "Scene.hpp"
 
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/OpenGL.hpp>
 
 #include <algorithm>
@@ -12,6 +13,16 @@ namespace
 // Pixels are clipped by whole pixels and the programs interpolate: a light
 // is tested against a cell grown by this much (in pixels of the target).
 constexpr float CellMargin = 2.f;
+
+bool sameTransform(const sf::Transform& a, const sf::Transform& b)
+{
+    const float* p = a.getMatrix();
+    const float* q = b.getMatrix();
+    for (int i = 0; i < 16; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
+}
 
 ShaderResource::Lighting lightingOf(const Scene& scene, unsigned mask)
 {
@@ -33,6 +44,67 @@ ShaderResource::Lighting lightingOf(const Scene& scene, unsigned mask)
 }
 } // namespace
 
+// The still picture lit by the ambient colour and the sun alone, at the
+// target's own pixels, and what it was drawn from.
+struct LitCells::Copy
+{
+    sf::RenderTexture picture;
+    Still still;
+    ShaderResource::Lighting lighting;
+    sf::Vector2u size;
+    sf::Vector2f centre, extent;
+    sf::FloatRect viewport;
+};
+
+LitCells::LitCells(ShaderResource& shaders, std::int32_t type) : m_shaders(shaders), m_type(type)
+{
+}
+
+LitCells::~LitCells() = default;
+
+const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith& drawWith, const Still& still) const
+{
+    const sf::View& view = target.getView();
+    const ShaderResource::Lighting lighting = lightingOf(*m_scene, 0);
+    if (m_copy)
+    {
+        const Copy& c = *m_copy;
+        const bool same = c.size == target.getSize() && c.centre == view.getCenter() && c.extent == view.getSize() &&
+                          c.viewport == view.getViewport() && c.still.diffuse == still.diffuse &&
+                          c.still.normalMap == still.normalMap && c.still.textureRect == still.textureRect &&
+                          sameTransform(c.still.transform, still.transform) &&
+                          c.still.xNormMultiplier == still.xNormMultiplier && c.still.blendMode == still.blendMode && c.lighting.ambient == lighting.ambient &&
+                          c.lighting.sunColour == lighting.sunColour &&
+                          c.lighting.sunDirection == lighting.sunDirection;
+        if (same)
+            return &c.picture.getTexture();
+    }
+    if (!m_copy || m_copy->size != target.getSize())
+    {
+        m_copy.reset(new Copy());
+        if (!m_copy->picture.create(target.getSize().x, target.getSize().y))
+        {
+            m_copy.reset();
+            return nullptr;
+        }
+    }
+    Copy& c = *m_copy;
+    c.still = still;
+    c.lighting = lighting;
+    c.size = target.getSize();
+    c.centre = view.getCenter();
+    c.extent = view.getSize();
+    c.viewport = view.getViewport();
+    // Its own colours as the program gives them: nothing below shows
+    // through an opaque picture anyway.
+    c.picture.setView(view);
+    c.picture.clear(sf::Color::Transparent);
+    const sf::FloatRect world(view.getCenter() - view.getSize() / 2.f, view.getSize());
+    drawWith(c.picture, *m_shaders.getLit(m_type, lighting), world, &sf::BlendNone);
+    c.picture.display();
+    return &c.picture.getTexture();
+}
+
 bool LitCells::reaches(const sf::Vector3f& light, float inverseRange, const sf::FloatRect& area)
 {
     const float dx = std::max({area.left - light.x, 0.f, light.x - (area.left + area.width)});
@@ -43,15 +115,20 @@ bool LitCells::reaches(const sf::Vector3f& light, float inverseRange, const sf::
     return reach < 1.001f;
 }
 
-void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith) const
+void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still) const
 {
-    const sf::View& view = target.getView();
+    const sf::View view = target.getView();
     const sf::FloatRect world(view.getCenter() - view.getSize() / 2.f, view.getSize());
     if (!m_scene || !m_shaders.isLit() || view.getRotation() != 0.f)
     {
-        drawWith(*m_shaders.get(m_type), world);
+        drawWith(target, *m_shaders.get(m_type), world, nullptr);
         return;
     }
+    const sf::Texture* copy = still ? stillCopy(target, drawWith, *still) : nullptr;
+    // Drawn pixel for pixel over the target.
+    const sf::Sprite copySprite = copy ? sf::Sprite(*copy) : sf::Sprite();
+    const sf::View pixels(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
+                                        static_cast<float>(target.getSize().y)));
 
     // The lights that can add anything: the first six, not black.
     const std::vector<Light>& lights = m_scene->getLights();
@@ -116,7 +193,14 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith) const
                 glScissor(left, targetHeight - bottom, right - left, bottom - upper);
                 const sf::FloatRect strip(worldColumns[column] - margin, top,
                                           worldColumns[end] - worldColumns[column] + 2.f * margin, height);
-                drawWith(*m_shaders.getLit(m_type, lightingOf(*m_scene, mask)), strip);
+                if (copy && mask == 0)
+                {
+                    target.setView(pixels);
+                    target.draw(copySprite, sf::RenderStates(still->blendMode));
+                    target.setView(view);
+                }
+                else
+                    drawWith(target, *m_shaders.getLit(m_type, lightingOf(*m_scene, mask)), strip, nullptr);
             }
             column = end;
         }
