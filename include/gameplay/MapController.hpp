@@ -115,6 +115,8 @@ public:
     // they are then drawn strip by strip, each strip paying only for the
     // lights that reach it.
     void setScene(const Scene* scene);
+    // What the room's other lit sprites draw with.
+    const LitCells& getLitCells() const { return m_normalMappedCells; }
 
     void loadRoom(const Map& map);
     void update(float dt);

@@ -73,9 +73,10 @@ public:
 
     void setShader(sf::Shader* shader) { m_shader = shader; }
     sf::Shader* getShader() const { return m_shader; }
-    // A picture as large as the room: drawn strip by strip with the cells'
-    // programs in place of its own one (null: in one piece). Still: it is
-    // opaque and never changes, so unlit strips may be copied.
+    // Drawn with the cells' program for just the lights that reach it in
+    // place of its own six-light one (null: its own). Still: a picture as
+    // large as the room that is opaque and never changes, drawn strip by
+    // strip, its unlit strips copied.
     void setLitCells(const LitCells* cells, bool still = false)
     {
         m_litCells = cells;

@@ -59,6 +59,12 @@ public:
     // still: null for a picture that may change or let what lies below show.
     void draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still = nullptr) const;
 
+    // A small picture in one draw: with the program of its own program's
+    // type made for the lights that reach its bounds (world pixels). A
+    // program that is not a lighting program is used as it is.
+    void drawPiece(sf::RenderTarget& target, sf::Shader& own, const sf::FloatRect& bounds,
+                   const DrawWith& drawWith) const;
+
     // Whether a light at a position, with that inverse range, adds anything
     // inside the rectangle (world pixels, z the light's height).
     static bool reaches(const sf::Vector3f& light, float inverseRange, const sf::FloatRect& area);
@@ -66,6 +72,8 @@ public:
 private:
     struct Copy;
 
+    unsigned lightsReaching(const sf::FloatRect& area, unsigned candidates) const;
+    unsigned candidateLights() const;
     const sf::Texture* stillCopy(sf::RenderTarget& target, const DrawWith& drawWith, const Still& still) const;
 
     ShaderResource& m_shaders;

@@ -57,6 +57,10 @@ public:
     // program of the type.
     sf::Shader* getLit(std::int32_t type, const Lighting& lighting);
 
+    // The type of a program get gave for a lighting type (0 to 5); -1 for
+    // any other.
+    std::int32_t typeOf(const sf::Shader* program) const;
+
     // Off: the lighting programs (0 to 5) show the plain diffuse colour,
     // times the vertex colour where they multiply by it, and read no normal
     // map and no light; programs already built are rebuilt in place. It

@@ -413,6 +413,7 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
                 drawn.blendMode = *blend;
             into.draw(m_sprite, drawn);
         };
+        // Only a picture that stays as it is may be copied.
         LitCells::Still still;
         still.diffuse = m_sprite.getTexture();
         still.normalMap = &getNormalMap();
@@ -420,7 +421,11 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
         still.transform = states.transform;
         still.xNormMultiplier = getScale().x;
         still.blendMode = states.blendMode;
-        m_litCells->draw(target, drawWith, m_litCellsStill ? &still : nullptr);
+        if (m_litCellsStill)
+            m_litCells->draw(target, drawWith, &still);
+        else
+            m_litCells->drawPiece(target, *m_shader, states.transform.transformRect(m_sprite.getLocalBounds()),
+                                  drawWith);
         return;
     }
     if (m_shader)

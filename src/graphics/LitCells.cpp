@@ -105,6 +105,45 @@ const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith&
     return &c.picture.getTexture();
 }
 
+unsigned LitCells::candidateLights() const
+{
+    // The lights that can add anything: the first six, not black.
+    const std::vector<Light>& lights = m_scene->getLights();
+    unsigned candidates = 0;
+    for (std::size_t i = 0; i < lights.size() && i < ShaderResource::LightSlots; ++i)
+    {
+        const sf::Vector3f& c = lights[i].getColour();
+        if (c.x * c.x + c.y * c.y + c.z * c.z > 0.f)
+            candidates |= 1u << i;
+    }
+    return candidates;
+}
+
+unsigned LitCells::lightsReaching(const sf::FloatRect& area, unsigned candidates) const
+{
+    const std::vector<Light>& lights = m_scene->getLights();
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < lights.size() && i < ShaderResource::LightSlots; ++i)
+        if ((candidates & (1u << i)) && reaches(lights[i].getPosition(), lights[i].getInverseRange(), area))
+            mask |= 1u << i;
+    return mask;
+}
+
+void LitCells::drawPiece(sf::RenderTarget& target, sf::Shader& own, const sf::FloatRect& bounds,
+                         const DrawWith& drawWith) const
+{
+    const std::int32_t type = m_shaders.typeOf(&own);
+    if (!m_scene || !m_shaders.isLit() || type < 0)
+    {
+        drawWith(target, own, bounds, nullptr);
+        return;
+    }
+    const sf::FloatRect area(bounds.left - CellMargin, bounds.top - CellMargin, bounds.width + 2.f * CellMargin,
+                             bounds.height + 2.f * CellMargin);
+    drawWith(target, *m_shaders.getLit(type, lightingOf(*m_scene, lightsReaching(area, candidateLights()))), bounds,
+             nullptr);
+}
+
 bool LitCells::reaches(const sf::Vector3f& light, float inverseRange, const sf::FloatRect& area)
 {
     const float dx = std::max({area.left - light.x, 0.f, light.x - (area.left + area.width)});
@@ -130,15 +169,7 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const St
     const sf::View pixels(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
                                         static_cast<float>(target.getSize().y)));
 
-    // The lights that can add anything: the first six, not black.
-    const std::vector<Light>& lights = m_scene->getLights();
-    unsigned candidates = 0;
-    for (std::size_t i = 0; i < lights.size() && i < ShaderResource::LightSlots; ++i)
-    {
-        const sf::Vector3f& c = lights[i].getColour();
-        if (c.x * c.x + c.y * c.y + c.z * c.z > 0.f)
-            candidates |= 1u << i;
-    }
+    const unsigned candidates = candidateLights();
 
     // Cell edges in target pixels, shared by neighbours so every pixel lies
     // in exactly one cell.
@@ -172,13 +203,9 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const St
         while (column < Columns)
         {
             const auto maskOf = [&](unsigned c) {
-                const sf::FloatRect cell(worldColumns[c] - margin, top,
-                                         worldColumns[c + 1] - worldColumns[c] + 2.f * margin, height);
-                unsigned mask = 0;
-                for (std::size_t i = 0; i < ShaderResource::LightSlots; ++i)
-                    if ((candidates & (1u << i)) && reaches(lights[i].getPosition(), lights[i].getInverseRange(), cell))
-                        mask |= 1u << i;
-                return mask;
+                return lightsReaching(sf::FloatRect(worldColumns[c] - margin, top,
+                                                    worldColumns[c + 1] - worldColumns[c] + 2.f * margin, height),
+                                      candidates);
             };
             const unsigned mask = maskOf(column);
             unsigned end = column + 1;

@@ -428,6 +428,14 @@ sf::Shader* ShaderResource::get(std::int32_t type)
     return result;
 }
 
+std::int32_t ShaderResource::typeOf(const sf::Shader* program) const
+{
+    for (const auto& built : m_programs)
+        if (built.second.get() == program)
+            return built.first >= VertexColourSpecular && built.first <= Reflect ? built.first : -1;
+    return -1;
+}
+
 void ShaderResource::setLighting(bool lit)
 {
     if (lit == m_lit)
