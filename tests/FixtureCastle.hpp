@@ -7,15 +7,15 @@
 
 #include "CastleGrid.hpp"
 #include "CastleLoader.hpp"
+#include "CastleWriter.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
-#include "IniFile.hpp"
-#include "Integrity.hpp"
 #include "ItemTable.hpp"
 #include "Util.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -62,58 +62,25 @@ inline void startRun(const std::string& roomFile)
 
 // The castle's own files, SettingsMap.ini and GameMap.ini, as a generated
 // castle has them, with the room files beside them: what "Start game" loads
-// from the folder. The start room is room_10_10.
-inline void writeCastle(const std::string& folder)
+// from the folder. The start room is room_10_10. addToGrid, when given,
+// changes the grid's cells before they are written.
+inline void writeCastle(const std::string& folder, const std::function<void()>& addToGrid = nullptr)
 {
     namespace fs = std::filesystem;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QW_TEST_FIXTURES) / "castle"))
         fs::copy_file(entry.path(), fs::path(folder) / entry.path().filename(), fs::copy_options::overwrite_existing);
 
-    const std::string difficulty = "3_Medium";
-    const sf::Vector2i start(10, 10);
-    std::ofstream(folder + CastleLoader::SettingsFile)
-        << "{\n  \"RoomStart\": \"10, 10\",\n  \"DataRoomStart\": "
-        << CastleLoader::startChecksum(difficulty, start) << ",\n  \"DifficultyLevel\": \"" << difficulty
-        << "\"\n}\n";
+    std::ofstream(folder + CastleLoader::SettingsFile) << CastleWriter::settingsText("3 Medium", {10, 10});
 
     buildGrid();
-    IniFile map;
-    std::uint32_t sum = 0;
-    // Every cell the loader reads, written out in full: what a cell leaves
-    // out would keep the grid's defaults, enemies included.
+    if (addToGrid)
+        addToGrid();
+    // The grid's rim is no room, as in a generated castle.
     for (int x = 2; x < CastleGrid::Width; ++x)
         for (int y = 2; y < CastleGrid::Height; ++y)
-        {
-            CastleCell& cell = castleGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            // The grid's rim is no room, as in a generated castle.
             if (x == CastleGrid::Width - 1 || y == CastleGrid::Height - 1)
-                cell.typeCell = CellType::Outside;
-            const std::string section = "Room_" + std::to_string(x) + "_" + std::to_string(y);
-            const std::pair<const char*, int> keys[] = {
-                {"Type_cell", cell.typeCell},
-                {"Type_exit_top", cell.typeExitTop},
-                {"Type_exit_down", cell.typeExitDown},
-                {"Type_exit_left", cell.typeExitLeft},
-                {"Type_exit_right", cell.typeExitRight},
-                {"Blocked_exit", cell.blockedExit},
-                {"Type_itemObject", cell.typeItemObject},
-                {"Type_block", cell.typeBlock},
-                {"Hide_Type_itemObject", cell.hideTypeItemObject},
-                {"Total_enemies", cell.totalEnemies},
-                {"Simult_enemies", cell.simultEnemies},
-                {"Mutant_enemies", cell.mutantEnemies},
-                {"Inmortal_enemies", cell.inmortalEnemies},
-                {"Num_teleport", cell.numTeleport},
-                {"Exist_pw_extra_life", cell.existPwExtraLife},
-                {"Lighting_level", cell.lightingLevel},
-            };
-            for (const auto& key : keys)
-                map.set(section, key.first, std::to_string(key.second));
-            sum += CastleLoader::cellSum(cell, x, y);
-        }
-    map.set("Room_0_1", "Version_map", "v1.1a");
-    map.set("Room_0_1", "Game_map_data", std::to_string(Integrity::checkValue(sum)));
-    map.save(folder + CastleLoader::MapFile);
+                castleGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].typeCell = CellType::Outside;
+    std::ofstream(folder + CastleLoader::MapFile) << CastleWriter::gameMapText({}, castleGrid, 0);
     resetGrid();
 }
 } // namespace FixtureCastle

@@ -1,15 +1,51 @@
 #ifndef QUARROWIND_PAUSESTATE_HPP
 #define QUARROWIND_PAUSESTATE_HPP
 
+#include "AnimatedSprite.hpp"
+#include "CastleMap.hpp"
+#include "DataFolder.hpp"
+#include "InventoryPage.hpp"
+#include "MessageBoxChoice.hpp"
+#include "ObjectiveBoard.hpp"
 #include "State.hpp"
+#include "TeleportAccount.hpp"
+#include "UIContainer.hpp"
 
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-// Holds the room still under a dimmed screen until the pause key or Escape.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace sf
+{
+class Font;
+}
+namespace ui
+{
+class Button;
+}
+
+// The game frozen under a dimmed page: the toolbar (resume, main menu,
+// options, quit, teleport travel, inventory), the castle map, the
+// objectives and the inventory page. A teleport destination chosen here is
+// paid with one Jumper when the screen closes.
 class PauseState : public State
 {
 public:
+    static inline const std::string ButtonFile = DataFolder::path("textures/ui/button.png");
+    static inline const std::string TeleportButtonFile = DataFolder::path("textures/ui/button_blue_square.png");
+    static inline const std::string JumperFile = DataFolder::path("textures/itemObjects/itemObject17.vqa");
+
+    // How the screen asks its question; the game's message box unless a
+    // test answers in its place.
+    using Ask = std::function<MessageBoxAnswer(const std::string& title, const std::string& text,
+                                               MessageBoxButtons buttons, bool english)>;
+
+    // The trips paid for, shared by every pause screen of the program.
+    static TeleportAccount& teleportAccount();
+
     PauseState(StateStack& stack, Context context);
     ~PauseState() override;
 
@@ -17,9 +53,52 @@ public:
     bool update(float dt) override;
     void draw() override;
 
+    // The toolbar's handlers.
+    void toggleTeleportMode();
+    void toggleInventory();
+    void confirmQuit();
+    // The teleport button of room (x, y).
+    void selectDestination(unsigned x, unsigned y);
+
+    void setAsk(Ask ask) { m_ask = std::move(ask); }
+
+    bool isTeleportMode() const { return m_teleportMode; }
+    bool isInventoryShown() const { return m_showInventory; }
+    std::uint32_t getJumperCount() const { return m_jumperCount; }
+    const sf::Text& getMessage() const { return m_message; }
+    const sf::Text& getTitle() const { return m_title; }
+    const InventoryPage& getInventoryPage() const { return m_inventory; }
+    ui::Button& getInventoryButton() const { return *m_inventoryButton; }
+    std::size_t getTeleportButtonCount() const { return m_teleportButtons; }
+    const ObjectiveBoard& getObjectives() const { return m_objectives; }
+    const CastleMap& getMap() const { return m_map; }
+
 private:
-    sf::RectangleShape m_shade;
-    sf::Text m_text;
+    void buildToolbar();
+    void buildTeleportButtons();
+    void setMessage(const std::string& bytes);
+    std::string destinationText(unsigned x, unsigned y) const;
+    MessageBoxAnswer ask(const std::string& title, const std::string& text, MessageBoxButtons buttons) const;
+
+    const sf::Font& m_font;
+    TextureResource& m_textures;
+    bool m_english;
+    // Before the page: the objective buttons' handlers call it.
+    ObjectiveBoard m_objectives;
+    ui::Container m_page;
+    ui::Container m_teleport;
+    bool m_teleportMode;
+    bool m_noJumperNotice;
+    std::uint32_t m_jumperCount;
+    std::size_t m_teleportButtons;
+    sf::Text m_title;
+    sf::Text m_message;
+    AnimatedSprite m_jumper;
+    CastleMap m_map;
+    bool m_showInventory;
+    InventoryPage m_inventory;
+    std::shared_ptr<ui::Button> m_inventoryButton;
+    Ask m_ask;
 };
 
 #endif

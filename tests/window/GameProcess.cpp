@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -105,11 +106,13 @@ fs::path makeGameRoot(const std::string& name)
     return root;
 }
 
-pid_t start(const fs::path& root)
+pid_t start(const fs::path& root, const fs::path& output)
 {
     const pid_t pid = ::fork();
     if (pid == 0)
     {
+        if (!output.empty() && !std::freopen(output.c_str(), "w", stdout))
+            std::_Exit(127);
         if (::chdir((root / "bin").c_str()) != 0)
             std::_Exit(127);
         ::setenv("ALSOFT_DRIVERS", "null", 0);

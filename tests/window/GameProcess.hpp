@@ -27,8 +27,9 @@ std::pair<int, int> windowSize(Display* display, Window window);
 // read-only where it exists.
 std::filesystem::path makeGameRoot(const std::string& name);
 
-// Starts the game with bin/ of the root as working directory.
-pid_t start(const std::filesystem::path& root);
+// Starts the game with bin/ of the root as working directory; its standard
+// output goes to the file given, when one is.
+pid_t start(const std::filesystem::path& root, const std::filesystem::path& output = {});
 
 // Waits for the process; returns its exit code, 128 plus the signal that
 // ended it, or -1 on a timeout (the process is then killed). A crash is

@@ -8,9 +8,10 @@
 #include "Settings.hpp"
 #include "SettingsCommands.hpp"
 
+#include "SettingsValues.hpp"
+#include "TestEvents.hpp"
 #include "TestFont.hpp"
 
-#include <SFML/Window/Event.hpp>
 #include <SFML/Window/WindowStyle.hpp>
 
 #include <gtest/gtest.h>
@@ -19,27 +20,14 @@
 
 namespace
 {
-sf::Event released(sf::Keyboard::Key code)
-{
-    sf::Event event;
-    event.type = sf::Event::KeyReleased;
-    event.key = {code, false, false, false, false};
-    return event;
-}
-
-class OptionsLinesTest : public testing::Test
+class OptionsLinesTest : public testing::Test, protected SettingsValues
 {
 protected:
     void SetUp() override
     {
-        SettingsHost host;
-        host.windowStyle = &style;
-        host.videoMode = &mode;
-        host.vsync = &vsync;
-        host.english = &english;
-        host.showFps = &showFps;
-        host.fullscreenModes = &modes;
-        host.musicVolume = [this] { return music; };
+        // The start-up window's mode is none of the listed ones.
+        modes = {{1920, 1080, 32}, {1280, 720, 32}};
+        SettingsHost host = valueHost();
         host.setMusicVolume = [this](float v) { music = v; };
         host.recreateWindow = [this] { ++recreated; };
         host.applyVsync = [](bool) {};
@@ -62,13 +50,6 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    std::uint32_t style = sf::Style::Close;
-    sf::VideoMode mode{1024, 576, 32};
-    bool vsync = true;
-    bool english = true;
-    bool showFps = false;
-    std::vector<sf::VideoMode> modes{{1920, 1080, 32}, {1280, 720, 32}};
-    float music = 100.f;
     int recreated = 0;
     Console console{testFont()};
     const sf::Vector2f boxSize{200.f, 30.f};
@@ -81,7 +62,7 @@ TEST_F(OptionsLinesTest, CapturedKeyRebindsItsControl)
     ui::InputSelect selector(testFont(), "player_one_jump", sf::Color::White);
     selector.setCallback([&] { console.execute(OptionsPages::keyLine(selector)); });
     selector.activate();
-    selector.handleEvent(released(sf::Keyboard::F), {});
+    selector.handleEvent(testevents::keyReleased(sf::Keyboard::F), {});
 
     const std::string line = "set_key " + InputMapping::getKeyName(sf::Keyboard::F) + " player_one_jump";
     EXPECT_EQ(OptionsPages::keyLine(selector), line);

@@ -5,6 +5,7 @@
 #include "GameData.hpp"
 #include "GameProcess.hpp"
 #include "GameStates.hpp"
+#include "PixelCount.hpp"
 #include "Settings.hpp"
 
 #include <gtest/gtest.h>
@@ -141,15 +142,6 @@ protected:
     std::unique_ptr<Game> game;
     Display* display = nullptr;
 };
-
-int countPixels(const sf::Image& image, sf::IntRect area, const std::function<bool(sf::Color)>& match)
-{
-    int count = 0;
-    for (int y = std::max(area.top, 0); y < std::min<int>(area.top + area.height, image.getSize().y); ++y)
-        for (int x = std::max(area.left, 0); x < std::min<int>(area.left + area.width, image.getSize().x); ++x)
-            count += match(image.getPixel(x, y)) ? 1 : 0;
-    return count;
-}
 
 TEST_F(LoadingScreenTest, BuildingARoomShowsOnlyBlackAndHandsTheWindowBack)
 {

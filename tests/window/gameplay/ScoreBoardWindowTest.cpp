@@ -6,6 +6,7 @@
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
 #include "Inventory.hpp"
+#include "PixelCount.hpp"
 #include "ScoreBoard.hpp"
 #include "Settings.hpp"
 
@@ -23,15 +24,6 @@ namespace fs = std::filesystem;
 namespace
 {
 const sf::Color Backdrop(40, 44, 52);
-
-int countPixels(const sf::Image& image, sf::IntRect area, const std::function<bool(sf::Color)>& match)
-{
-    int n = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            n += match(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
-    return n;
-}
 
 bool changed(sf::Color c)
 {

@@ -3,18 +3,15 @@
 // generation of a new castle that ends the program.
 
 #include "FixtureCastle.hpp"
-#include "GameProcess.hpp"
+#include "ProgramFixture.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,64 +25,10 @@ constexpr int ButtonX = 512;
 constexpr int StartGameY = 184;
 constexpr int GenerateY = 392;
 
-class MenuProgramTest : public testing::Test
+class MenuProgramTest : public ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
-        if (!fs::exists(fs::path(QW_SOURCE_DIR) / "Data/textures/ui/button.png"))
-            GTEST_SKIP() << "the build has not made the pictures";
-        display = GameProcess::openDisplay();
-        ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (pid > 0)
-        {
-            GameProcess::requestClose(display, window);
-            GameProcess::waitForExit(pid, 20.0);
-        }
-        if (display)
-            GameProcess::closeDisplay(display);
-        if (!root.empty())
-            fs::remove_all(root);
-    }
-
-    void startAndLeaveTitle()
-    {
-        pid = GameProcess::start(root);
-        window = GameProcess::findWindow(display, "Quarrowind", 20.0);
-        ASSERT_NE(window, 0u);
-        GameProcess::placeAtOrigin(display, window);
-        ::usleep(700000);
-        ASSERT_TRUE(GameProcess::pressKey(window, "space"));
-        ::usleep(700000);
-    }
-
-    void click(int x, int y)
-    {
-        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
-                                    std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-
-    sf::Image shot(const std::string& name)
-    {
-        const fs::path png = fs::path(QW_ARTEFACT_DIR) / name;
-        EXPECT_TRUE(GameProcess::screenshot(display, window, png));
-        sf::Image image;
-        EXPECT_TRUE(image.loadFromFile(png.string()));
-        return image;
-    }
-
     fs::path castle() const { return root / "Data/maps/current"; }
-
-    Display* display = nullptr;
-    Window window = 0;
-    pid_t pid = 0;
-    fs::path root;
 };
 
 // Where the heroine stands after her start in room 10:10, in window pixels:
@@ -105,39 +48,22 @@ bool tunic(sf::Color c)
     return c.b > c.r + 30 && c.g > c.r + 20;
 }
 
-template <typename Test>
-int count(const sf::Image& image, const sf::IntRect& area, Test test)
-{
-    int found = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            found += test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
-    return found;
-}
-
-std::string contents(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
-
 TEST_F(MenuProgramTest, StartGameFromTheMenuDrawsTheFirstRoomWithTheHeroine)
 {
-    root = GameProcess::makeGameRoot("menu_start");
+    makeRoot("menu_start");
     FixtureCastle::writeCastle(castle().string() + "/");
     ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
     const sf::Image menu = shot("menu_main_page.png");
-    EXPECT_EQ(count(menu, HelpTitleArea, helpTitle), 0);
+    EXPECT_EQ(countPixels(menu, HelpTitleArea, helpTitle), 0);
 
     // "How to play" and back by the keys.
     for (const char* key : {"Down", "Down", "Return"})
         ASSERT_TRUE(GameProcess::pressKey(window, key));
     ::usleep(500000);
-    EXPECT_GT(count(shot("menu_help_page.png"), HelpTitleArea, helpTitle), 40) << "the first section's title";
+    EXPECT_GT(countPixels(shot("menu_help_page.png"), HelpTitleArea, helpTitle), 40) << "the first section's title";
     ASSERT_TRUE(GameProcess::pressKey(window, "Return"));
     ::usleep(500000);
-    EXPECT_EQ(count(shot("menu_back_from_help.png"), HelpTitleArea, helpTitle), 0);
+    EXPECT_EQ(countPixels(shot("menu_back_from_help.png"), HelpTitleArea, helpTitle), 0);
 
     ASSERT_NO_FATAL_FAILURE(click(ButtonX, StartGameY));
     // The castle and the room load; she drops to the floor, blinking while
@@ -147,12 +73,12 @@ TEST_F(MenuProgramTest, StartGameFromTheMenuDrawsTheFirstRoomWithTheHeroine)
     for (int attempt = 0; attempt < 20; ++attempt)
     {
         room = shot("menu_first_room.png");
-        if (count(room, HeroineArea, tunic) >= 15)
+        if (countPixels(room, HeroineArea, tunic) >= 15)
             break;
         ::usleep(500000);
     }
-    EXPECT_GE(count(room, HeroineArea, tunic), 15) << "the heroine's teal tunic on the floor below her start";
-    EXPECT_EQ(count(menu, HeroineArea, tunic), 0);
+    EXPECT_GE(countPixels(room, HeroineArea, tunic), 15) << "the heroine's teal tunic on the floor below her start";
+    EXPECT_EQ(countPixels(menu, HeroineArea, tunic), 0);
     ASSERT_EQ(room.getSize(), menu.getSize());
     // Not the menu any more: most of the picture has changed.
     int changed = 0;
@@ -162,9 +88,7 @@ TEST_F(MenuProgramTest, StartGameFromTheMenuDrawsTheFirstRoomWithTheHeroine)
                 ++changed;
     EXPECT_GT(changed, 1024 * 576 / 16 / 2);
 
-    GameProcess::requestClose(display, window);
-    EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0);
-    pid = 0;
+    EXPECT_EQ(closeAndWait(), 0);
 }
 
 TEST_F(MenuProgramTest, StartGameOnTheCastleTheBuildMade)
@@ -172,7 +96,7 @@ TEST_F(MenuProgramTest, StartGameOnTheCastleTheBuildMade)
     const fs::path built = fs::path(QW_SOURCE_DIR) / "Data/maps/current";
     if (!fs::exists(built / "GameMap.ini"))
         GTEST_SKIP() << "the build has made no castle";
-    root = GameProcess::makeGameRoot("menu_built");
+    makeRoot("menu_built");
     // A copy: the repository's castle stays as the build left it.
     fs::copy(built, castle(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
@@ -187,16 +111,14 @@ TEST_F(MenuProgramTest, StartGameOnTheCastleTheBuildMade)
                 ++changed;
     EXPECT_GT(changed, 1024 * 576 / 16 / 2) << "a room in place of the menu";
 
-    GameProcess::requestClose(display, window);
-    EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0) << "the room ran until the window closed";
-    pid = 0;
+    EXPECT_EQ(closeAndWait(), 0) << "the room ran until the window closed";
 }
 
 TEST_F(MenuProgramTest, GenerateNewMapWithAFixedSeedEndsTheProgram)
 {
-    root = GameProcess::makeGameRoot("menu_generate");
+    makeRoot("menu_generate");
     FixtureCastle::writeCastle(castle().string() + "/");
-    const std::string oldSettings = contents(castle() / "SettingsMap.ini");
+    const std::string oldSettings = readFile(castle() / "SettingsMap.ini");
     std::ofstream(root / "Data/SettingsApp.ini") << "[Options]\nRandom_seed=20240611\n";
     ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
 
@@ -225,7 +147,7 @@ TEST_F(MenuProgramTest, GenerateNewMapWithAFixedSeedEndsTheProgram)
     EXPECT_EQ(code, 0);
 
     // The old castle is gone; a written castle holds its files and rooms.
-    EXPECT_NE(contents(castle() / "SettingsMap.ini"), oldSettings);
+    EXPECT_NE(readFile(castle() / "SettingsMap.ini"), oldSettings);
     if (fs::exists(castle() / "GameMap.ini"))
     {
         int rooms = 0;

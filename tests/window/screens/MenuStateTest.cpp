@@ -4,6 +4,7 @@
 
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
+#include "PixelCount.hpp"
 
 #include "Game.hpp"
 #include "GameData.hpp"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <cstdlib>
@@ -98,6 +101,19 @@ protected:
         event.key = {key, false, false, false, false};
         game->getStateStack().handleEvent(event);
         game->getStateStack().applyPendingChanges();
+    }
+
+    // What the stack draws, read back from the window before it is shown.
+    sf::Image drawn()
+    {
+        sf::RenderWindow& window = game->getWindow();
+        window.clear();
+        game->getStateStack().draw();
+        sf::Texture copy;
+        EXPECT_TRUE(copy.create(window.getSize().x, window.getSize().y));
+        copy.update(window);
+        window.display();
+        return copy.copyToImage();
     }
 
     // Every file under the castle folder with its contents.
@@ -241,6 +257,44 @@ TEST_F(MenuStateTest, ButtonsLeadToTheHelpPageAndTheOptionsScreenAndBack)
     game->getStateStack().popState();
     game->getStateStack().applyPendingChanges();
     EXPECT_EQ(game->getStateStack().getTop(), &menu);
+}
+
+TEST_F(MenuStateTest, LanguageSwitchedOnTheOptionsScreenReachesOnlyTheBoxesUntilTheMenuIsBuiltAgain)
+{
+    MenuState& menu = openMenu(); // pages built in English
+    release(sf::Keyboard::Down); // "Options"
+    const sf::Image before = drawn();
+
+    release(sf::Keyboard::Return);
+    ASSERT_NE(dynamic_cast<OptionsState*>(game->getStateStack().getTop()), nullptr);
+    // Down the eight key selectors to the language box, switched off, then
+    // Back, which sends the language and leaves.
+    for (int i = 0; i < 8; ++i)
+        release(sf::Keyboard::Down);
+    release(sf::Keyboard::Return);
+    release(sf::Keyboard::Down);
+    release(sf::Keyboard::Return);
+    ASSERT_EQ(game->getStateStack().getTop(), &menu);
+    EXPECT_FALSE(game->isEnglish());
+
+    // No update ran in between, so the ticker has not moved: the same
+    // picture, English texts and all.
+    const sf::Image after = drawn();
+    ASSERT_EQ(after.getSize(), before.getSize());
+    EXPECT_EQ(differingPixels(before, after, wholeImage(before)), 0) << "the pages keep the language they were built in";
+
+    menu.startGame();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, "No existe mapa de juego") << "the box follows the new language";
+
+    // A menu built afterwards has the Spanish pages and ticker.
+    MenuState& rebuilt = openMenu();
+    release(sf::Keyboard::Down);
+    const sf::Image spanish = drawn();
+    ASSERT_EQ(spanish.getSize(), before.getSize());
+    EXPECT_GT(differingPixels(before, spanish, wholeImage(before)), 1000);
+    ASSERT_FALSE(rebuilt.getTicker().getTexts().empty());
+    EXPECT_TRUE(rebuilt.getTicker().getTexts()[0].getString() == sf::String(L"R\u00e9cords --> "));
 }
 
 TEST_F(MenuStateTest, TickerListsTheHighScoresBestFirst)

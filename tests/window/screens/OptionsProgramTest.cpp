@@ -2,16 +2,14 @@
 // a key binding, the music volume and the language are changed, the program
 // is closed as a window manager closes it, and a second start has them.
 
-#include "GameProcess.hpp"
+#include "ProgramFixture.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -25,108 +23,38 @@ constexpr int OptionsY = 253;
 // Inside the first button, clear of its highlight frame: "Start game" or
 // "Iniciar partida".
 const sf::IntRect FirstButtonText(430, 176, 170, 20);
-constexpr useconds_t KeyPause = 250000;
-constexpr useconds_t ScreenPause = 800000;
+// The texts of all five buttons, each clear of its frame.
+const sf::IntRect ButtonTexts[] = {FirstButtonText, {430, 245, 170, 20}, {430, 314, 170, 20},
+                                   {430, 384, 170, 20}, {430, 453, 170, 20}};
+// The menu and the options screen take a little longer to come up.
+constexpr useconds_t SwitchPause = 800000;
 
-class OptionsProgramTest : public testing::Test
+class OptionsProgramTest : public ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
-        if (!fs::exists(fs::path(QW_SOURCE_DIR) / "Data/textures/ui/button.png"))
-            GTEST_SKIP() << "the build has not made the pictures";
-        display = GameProcess::openDisplay();
-        ASSERT_NE(display, nullptr);
-        root = GameProcess::makeGameRoot("options_program");
-    }
-    void TearDown() override
-    {
-        if (pid > 0)
-        {
-            GameProcess::requestClose(display, window);
-            GameProcess::waitForExit(pid, 20.0);
-        }
-        if (display)
-            GameProcess::closeDisplay(display);
-        if (!root.empty())
-            fs::remove_all(root);
-    }
-
-    void startAndLeaveTitle()
-    {
-        pid = GameProcess::start(root);
-        window = GameProcess::findWindow(display, "Quarrowind", 20.0);
-        ASSERT_NE(window, 0u);
-        GameProcess::placeAtOrigin(display, window);
-        ::usleep(700000);
-        ASSERT_TRUE(GameProcess::pressKey(window, "space"));
-        ::usleep(ScreenPause);
-    }
-
-    void close()
-    {
-        GameProcess::requestClose(display, window);
-        EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0);
-        pid = 0;
-    }
-
-    void press(const std::string& key, int times = 1)
-    {
-        for (int i = 0; i < times; ++i)
-        {
-            ASSERT_TRUE(GameProcess::pressKey(window, key)) << key;
-            ::usleep(KeyPause);
-        }
-    }
-
-    void click(int x, int y)
-    {
-        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
-                                    std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 1 >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-
-    sf::Image shot(const std::string& name)
-    {
-        const fs::path png = fs::path(QW_ARTEFACT_DIR) / name;
-        EXPECT_TRUE(GameProcess::screenshot(display, window, png));
-        sf::Image image;
-        EXPECT_TRUE(image.loadFromFile(png.string()));
-        return image;
-    }
-
-    Display* display = nullptr;
-    Window window = 0;
-    pid_t pid = 0;
-    fs::path root;
+    void close() { EXPECT_EQ(closeAndWait(), 0); }
 };
 
-int differing(const sf::Image& a, const sf::Image& b, const sf::IntRect& area)
+// Pixels of the area that are part of a black letter in one picture only.
+int differingLetters(const sf::Image& a, const sf::Image& b, const sf::IntRect& area)
 {
+    const auto letter = [](sf::Color c) { return c.r + c.g + c.b < 200; };
     int found = 0;
     for (int y = area.top; y < area.top + area.height; ++y)
         for (int x = area.left; x < area.left + area.width; ++x)
-            found += a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)) !=
-                     b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            found += letter(a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) !=
+                     letter(b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
     return found;
-}
-
-std::string contents(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
 }
 
 TEST_F(OptionsProgramTest, ChangesMadeOnTheScreenAreSavedAndInForceAtTheNextStart)
 {
-    ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
+    makeRoot("options_program");
+    ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle(SwitchPause));
     const sf::Image english = shot("options_program_menu_english.png");
 
     ASSERT_NO_FATAL_FAILURE(click(ButtonX, OptionsY));
-    ::usleep(ScreenPause);
+    ::usleep(SwitchPause);
     shot("options_program_controls.png");
     // The first key selector takes F; down to the language box, switched
     // off; on to the audio page, the music slider down by four units.
@@ -145,20 +73,29 @@ TEST_F(OptionsProgramTest, ChangesMadeOnTheScreenAreSavedAndInForceAtTheNextStar
     ASSERT_NO_FATAL_FAILURE(press("Return"));
     ASSERT_NO_FATAL_FAILURE(press("Up"));
     ASSERT_NO_FATAL_FAILURE(press("Return"));
-    ::usleep(ScreenPause);
-    shot("options_program_menu_after.png");
+    ::usleep(SwitchPause);
+    const sf::Image after = shot("options_program_menu_after.png");
     close();
 
-    const std::string script = contents(root / "Data/default.con");
+    const std::string script = readFile(root / "Data/default.con");
     EXPECT_NE(script.find("set_key f player_one_left"), std::string::npos) << script;
     EXPECT_NE(script.find("set_english false"), std::string::npos) << script;
     EXPECT_NE(script.find("set_music_volume "), std::string::npos) << script;
 
     // The second start reads the script: the menu comes up in Spanish.
-    ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
+    ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle(SwitchPause));
     const sf::Image spanish = shot("options_program_menu_spanish.png");
-    EXPECT_GT(differing(english, spanish, FirstButtonText), 200) << "the menu in Spanish";
+    EXPECT_GT(differingPixels(english, spanish, FirstButtonText), 200) << "the menu in Spanish";
+    // Back on the menu that was below the options screen, the buttons kept
+    // the language that menu was built in; only a menu built afterwards
+    // speaks the new one. The selected button is drawn lighter and the
+    // selection has moved to "Options", so only the black letters count.
+    for (const sf::IntRect& text : ButtonTexts)
+    {
+        EXPECT_LT(differingLetters(english, after, text), 10) << "still English at y " << text.top;
+        EXPECT_GT(differingLetters(spanish, after, text), 100) << "not Spanish at y " << text.top;
+    }
     close();
-    EXPECT_NE(contents(root / "Data/default.con").find("set_english false"), std::string::npos);
+    EXPECT_NE(readFile(root / "Data/default.con").find("set_english false"), std::string::npos);
 }
 } // namespace

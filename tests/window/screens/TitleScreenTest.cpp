@@ -1,6 +1,6 @@
 // The real program's first screen, under the test X server.
 
-#include "GameProcess.hpp"
+#include "ProgramFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,61 +20,10 @@ namespace fs = std::filesystem;
 constexpr unsigned PromptTop = 535, PromptBottom = 553;
 constexpr unsigned TitleTop = 470, TitleBottom = 525;
 
-class TitleScreenTest : public testing::Test
+class TitleScreenTest : public ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
-        if (!fs::exists(fs::path(QW_SOURCE_DIR) / "Data/textures/ui/background_title.jpg"))
-            GTEST_SKIP() << "the build has not made the pictures";
-        display = GameProcess::openDisplay();
-        ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (pid > 0)
-        {
-            GameProcess::requestClose(display, window);
-            GameProcess::waitForExit(pid, 20.0);
-        }
-        if (display)
-            GameProcess::closeDisplay(display);
-        if (!root.empty())
-            fs::remove_all(root);
-    }
-
-    void start()
-    {
-        pid = GameProcess::start(root);
-        window = GameProcess::findWindow(display, "Quarrowind", 20.0);
-        ASSERT_NE(window, 0u);
-        GameProcess::placeAtOrigin(display, window);
-        ::usleep(700000); // a few frames
-    }
-
-    sf::Image shot(const std::string& name)
-    {
-        const fs::path png = fs::path(QW_ARTEFACT_DIR) / name;
-        EXPECT_TRUE(GameProcess::screenshot(display, window, png));
-        sf::Image image;
-        EXPECT_TRUE(image.loadFromFile(png.string()));
-        return image;
-    }
-
-    int closeAndWait()
-    {
-        GameProcess::requestClose(display, window);
-        const int code = GameProcess::waitForExit(pid, 20.0);
-        pid = 0;
-        return code;
-    }
-
-    Display* display = nullptr;
-    Window window = 0;
-    pid_t pid = 0;
-    fs::path root;
+    TitleScreenTest() : ProgramFixture("textures/ui/background_title.jpg") {}
 };
 
 // Pixels in a band of rows that pass a test, and the span of columns they
@@ -113,7 +62,7 @@ bool black(sf::Color c)
 
 TEST_F(TitleScreenTest, ShowsTitleAndPromptThenSpaceHandsOverToTheMenu)
 {
-    root = GameProcess::makeGameRoot("title");
+    makeRoot("title");
     start();
     EXPECT_EQ(GameProcess::iconSize(display, window), std::make_pair(32, 32)) << "the window icon is set";
 
@@ -141,7 +90,7 @@ TEST_F(TitleScreenTest, ShowsTitleAndPromptThenSpaceHandsOverToTheMenu)
 
 TEST_F(TitleScreenTest, OtherKeysDoNotLeaveAnyMouseButtonDoes)
 {
-    root = GameProcess::makeGameRoot("title_keys");
+    makeRoot("title_keys");
     start();
     const int before = scan(shot("title_before_keys.png"), PromptTop, PromptBottom, white).count;
     EXPECT_TRUE(GameProcess::pressKey(window, "Return"));
@@ -160,7 +109,7 @@ TEST_F(TitleScreenTest, OtherKeysDoNotLeaveAnyMouseButtonDoes)
 
 TEST_F(TitleScreenTest, SpanishPromptFromTheSettingsScript)
 {
-    root = GameProcess::makeGameRoot("title_es");
+    makeRoot("title_es");
     std::ofstream(root / "Data/default.con") << "set_english false\n";
     start();
     const Band prompt = scan(shot("title_screen_es.png"), PromptTop, PromptBottom, white);
@@ -171,7 +120,7 @@ TEST_F(TitleScreenTest, SpanishPromptFromTheSettingsScript)
 
 TEST_F(TitleScreenTest, MissingPicturesLeaveNoIconAndTheScreenWorks)
 {
-    root = GameProcess::makeGameRoot("title_bare");
+    makeRoot("title_bare");
     // Every texture folder but the screens' pictures.
     const fs::path textures = root / "Data/textures";
     const fs::path repoTextures = fs::read_symlink(textures);

@@ -1,0 +1,87 @@
+#include "ProgramFixture.hpp"
+
+#include <cstdlib>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+ProgramFixture::ProgramFixture(std::string picture) : neededPicture(std::move(picture))
+{
+}
+
+void ProgramFixture::SetUp()
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    if (!fs::exists(fs::path(QW_SOURCE_DIR) / "Data" / neededPicture))
+        GTEST_SKIP() << "the build has not made the pictures";
+    display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+}
+
+void ProgramFixture::TearDown()
+{
+    if (pid > 0)
+    {
+        GameProcess::requestClose(display, window);
+        GameProcess::waitForExit(pid, 20.0);
+    }
+    if (display)
+        GameProcess::closeDisplay(display);
+    if (!root.empty())
+        fs::remove_all(root);
+}
+
+void ProgramFixture::makeRoot(const std::string& name)
+{
+    root = GameProcess::makeGameRoot(name);
+}
+
+void ProgramFixture::start()
+{
+    pid = GameProcess::start(root);
+    window = GameProcess::findWindow(display, "Quarrowind", 20.0);
+    ASSERT_NE(window, 0u);
+    GameProcess::placeAtOrigin(display, window);
+    ::usleep(ScreenPause);
+}
+
+void ProgramFixture::startAndLeaveTitle(useconds_t pause)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(GameProcess::pressKey(window, "space"));
+    ::usleep(pause);
+}
+
+int ProgramFixture::closeAndWait()
+{
+    GameProcess::requestClose(display, window);
+    const int code = GameProcess::waitForExit(pid, 20.0);
+    pid = 0;
+    return code;
+}
+
+void ProgramFixture::press(const std::string& key, int times)
+{
+    for (int i = 0; i < times; ++i)
+    {
+        ASSERT_TRUE(GameProcess::pressKey(window, key)) << key;
+        ::usleep(KeyPause);
+    }
+}
+
+void ProgramFixture::click(int x, int y)
+{
+    const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) +
+                                " " + std::to_string(y) + " sleep 0.2 click 1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+sf::Image ProgramFixture::shot(const std::string& name)
+{
+    const fs::path png = fs::path(QW_ARTEFACT_DIR) / name;
+    EXPECT_TRUE(GameProcess::screenshot(display, window, png));
+    sf::Image image;
+    EXPECT_TRUE(image.loadFromFile(png.string()));
+    return image;
+}
