@@ -24,21 +24,23 @@ bool sameTransform(const sf::Transform& a, const sf::Transform& b)
     return true;
 }
 
+// What the scene last wrote into the programs, with only the lights of the
+// mask, in slot order.
 ShaderResource::Lighting lightingOf(const Scene& scene, unsigned mask)
 {
+    const ShaderResource::Lighting& written = scene.getWrittenLighting();
     ShaderResource::Lighting lighting;
-    lighting.ambient = scene.getAmbientColour();
-    lighting.sunDirection = scene.getSunDirection();
-    lighting.sunColour = scene.getSun().getColour();
-    const std::vector<Light>& lights = scene.getLights();
-    for (std::size_t i = 0; i < lights.size() && i < ShaderResource::LightSlots; ++i)
+    lighting.ambient = written.ambient;
+    lighting.sunDirection = written.sunDirection;
+    lighting.sunColour = written.sunColour;
+    for (std::size_t i = 0; i < written.lightCount; ++i)
     {
         if (!(mask & (1u << i)))
             continue;
         const std::size_t slot = lighting.lightCount++;
-        lighting.positions[slot] = lights[i].getPosition();
-        lighting.colours[slot] = lights[i].getColour();
-        lighting.inverseRanges[slot] = lights[i].getInverseRange();
+        lighting.positions[slot] = written.positions[i];
+        lighting.colours[slot] = written.colours[i];
+        lighting.inverseRanges[slot] = written.inverseRanges[i];
     }
     return lighting;
 }
@@ -107,12 +109,12 @@ const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith&
 
 unsigned LitCells::candidateLights() const
 {
-    // The lights that can add anything: the first six, not black.
-    const std::vector<Light>& lights = m_scene->getLights();
+    // The lights that can add anything: not black.
+    const ShaderResource::Lighting& written = m_scene->getWrittenLighting();
     unsigned candidates = 0;
-    for (std::size_t i = 0; i < lights.size() && i < ShaderResource::LightSlots; ++i)
+    for (std::size_t i = 0; i < written.lightCount; ++i)
     {
-        const sf::Vector3f& c = lights[i].getColour();
+        const sf::Vector3f& c = written.colours[i];
         if (c.x * c.x + c.y * c.y + c.z * c.z > 0.f)
             candidates |= 1u << i;
     }
@@ -121,10 +123,10 @@ unsigned LitCells::candidateLights() const
 
 unsigned LitCells::lightsReaching(const sf::FloatRect& area, unsigned candidates) const
 {
-    const std::vector<Light>& lights = m_scene->getLights();
+    const ShaderResource::Lighting& written = m_scene->getWrittenLighting();
     unsigned mask = 0;
-    for (std::size_t i = 0; i < lights.size() && i < ShaderResource::LightSlots; ++i)
-        if ((candidates & (1u << i)) && reaches(lights[i].getPosition(), lights[i].getInverseRange(), area))
+    for (std::size_t i = 0; i < written.lightCount; ++i)
+        if ((candidates & (1u << i)) && reaches(written.positions[i], written.inverseRanges[i], area))
             mask |= 1u << i;
     return mask;
 }
