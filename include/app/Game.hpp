@@ -7,13 +7,13 @@
 #include "Music.hpp"
 #include "ShaderResource.hpp"
 #include "StateStack.hpp"
+#include "SteadyClock.hpp"
 #include "StepAccumulator.hpp"
 #include "TextureResource.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
-#include <SFML/System/Clock.hpp>
 #include <SFML/System/NonCopyable.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
@@ -30,6 +30,9 @@ class Game : private sf::NonCopyable
 public:
     // Puts the states of the game on the stack; the console is the Game's own.
     using StateRegistration = std::function<void(StateStack&)>;
+
+    // Frames per second at most, without vertical sync.
+    static constexpr unsigned FrameRateLimit = 60;
 
     explicit Game(const StateRegistration& registerStates);
     ~Game();
@@ -93,7 +96,7 @@ private:
     sf::Text m_fpsText;
     bool m_showFps;
     void (Game::*m_update)(float);
-    sf::Clock m_frameClock;
+    SteadyClock m_frameClock;
     StepAccumulator m_accumulator;
     HeldKeys m_heldKeys;
     bool m_repeatedPress = false;

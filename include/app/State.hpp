@@ -10,7 +10,9 @@
 #include <SFML/System/Thread.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace sf
 {
@@ -74,6 +76,9 @@ protected:
 private:
     void runLoadingScreen();
     void prepareLoadingScreen();
+    // Clears the running flag, wakes the thread and waits for its end;
+    // false when it was not running.
+    bool endLoadingThread();
 
     StateStack* m_stack;
     Context m_context;
@@ -87,7 +92,14 @@ private:
     sf::Font m_loadingFont;
     sf::Text m_loadingText;
     std::atomic<bool> m_loading;
+    // The thread waits for its next frame here rather than in the window's
+    // frame limit, so a stop ends the wait at once.
+    std::mutex m_loadingMutex;
+    std::condition_variable m_loadingWake;
     sf::Thread m_loadingThread;
+    // The loading screen's own time, on the real clock: it runs on its own
+    // thread while the main thread builds, and the clock sources tests put
+    // in (single-threaded, advanced by hand) would stand still under it.
     sf::Clock m_loadingClock;
 };
 

@@ -3,13 +3,18 @@
 
 #include <SFML/Audio/Music.hpp>
 
+#include <array>
 #include <string>
+#include <thread>
 
 // Streams one looping music file at a time.
 class Music
 {
 public:
     Music();
+    ~Music();
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
 
     void play(const std::string& path);
     void setVolume(float volume);
@@ -20,7 +25,12 @@ public:
 
 private:
     float m_volume;
-    sf::Music m_stream;
+    // Stopping a stream waits for its streaming thread, which sleeps between
+    // refills. The next file opens in the other stream while the one that
+    // played is silenced at once and stopped on a thread of its own.
+    std::array<sf::Music, 2> m_streams;
+    std::size_t m_current = 0;
+    std::thread m_stopping;
 };
 
 #endif

@@ -19,7 +19,8 @@ public:
 
     SteadyClock();
 
-    void restart();
+    // Starts again from now; answers the nanoseconds that had passed.
+    std::int64_t restart();
     std::int64_t getElapsedNanoseconds() const;
     std::int64_t getElapsedMicroseconds() const;
     std::int64_t getElapsedMilliseconds() const;

@@ -67,6 +67,10 @@ public:
         static constexpr unsigned ShadowWidth = 480; // a quarter of the room each way
         static constexpr unsigned ShadowHeight = 270;
 
+        // The shadows of the last rooms built are kept for a room entered
+        // again with the same bricks.
+        static constexpr std::size_t ShadowsKept = 4;
+
         LayerDrawable(sf::Shader* shader, TextureResource& textures);
 
         // One tile; its texture repeats in room coordinates, so tiles of one
@@ -74,7 +78,8 @@ public:
         void addBrick(sf::Vector2f position, sf::Vector2f size, const std::string& textureName);
         // One sprite-sheet quad, taken as it is.
         void addDetail(const std::string& textureName, const std::array<sf::Vertex, 4>& vertices);
-        // Blurred black silhouette of everything added so far.
+        // Blurred black silhouette of everything added so far; the one made
+        // before when one of the last rooms had the same bricks.
         void prepareShadow(sf::Shader& blur);
 
         const std::map<std::string, Entry>& getEntries() const { return m_entries; }
@@ -97,12 +102,14 @@ public:
         Entry& entry(const std::string& name, const std::string& diffusePath, const std::string& normalMapPath);
         void drawEntries(sf::RenderTarget& target, sf::RenderStates states, sf::Shader* shader,
                          const sf::FloatRect* strip) const;
+        // The silhouette into the target, blurred there with the help of the pass.
+        void blurSilhouette(sf::Shader& blur, sf::RenderTexture& silhouette, sf::RenderTexture& pass) const;
 
         sf::Shader* m_shader;
         const LitCells* m_litCells = nullptr;
         std::map<std::string, Entry> m_entries;
         TextureResource& m_textures;
-        std::unique_ptr<sf::Texture> m_shadow; // absent until prepareShadow
+        std::shared_ptr<const sf::RenderTexture> m_shadow; // absent until prepareShadow
         sf::Sprite m_shadowSprite;
     };
 
@@ -122,14 +129,32 @@ public:
     void update(float dt);
     void shufflePowerUps();
 
-    // 1 bricks, 2 a random generic block look, 3 a new water surface, 4 rear
-    // details, 5 front details, 6 the background; null for anything else.
+    // What getDrawable hands out.
+    enum DrawableKind : unsigned
+    {
+        BricksDrawable = 1,
+        GenericBlockDrawable = 2, // a random one of the generic block looks
+        NewWaterDrawable = 3,     // a new water surface
+        RearDetailsDrawable = 4,
+        FrontDetailsDrawable = 5,
+        BackgroundDrawable = 6,
+    };
+
+    // What getSprite hands out for an id.
+    enum SpriteKind : std::int32_t
+    {
+        ItemSprite = 0,    // the animation of an item type (1 to 51)
+        LockSprite = 2,    // the block animation of a lock code (1 to 51)
+        LiquidSprite = 3,  // a new liquid surface of a liquid kind
+    };
+
+    // The drawable of a kind above; null for any other.
     sf::Drawable* getDrawable(unsigned kind);
-    // 0 the item animation of an item type, 2 the block animation of a lock
-    // code (both 1 to 51), 3 a new liquid surface of a kind (a WaterDrawable,
-    // whose real size the caller then sets); null for anything else.
+    // The drawable of a sprite kind above for that id; null for any other
+    // kind or an id outside the tables. A liquid surface is a WaterDrawable,
+    // whose real size the caller then sets.
     sf::Drawable* getSprite(std::int32_t kind, std::int32_t id);
-    // The liquid surface of getSprite(3, kind), typed.
+    // The liquid surface of getSprite(LiquidSprite, kind), typed.
     WaterDrawable& addLiquidSurface(std::int32_t kind);
 
     // It observes the hat node; nothing it hears needs an answer.

@@ -1,9 +1,9 @@
 #ifndef QUARROWIND_PLAYER_HPP
 #define QUARROWIND_PLAYER_HPP
 
-#include "AnimatedSprite.hpp"
 #include "Map.hpp"
 #include "Observer.hpp"
+#include "PlayerLooks.hpp"
 #include "SteadyClock.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -27,7 +27,8 @@ class TextureResource;
 // joystick and turns them into commands on the room's queue; the commands
 // move its node and body and the blocks and hat it handles at the start of
 // the next step. It hears its own node, the blocks, the hat and the HUD, and
-// keeps the powers, the respawn and the glow effects of the character.
+// keeps the powers and the respawn of the character; how she looks (her
+// picture, its range and tint, the glows of her powers) is PlayerLooks'.
 class Player : public Observer, private sf::NonCopyable
 {
 public:
@@ -92,10 +93,11 @@ public:
     sf::Vector2f getSize() const { return m_size; }
     sf::Vector2f getSpawnPosition() const { return m_spawnPosition; }
     // The character's picture, the drawable of its node; null without pictures.
-    AnimatedSprite* getSprite() const { return m_sprite.get(); }
+    AnimatedSprite* getSprite() const { return m_looks.getSprite(); }
     // What the picture shows, kept also without pictures.
-    const sf::Color& getColour() const { return m_colour; }
-    float getFrameRate() const { return m_frameRate; }
+    const PlayerLooks& getLooks() const { return m_looks; }
+    const sf::Color& getColour() const { return m_looks.getColour(); }
+    float getFrameRate() const { return m_looks.getFrameRate(); }
     const Keys& getKeys() const { return m_keys; }
     bool isActive() const { return m_active; }
     bool isAwaitingRespawn() const { return m_awaitingRespawn; }
@@ -137,25 +139,11 @@ public:
     };
 
 private:
-    // The character's animation ranges, shared by every player; an animation
-    // file may replace all but the first.
-    struct Ranges
-    {
-        AnimatedSprite::Animation idleOk{"idleOk", 17, 31, true};
-        AnimatedSprite::Animation idle{"idle", 4, 4, true};
-        AnimatedSprite::Animation run{"run", 0, 14, true};
-        AnimatedSprite::Animation jump{"jump", 15, 15, true};
-        AnimatedSprite::Animation fall{"fall", 16, 16, true};
-    };
-
     static Texts s_texts;
-    static Ranges s_ranges;
 
     Player(CommandQueue& commandQueue, std::uint32_t category, TextureResource* textures, sf::Shader* shader,
            sf::Vector2u frameSize);
 
-    void applyFacing();
-    void showRange(const AnimatedSprite::Animation& range);
     bool heldBit(std::uint8_t control) const;
     void setHeldBit(std::uint8_t control, bool held);
     bool controlPressed(std::size_t key, std::uint8_t control) const;
@@ -180,8 +168,7 @@ private:
     std::int32_t takeItem(std::int32_t itemType);
 
     void queueForSelf(std::function<void(Node&)> action);
-    void addEffect(const std::string& name, const AnimatedSprite* drawable);
-    void setColour(const sf::Color& colour);
+    void addEffect(const std::string& name, PlayerLooks::Glow glow);
     void removeEffect(const std::string& name);
     void queueSound(std::int32_t soundId);
     void queueCentreText(const std::string& text);
@@ -211,18 +198,12 @@ private:
     sf::Vector2f m_spawnPosition{80.f, 500.f};
     sf::Vector2f m_centre;
     sf::Vector2f m_size;
-    std::unique_ptr<AnimatedSprite> m_sprite;
-    std::unique_ptr<AnimatedSprite> m_powerGlow;
-    std::unique_ptr<AnimatedSprite> m_megaGlow;
-    std::unique_ptr<AnimatedSprite> m_forceFieldGlow;
+    PlayerLooks m_looks;
     bool m_megaShown = false;
     bool m_forceFieldOn = false;
     float m_forceFieldTime = 0.f;
     bool m_blinking = true;
     bool m_hatHeld = false;
-
-    sf::Color m_colour = sf::Color::White;
-    float m_frameRate = 12.f;
     const PlayerInput* m_input;
 };
 

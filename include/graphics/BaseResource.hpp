@@ -23,7 +23,7 @@ public:
         if (found != m_resources.end())
             return *found->second;
         std::unique_ptr<T> resource(new T());
-        if (path.empty() || !resource->loadFromFile(path))
+        if (path.empty() || !load(*resource, path))
             resource = makeDefault();
         T& result = *resource;
         m_resources.emplace(path, std::move(resource));
@@ -35,6 +35,8 @@ public:
 
 protected:
     virtual std::unique_ptr<T> makeDefault() = 0;
+    // Reads the file into the new object; false leaves the default.
+    virtual bool load(T& resource, const std::string& path) { return resource.loadFromFile(path); }
 
 private:
     std::map<std::string, std::unique_ptr<T>> m_resources;

@@ -91,7 +91,7 @@ void Game::run()
     m_frameClock.restart();
     while (m_window.isOpen())
     {
-        const float dt = m_frameClock.restart().asSeconds();
+        const float dt = static_cast<float>(static_cast<double>(m_frameClock.restart()) / 1e9);
         m_accumulator.add(dt);
 
         // A step may restart the clock and zero the accumulator (resuming

@@ -39,7 +39,7 @@ void Game::applyWindowSettings()
 {
     m_window.setVerticalSyncEnabled(m_vsync);
     // Without vertical sync (off, or not offered) only this caps drawing.
-    m_window.setFramerateLimit(60);
+    m_window.setFramerateLimit(FrameRateLimit);
     // Held keys repeat as the system repeats them (sliders, the console's
     // BackSpace); what acts once per press skips the repeats itself.
     m_window.setKeyRepeatEnabled(true);

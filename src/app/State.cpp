@@ -7,6 +7,8 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <chrono>
+
 namespace
 {
 const std::string loadingEnemyFile = DataFolder::path("textures/characters/enemy_1.vqa");
@@ -43,8 +45,7 @@ State::~State()
 {
     // A running thread would keep the window and block sf::Thread's
     // destructor for ever; the game's updates are the owner's business here.
-    if (m_loading.exchange(false))
-        m_loadingThread.wait();
+    endLoadingThread();
 }
 
 StateStack& State::getStack() const
@@ -62,8 +63,16 @@ void State::prepareLoadingScreen()
     if (m_loadingEnemy)
         return;
     TextureResource& textures = m_context.game->getTextures();
-    m_loadingEnemy.reset(new AnimatedSprite(loadingEnemyFile, textures));
-    m_loadingPlayer.reset(new AnimatedSprite(loadingPlayerFile, textures));
+    const AnimatedSprite::FileContents enemy = AnimatedSprite::readFile(loadingEnemyFile);
+    const AnimatedSprite::FileContents player = AnimatedSprite::readFile(loadingPlayerFile);
+    // The thread draws them at once, while the room's own pictures may still
+    // be decoding.
+    for (const AnimatedSprite::FileContents* contents : {&enemy, &player})
+        for (const std::string* picture : {&contents->texture, &contents->normalMap})
+            if (!picture->empty())
+                textures.getFilled(*picture);
+    m_loadingEnemy.reset(new AnimatedSprite(enemy, textures));
+    m_loadingPlayer.reset(new AnimatedSprite(player, textures));
     if (!m_loadingFont.loadFromFile(FontResource::MonoFontFile))
     {
         const std::vector<unsigned char>& data = FontResource::defaultFontData();
@@ -121,16 +130,31 @@ void State::startLoadingScreen(bool showAnimations, bool enteringCastle)
 
 void State::stopLoadingScreen()
 {
-    if (!m_loading.exchange(false))
-        return;
-    m_loadingThread.wait();
-    if (m_context.game)
+    if (endLoadingThread() && m_context.game)
         m_context.game->resumeUpdates();
+}
+
+bool State::endLoadingThread()
+{
+    {
+        // Under the lock, so the thread cannot miss the wake-up between its
+        // look at the flag and its wait.
+        std::lock_guard<std::mutex> lock(m_loadingMutex);
+        if (!m_loading.exchange(false))
+            return false;
+    }
+    m_loadingWake.notify_all();
+    m_loadingThread.wait();
+    return true;
 }
 
 void State::runLoadingScreen()
 {
     sf::RenderWindow& window = *m_context.window;
+    // Real time: this paces the drawing as the window's frame limit would.
+    using Clock = std::chrono::steady_clock;
+    const Clock::duration frame = std::chrono::microseconds(1000000 / Game::FrameRateLimit);
+    Clock::time_point shown = Clock::now() - frame;
     while (m_loading.load())
     {
         const float dt = m_loadingClock.restart().asSeconds();
@@ -140,7 +164,16 @@ void State::runLoadingScreen()
         window.draw(*m_loadingEnemy);
         window.draw(*m_loadingPlayer);
         window.draw(m_loadingText);
+        {
+            // The frame is shown no sooner than the limit allows, so the
+            // window's own limit has nothing left to wait for; a stop during
+            // the wait leaves the frame unshown, as the game draws next.
+            std::unique_lock<std::mutex> lock(m_loadingMutex);
+            if (m_loadingWake.wait_until(lock, shown + frame, [this] { return !m_loading.load(); }))
+                break;
+        }
         window.display();
+        shown = Clock::now();
     }
     window.setActive(false);
 }

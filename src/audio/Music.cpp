@@ -9,16 +9,34 @@ Music::Music()
 {
 }
 
+Music::~Music()
+{
+    if (m_stopping.joinable())
+        m_stopping.join();
+}
+
 void Music::play(const std::string& path)
 {
-    if (!m_stream.openFromFile(path))
+    // The stream about to open may still be stopping since the last play.
+    if (m_stopping.joinable())
+        m_stopping.join();
+    sf::Music& previous = m_streams[m_current];
+    if (previous.getStatus() != sf::SoundSource::Stopped)
+    {
+        previous.pause();
+        m_stopping = std::thread([&previous] { previous.stop(); });
+    }
+    // A file that fails to open leaves silence, as one stream would.
+    m_current = 1 - m_current;
+    sf::Music& next = m_streams[m_current];
+    if (!next.openFromFile(path))
     {
         std::cerr << "failed to open " << path << std::endl;
         return;
     }
-    m_stream.setVolume(m_volume);
-    m_stream.setLoop(true);
-    m_stream.play();
+    next.setVolume(m_volume);
+    next.setLoop(true);
+    next.play();
 }
 
 void Music::setVolume(float volume)
@@ -27,8 +45,8 @@ void Music::setVolume(float volume)
     m_volume = volume;
     // A paused stream is the one the options screen changes during a pause:
     // it must resume at the new volume.
-    if (m_stream.getStatus() != sf::SoundSource::Stopped)
-        m_stream.setVolume(m_volume);
+    if (stream().getStatus() != sf::SoundSource::Stopped)
+        stream().setVolume(m_volume);
 }
 
 float Music::getVolume() const
@@ -38,5 +56,5 @@ float Music::getVolume() const
 
 sf::Music& Music::stream()
 {
-    return m_stream;
+    return m_streams[m_current];
 }

@@ -29,9 +29,12 @@ SteadyClock::SteadyClock() : m_start(now())
 {
 }
 
-void SteadyClock::restart()
+std::int64_t SteadyClock::restart()
 {
-    m_start = now();
+    const std::int64_t time = now();
+    const std::int64_t elapsed = time - m_start;
+    m_start = time;
+    return elapsed;
 }
 
 std::int64_t SteadyClock::getElapsedNanoseconds() const

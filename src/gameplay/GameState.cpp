@@ -26,12 +26,22 @@ sf::Vector3f colourOf(const sf::Color& colour)
 {
     return {colour.r / 255.f, colour.g / 255.f, colour.b / 255.f};
 }
+
 // Lit sprites pay only for the lights that reach them.
 sf::Drawable* litSprite(sf::Drawable* drawable, const LitCells& cells)
 {
     if (AnimatedSprite* sprite = dynamic_cast<AnimatedSprite*>(drawable))
         sprite->setLitCells(&cells);
     return drawable;
+}
+
+// From the first member on, the room's new pictures decode on other threads
+// while the room is built; they are all in their textures before the
+// loading screen stops.
+TextureResource& decodingTextures(Game& game)
+{
+    game.getTextures().startDecoding();
+    return game.getTextures();
 }
 } // namespace
 
@@ -55,7 +65,7 @@ bool GameState::isDark(const sf::Color& ambient)
 
 GameState::GameState(StateStack& stack, Context context)
     : State(stack, context)
-    , m_textures(context.game->getTextures())
+    , m_textures(decodingTextures(*context.game))
     , m_shaders(context.game->getShaders())
     , m_npcController(m_commandQueue, m_textures, m_shaders)
     , m_scoreBoard(stack, context)
@@ -129,10 +139,10 @@ GameState::GameState(StateStack& stack, Context context)
     m_scoreBoard.setEnemyCount(map.npcTotal);
 
     m_mapController.setScene(&m_scene);
-    m_scene.getLayer(Scene::Solid).setDrawable(m_mapController.getDrawable(1));
-    m_scene.getLayer(Scene::RearDetail).setDrawable(m_mapController.getDrawable(4));
-    m_scene.getLayer(Scene::FrontDetail).setDrawable(m_mapController.getDrawable(5));
-    m_scene.getLayer(Scene::Background).setDrawable(m_mapController.getDrawable(6));
+    m_scene.getLayer(Scene::Solid).setDrawable(m_mapController.getDrawable(MapController::BricksDrawable));
+    m_scene.getLayer(Scene::RearDetail).setDrawable(m_mapController.getDrawable(MapController::RearDetailsDrawable));
+    m_scene.getLayer(Scene::FrontDetail).setDrawable(m_mapController.getDrawable(MapController::FrontDetailsDrawable));
+    m_scene.getLayer(Scene::Background).setDrawable(m_mapController.getDrawable(MapController::BackgroundDrawable));
     m_scene.setAmbientColour(colourOf(map.ambientColour));
     m_scene.getSun().setColour(colourOf(map.sunColour));
 
@@ -140,6 +150,7 @@ GameState::GameState(StateStack& stack, Context context)
     if (!map.audioTheme.empty())
         themePath = DataFolder::path("sound/themes/") + map.audioTheme + "/main.ogg";
 
+    m_textures.finishDecoding();
     stopLoadingScreen();
     if (!themePath.empty())
         context.game->getMusic().play(themePath);
@@ -248,9 +259,11 @@ void GameState::addBlock(sf::Vector2f position, sf::Vector2f size, std::int32_t 
     node->setCategory(Category::Block);
     node->setSubType(subType);
     if (subType == 0)
-        node->setDrawable(litSprite(m_mapController.getDrawable(2), m_mapController.getLitCells()));
+        node->setDrawable(
+            litSprite(m_mapController.getDrawable(MapController::GenericBlockDrawable), m_mapController.getLitCells()));
     else if (subType >= 1 && subType <= MapController::AnimationCount)
-        node->setDrawable(litSprite(m_mapController.getSprite(2, subType), m_mapController.getLitCells()));
+        node->setDrawable(
+            litSprite(m_mapController.getSprite(MapController::LockSprite, subType), m_mapController.getLitCells()));
     node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Block, size, subType));
     node->addObserver(m_players[0].get());
     node->addObserver(m_players[1].get());
@@ -283,7 +296,8 @@ void GameState::addMapNode(const Map::Node& mapNode)
         node->setPosition(mapNode.position);
         node->setCategory(Category::Item);
         node->setSubType(mapNode.subType);
-        node->setDrawable(litSprite(m_mapController.getSprite(0, mapNode.subType), m_mapController.getLitCells()));
+        node->setDrawable(
+            litSprite(m_mapController.getSprite(MapController::ItemSprite, mapNode.subType), m_mapController.getLitCells()));
         node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Item, mapNode.size, mapNode.subType));
         node->addObserver(&m_particles);
         node->addObserver(&m_audio);

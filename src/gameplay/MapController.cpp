@@ -4,6 +4,7 @@
 #include "CommandQueue.hpp"
 #include "DataFolder.hpp"
 #include "ItemType.hpp"
+#include "LiquidKinds.hpp"
 #include "RoomCleaning.hpp"
 #include "Scrambler.hpp"
 #include "Settings.hpp"
@@ -13,7 +14,9 @@
 
 #include <SFML/Graphics/Glsl.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Window/Context.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,20 +68,28 @@ std::string insertNormal(const std::string& name, std::size_t at)
     return name.substr(0, at) + "_normal" + name.substr(at);
 }
 
-// The blur's two render textures, made once. While a loading screen holds
-// the window's drawing context, each new render texture would make a context
-// of its own, and the driver would build the programs again for it. They are
-// not smooth: every tap of the blur falls on a texel's centre, where nearest
-// gives what linear filtering gives, for less work.
+// What the blur works with, made once. While a loading screen holds the
+// window's drawing context, every render texture would otherwise make a
+// context of its own, and the driver would build the programs again for
+// each; here they all draw in one context of their own. The targets are not
+// smooth while blurred: every tap of the blur falls on a texel's centre,
+// where nearest gives what linear filtering gives, for less work.
 struct ShadowPasses
 {
+    // A finished shadow and the corners of the bricks it was made from.
+    struct Shadow
+    {
+        std::vector<sf::Vector2f> corners;
+        std::shared_ptr<sf::RenderTexture> target;
+    };
+
     ShadowPasses()
     {
-        silhouette.create(MapController::LayerDrawable::ShadowWidth, MapController::LayerDrawable::ShadowHeight);
         pass.create(MapController::LayerDrawable::ShadowWidth, MapController::LayerDrawable::ShadowHeight);
     }
-    sf::RenderTexture silhouette;
+    sf::Context context; // active from here on until a blur is done
     sf::RenderTexture pass;
+    std::vector<Shadow> recent; // the newest first
 };
 
 std::unique_ptr<ShadowPasses>& shadowPasses()
@@ -111,6 +122,7 @@ MapController::LayerDrawable::LayerDrawable(sf::Shader* shader, TextureResource&
     : m_shader(shader), m_textures(textures)
 {
 }
+
 
 std::string MapController::LayerDrawable::brickFolder(const std::string& textureName)
 {
@@ -186,8 +198,46 @@ void MapController::LayerDrawable::prepareShadow(sf::Shader& blur)
     if (!shadowPasses())
         shadowPasses() = std::make_unique<ShadowPasses>();
     ShadowPasses& passes = *shadowPasses();
-    sf::RenderTexture& silhouette = passes.silhouette;
-    sf::RenderTexture& pass = passes.pass;
+    std::vector<ShadowPasses::Shadow>& recent = passes.recent;
+
+    // The silhouette is made of the quads' corners alone.
+    std::vector<sf::Vector2f> corners;
+    for (const auto& named : m_entries)
+        for (std::size_t i = 0; i < named.second.quads.getVertexCount(); ++i)
+            corners.push_back(named.second.quads[i].position);
+    auto known = std::find_if(recent.begin(), recent.end(),
+                              [&](const ShadowPasses::Shadow& shadow) { return shadow.corners == corners; });
+    if (known == recent.end())
+    {
+        // The oldest target that no room shows any more is blurred into again.
+        std::shared_ptr<sf::RenderTexture> target;
+        if (recent.size() >= ShadowsKept)
+        {
+            if (recent.back().target.use_count() == 1)
+                target = recent.back().target;
+            recent.pop_back();
+        }
+        passes.context.setActive(true);
+        if (!target)
+        {
+            target = std::make_shared<sf::RenderTexture>();
+            target->create(ShadowWidth, ShadowHeight);
+        }
+        blurSilhouette(blur, *target, passes.pass);
+        passes.context.setActive(false);
+        known = recent.insert(recent.begin(), {std::move(corners), std::move(target)});
+    }
+    else
+        std::rotate(recent.begin(), known, known + 1);
+    m_shadow = recent.front().target;
+    m_shadowSprite = sf::Sprite(m_shadow->getTexture());
+    m_shadowSprite.setScale(4.f, 4.f);
+}
+
+void MapController::LayerDrawable::blurSilhouette(sf::Shader& blur, sf::RenderTexture& silhouette,
+                                                  sf::RenderTexture& pass) const
+{
+    silhouette.setSmooth(false);
     silhouette.clear(sf::Color::White);
     sf::RenderStates scaled;
     scaled.transform.scale(0.25f, 0.25f);
@@ -211,18 +261,13 @@ void MapController::LayerDrawable::prepareShadow(sf::Shader& blur)
         silhouette.draw(sf::Sprite(pass.getTexture()), &blur);
         silhouette.display();
     }
-
-    // The next room blurs in the same targets, so the layer keeps a copy;
-    // drawn four times larger, smooth.
-    m_shadow = std::make_unique<sf::Texture>(silhouette.getTexture());
-    m_shadow->setSmooth(true);
-    m_shadowSprite = sf::Sprite(*m_shadow);
-    m_shadowSprite.setScale(4.f, 4.f);
+    // Shown four times larger, smooth.
+    silhouette.setSmooth(true);
 }
 
 const sf::Texture* MapController::LayerDrawable::getShadowTexture() const
 {
-    return m_shadow.get();
+    return m_shadow ? &m_shadow->getTexture() : nullptr;
 }
 
 void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStates states) const
@@ -505,20 +550,21 @@ sf::Drawable* MapController::getDrawable(unsigned kind)
 {
     switch (kind)
     {
-    case 1:
+    case BricksDrawable:
         return &m_bricks;
-    case 2:
+    case GenericBlockDrawable:
         return &m_genericBlocks[static_cast<std::size_t>(
             Util::Random::value(0, static_cast<int>(GenericBlockCount) - 1))];
-    case 3:
-        m_waterDrawables.emplace_back(m_textures.get(mapFolder + "water_normal.png"),
+    case NewWaterDrawable:
+        // The water copies its picture.
+        m_waterDrawables.emplace_back(m_textures.getFilled(mapFolder + "water_normal.png"),
                                       m_shaders.get(ShaderResource::Sky), sf::Vector2f(20.f, 20.f));
         return &m_waterDrawables.back();
-    case 4:
+    case RearDetailsDrawable:
         return &m_rearDetails;
-    case 5:
+    case FrontDetailsDrawable:
         return &m_frontDetails;
-    case 6:
+    case BackgroundDrawable:
         return &m_background;
     default:
         return nullptr;
@@ -530,11 +576,11 @@ sf::Drawable* MapController::getSprite(std::int32_t kind, std::int32_t id)
     const bool inTable = id >= 1 && id <= AnimationCount;
     switch (kind)
     {
-    case 0:
+    case ItemSprite:
         return inTable ? &m_itemAnimations[static_cast<std::size_t>(id - 1)] : nullptr;
-    case 2:
+    case LockSprite:
         return inTable ? &m_blockAnimations[static_cast<std::size_t>(id - 1)] : nullptr;
-    case 3:
+    case LiquidSprite:
         return &addLiquidSurface(id);
     default:
         return nullptr;
@@ -545,17 +591,18 @@ WaterDrawable& MapController::addLiquidSurface(std::int32_t kind)
 {
     std::string picture;
     std::int32_t shader = ShaderResource::VertexColourSpecular;
-    if (kind >= 1 && kind <= 3)
+    if (LiquidKinds::isWater(kind))
     {
         picture = "water_normal.png";
         shader = ShaderResource::Sky;
     }
-    else if (kind == 6)
+    else if (kind == LiquidKinds::Spring)
         picture = "block_spring_diffuse.png";
     else
         picture = "block_damage_" + std::to_string(kind) + "_diffuse.png";
-    // Its colours follow the kind until the caller gives the real size.
-    m_waterDrawables.emplace_back(m_textures.get(liquidsFolder + picture), m_shaders.get(shader),
+    // Its colours follow the kind until the caller gives the real size; it
+    // copies its picture.
+    m_waterDrawables.emplace_back(m_textures.getFilled(liquidsFolder + picture), m_shaders.get(shader),
                                   sf::Vector2f(20.f, static_cast<float>(kind)));
     return m_waterDrawables.back();
 }

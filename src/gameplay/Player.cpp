@@ -5,7 +5,6 @@
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
 #include "CommandQueue.hpp"
-#include "DataFolder.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
@@ -16,7 +15,6 @@
 #include "PlayerInput.hpp"
 #include "Settings.hpp"
 #include "SoundIds.hpp"
-#include "TextureResource.hpp"
 
 #include <cmath>
 
@@ -33,11 +31,6 @@ constexpr float RoomBottom = 1070.f;
 constexpr std::uint8_t JumpControl = 0;
 constexpr std::uint8_t DragControl = 1;
 constexpr std::uint8_t PickUpControl = 2;
-
-std::unique_ptr<AnimatedSprite> loadSprite(const std::string& path, TextureResource* textures)
-{
-    return textures ? std::make_unique<AnimatedSprite>(path, *textures) : nullptr;
-}
 
 // Whole-pixel interval test: the middle of the overlap must lie in both
 // intervals, ends included, so touching edges count.
@@ -85,11 +78,9 @@ Player::Texts textsIn(bool english)
 } // namespace
 
 Player::Texts Player::s_texts = textsIn(true);
-Player::Ranges Player::s_ranges;
-
 void Player::resetAnimationRanges()
 {
-    s_ranges = Ranges();
+    PlayerLooks::resetRanges();
 }
 
 Player::Player(CommandQueue& commandQueue, std::uint32_t category, TextureResource& textures, sf::Shader* shader)
@@ -113,97 +104,20 @@ Player::Player(CommandQueue& commandQueue, std::uint32_t type, TextureResource* 
     , m_keys(type == Category::PlayerOne ? Keys{{0, 3, 22, 57, 18, 15, 11, 5}} : Keys{{71, 72, 73, 42, 74, 15, 11, 5}})
     , m_facingLeft(type == Category::PlayerOne ? GameProgress::lastFacing : true)
     , m_facedLeft(m_facingLeft)
-    , m_sprite(loadSprite(DataFolder::path("textures/characters/playerOne.vqa"), textures))
-    , m_powerGlow(loadSprite(DataFolder::path("textures/map/item_collected.vqa"), textures))
-    , m_megaGlow(loadSprite(DataFolder::path("textures/map/megaPowerUpFx.vqa"), textures))
-    , m_forceFieldGlow(loadSprite(DataFolder::path("textures/map/ForceFieldFx.vqa"), textures))
+    , m_looks(textures, shader, m_facingLeft)
     , m_input(&PlayerInput::devices())
 {
     GAME_ASSERT(type == Category::PlayerOne || type == Category::PlayerTwo);
     s_texts = textsIn(englishLanguage);
 
-    const sf::Vector2u frame = m_sprite ? m_sprite->getFrameSize() : frameSize;
+    const sf::Vector2u frame = m_looks.frameSize(frameSize);
     m_size = sf::Vector2f(static_cast<float>(frame.x), static_cast<float>(frame.y));
     m_reach = {(m_size.x + 64.f) / 2.f, 0.f};
-
-    if (m_sprite)
-    {
-        m_sprite->setShader(shader);
-        m_sprite->setFrameRate(m_frameRate);
-    }
-    for (AnimatedSprite* glow : {m_powerGlow.get(), m_megaGlow.get(), m_forceFieldGlow.get()})
-    {
-        if (!glow)
-            continue;
-        const sf::Vector2u glowFrame = glow->getFrameSize();
-        glow->setOrigin(static_cast<float>(glowFrame.x) / 2.f, static_cast<float>(glowFrame.y) / 2.f);
-        if (glow->getFrameCount() > 0)
-        {
-            glow->setLoop(true);
-            glow->play();
-        }
-    }
-
-    showRange(s_ranges.idle);
-    // The file's own ranges replace the built-in ones; the first entry of a
-    // name counts.
-    struct Lookup
-    {
-        const char* name;
-        AnimatedSprite::Animation* shared;
-        bool found;
-    };
-    Lookup lookups[] = {{"idle", &s_ranges.idle, false},
-                        {"run", &s_ranges.run, false},
-                        {"jump_up", &s_ranges.jump, false},
-                        {"jump_down", &s_ranges.fall, false}};
-    const std::vector<AnimatedSprite::Animation> none;
-    for (const AnimatedSprite::Animation& animation : m_sprite ? m_sprite->getAnimations() : none)
-    {
-        for (Lookup& lookup : lookups)
-        {
-            if (!lookup.found && animation.name == lookup.name)
-            {
-                *lookup.shared = animation;
-                lookup.found = true;
-            }
-        }
-    }
-    applyFacing();
 
     GameProgress::leverOperated = false;
 }
 
 Player::~Player() = default;
-
-void Player::applyFacing()
-{
-    if (!m_sprite)
-        return;
-    if (m_facingLeft)
-    {
-        m_sprite->setScale(-1.f, 1.f);
-        m_sprite->setOrigin(static_cast<float>(m_sprite->getFrameSize().x), 0.f);
-    }
-    else
-    {
-        m_sprite->setScale(1.f, 1.f);
-        m_sprite->setOrigin(0.f, 0.f);
-    }
-}
-
-void Player::showRange(const AnimatedSprite::Animation& range)
-{
-    if (m_sprite)
-        m_sprite->play(range);
-}
-
-void Player::setColour(const sf::Color& colour)
-{
-    m_colour = colour;
-    if (m_sprite)
-        m_sprite->getSprite().setColor(colour);
-}
 
 bool Player::heldBit(std::uint8_t control) const
 {
@@ -285,7 +199,7 @@ void Player::readMovement(float dt)
     m_facedLeft = m_facingLeft;
     GameProgress::lastFacing = m_facingLeft;
     if (turned)
-        applyFacing();
+        m_looks.face(m_facingLeft);
 }
 
 bool Player::solidOverHead(const std::vector<Map::Node>& solids, sf::Vector2f centre)
@@ -315,7 +229,7 @@ void Player::readJump()
             });
             setHeldBit(JumpControl, true);
         }
-        showRange(s_ranges.jump);
+        m_looks.show(PlayerLooks::Pose::Jump);
     }
     else
     {
@@ -553,12 +467,8 @@ void Player::queueStep()
 
 void Player::updateAnimation(float dt)
 {
-    m_frameRate = dt > 0.f ? std::fabs(m_moveValue / (dt * RunImpulse)) * 12.f + 6.f : 6.f;
-    if (m_sprite)
-        m_sprite->setFrameRate(m_frameRate);
-    for (AnimatedSprite* sprite : {m_sprite.get(), m_powerGlow.get(), m_megaGlow.get(), m_forceFieldGlow.get()})
-        if (sprite)
-            sprite->update(dt);
+    // The picture runs faster the faster she runs.
+    m_looks.update(dt, dt > 0.f ? std::fabs(m_moveValue / (dt * RunImpulse)) : 0.f);
 }
 
 // ----------------------------------------------------------- notifications
@@ -589,7 +499,7 @@ void Player::onPlayerEvent(const Subject* sender, const Notification& notificati
     {
     case Action::Landed:
     case Action::Stopped:
-        showRange(s_ranges.idleOk);
+        m_looks.show(PlayerLooks::Pose::IdleOk);
         if (m_carrying)
         {
             queueForSelf([](Node& nodePlayer) { bodyOf(nodePlayer).setFriction(CarryingFriction); });
@@ -597,10 +507,10 @@ void Player::onPlayerEvent(const Subject* sender, const Notification& notificati
         }
         break;
     case Action::Running:
-        showRange(s_ranges.run);
+        m_looks.show(PlayerLooks::Pose::Run);
         break;
     case Action::Falling:
-        showRange(s_ranges.fall);
+        m_looks.show(PlayerLooks::Pose::Fall);
         break;
     case Action::DragStarted:
     {

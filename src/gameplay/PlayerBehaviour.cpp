@@ -4,6 +4,7 @@
 #include "Category.hpp"
 #include "GameProgress.hpp"
 #include "ItemType.hpp"
+#include "LiquidKinds.hpp"
 #include "SteadyClock.hpp"
 
 #include <algorithm>
@@ -18,14 +19,6 @@ constexpr std::int32_t LowHealth = 20;
 constexpr std::int32_t LiquidDamage = 6;
 constexpr float SpringImpulse = -2000.f;
 constexpr float ForceFieldPush = 50.f;
-
-// Liquid kinds: 1 to 3 water, 6 spring, anything else harms.
-bool isWater(std::int32_t kind)
-{
-    return kind >= 1 && kind <= 3;
-}
-
-constexpr std::int32_t SpringKind = 6;
 } // namespace
 
 PlayerBehaviour::SharedState& PlayerBehaviour::shared()
@@ -186,9 +179,9 @@ void PlayerBehaviourAir::onCollision(const Manifold& manifold, Body& other)
     case Body::Water:
     {
         const std::int32_t kind = other.getValue();
-        if (isWater(kind))
+        if (LiquidKinds::isWater(kind))
             break;
-        if (kind == SpringKind)
+        if (kind == LiquidKinds::Spring)
         {
             if (velocity().y > 0.f)
             {
@@ -281,9 +274,9 @@ void PlayerBehaviourGround::onCollision(const Manifold& manifold, Body& other)
     case Body::Water:
     {
         const std::int32_t kind = other.getValue();
-        if (isWater(kind))
+        if (LiquidKinds::isWater(kind))
             switchTo<PlayerBehaviourWater>();
-        else if (kind != SpringKind)
+        else if (kind != LiquidKinds::Spring)
             hurtPlayer(LiquidDamage, &other);
         break;
     }

@@ -36,13 +36,6 @@ Body& bodyOf(Node& nodePlayer)
     return *nodePlayer.getCollisionBody();
 }
 
-// Fading alpha of a glow that lasts the given time; 0 once it is over.
-sf::Uint8 fade(float elapsed, float length)
-{
-    const float alpha = length > 0.f ? (1.f - elapsed / length) * 255.f : 0.f;
-    return static_cast<sf::Uint8>(std::clamp(alpha, 0.f, 255.f));
-}
-
 void sendRequest(Node& node, std::uint32_t category, const std::string& text, std::int32_t soundId = SoundIds::None)
 {
     Notification request = Notification::request(category);
@@ -82,8 +75,7 @@ void Player::updatePowerTime(float dt)
         return;
     // One clock for all powers: a later pick-up does not restart it.
     m_powerTime += dt;
-    if (m_powerGlow)
-        m_powerGlow->getSprite().setColor(sf::Color(255, 255, 255, fade(m_powerTime, PowerSeconds)));
+    m_looks.fade(PlayerLooks::Glow::Power, m_powerTime, PowerSeconds);
     if (m_powerTime > PowerSeconds)
     {
         m_powerFlags = 0;
@@ -109,12 +101,12 @@ void Player::updateRespawn()
 void Player::updateEffects(float dt)
 {
     if (m_blinking)
-        setColour(sf::Color(255, 255, 255, static_cast<sf::Uint8>(Util::Random::value(1, 255))));
+        m_looks.setColour(sf::Color(255, 255, 255, static_cast<sf::Uint8>(Util::Random::value(1, 255))));
 
     if (GameProgress::invincible && !m_megaShown)
     {
         m_megaShown = true;
-        addEffect(MegaGlowName, m_megaGlow.get());
+        addEffect(MegaGlowName, PlayerLooks::Glow::Mega);
     }
     else if (!GameProgress::invincible && m_megaShown)
     {
@@ -128,15 +120,13 @@ void Player::updateEffects(float dt)
         GameProgress::forceFieldRequest = false;
         m_forceFieldTime = 0.f;
         if (!m_forceFieldOn)
-            addEffect(ForceFieldGlowName, m_forceFieldGlow.get());
+            addEffect(ForceFieldGlowName, PlayerLooks::Glow::ForceField);
         m_forceFieldOn = true;
     }
     if (m_forceFieldOn)
     {
         m_forceFieldTime += dt;
-        if (m_forceFieldGlow)
-            m_forceFieldGlow->getSprite().setColor(
-                sf::Color(255, 255, 255, fade(m_forceFieldTime, GameProgress::forceFieldSeconds)));
+        m_looks.fade(PlayerLooks::Glow::ForceField, m_forceFieldTime, GameProgress::forceFieldSeconds);
         if (m_forceFieldTime > GameProgress::forceFieldSeconds)
         {
             m_forceFieldOn = false;
@@ -147,7 +137,7 @@ void Player::updateEffects(float dt)
     }
 
     if (GameProgress::ghostPower)
-        setColour(sf::Color(0, 255, 255, 255));
+        m_looks.setColour(sf::Color(0, 255, 255, 255));
 
     if (GameProgress::experienceDirty)
     {
@@ -169,8 +159,9 @@ void Player::updateExperience(Player& player)
 
 // ------------------------------------------------------------- effects
 
-void Player::addEffect(const std::string& name, const AnimatedSprite* glow)
+void Player::addEffect(const std::string& name, PlayerLooks::Glow kind)
 {
+    const AnimatedSprite* glow = m_looks.getGlow(kind);
     const sf::Vector2f middle = m_size / 2.f;
     queueForSelf([name, glow, middle](Node& nodePlayer) {
         auto effect = std::make_unique<Node>(name);
@@ -211,7 +202,7 @@ void Player::onNodeEvent(const Notification& notification)
     else if (event.action == Notification::NodeAction::ProtectionEnded && event.category == m_category)
     {
         m_blinking = false;
-        setColour(sf::Color::White);
+        m_looks.setColour(sf::Color::White);
     }
     else if (event.action == Notification::NodeAction::Died && event.category == Category::HatHeld)
     {
@@ -370,7 +361,7 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
 
     // The health codes glow too, though they start no power time.
     if (code >= PickUpCode::SuperJump && code <= PickUpCode::Invincible)
-        addEffect(PowerGlowName, m_powerGlow.get());
+        addEffect(PowerGlowName, PlayerLooks::Glow::Power);
     if (sound != SoundIds::None)
         queueSound(sound);
 }

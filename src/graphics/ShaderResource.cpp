@@ -252,22 +252,22 @@ bool switchesOf(std::int32_t type, Switches& out)
 {
     switch (type)
     {
-    case 0:
+    case ShaderResource::VertexColourSpecular:
         out = {{"VERTEX_COLOUR"}, {"DIFFUSE_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
         return true;
-    case 1:
+    case ShaderResource::NormalMapped:
         out = {{}, {"DIFFUSE_MAP", "BUMP_MAP"}};
         return true;
-    case 2:
+    case ShaderResource::NormalMappedTinted:
         out = {{"VERTEX_COLOUR"}, {"DIFFUSE_MAP", "BUMP_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
         return true;
-    case 3:
+    case ShaderResource::Sky:
         out = {{"VERTEX_COLOUR", "SKY_MAP"}, {"SPECULAR", "BUMP_MAP", "SKY_MAP"}};
         return true;
-    case 4:
+    case ShaderResource::SkyTinted:
         out = {{"VERTEX_COLOUR", "SKY_MAP"}, {"DIFFUSE_MAP", "BUMP_MAP", "SKY_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
         return true;
-    case 5:
+    case ShaderResource::Reflect:
         out = {{"VERTEX_COLOUR", "REFLECT_MAP"}, {"DIFFUSE_MAP", "BUMP_MAP", "SPECULAR", "REFLECT_MAP"}};
         return true;
     default:

@@ -1,12 +1,149 @@
 #include "TextureResource.hpp"
 
-#include <SFML/Graphics/Image.hpp>
+#include "PictureHeader.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+const sf::Color TextureResource::DefaultColour(127, 127, 255, 255);
+
+namespace
+{
+// False for a folder or a file that cannot be read whole.
+bool readWholeFile(const std::string& path, std::string& bytes)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    try
+    {
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return static_cast<bool>(file);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+} // namespace
+
+TextureResource::~TextureResource()
+{
+    finishDecoding();
+}
 
 std::unique_ptr<sf::Texture> TextureResource::makeDefault()
 {
     sf::Image image;
-    image.create(20, 20, sf::Color(127, 127, 255, 255));
+    image.create(20, 20, DefaultColour);
     std::unique_ptr<sf::Texture> texture(new sf::Texture());
     texture->loadFromImage(image);
     return texture;
+}
+
+void TextureResource::startDecoding()
+{
+    m_deferring = true;
+}
+
+bool TextureResource::load(sf::Texture& texture, const std::string& path)
+{
+    if (!m_deferring)
+        return texture.loadFromFile(path);
+    std::string bytes;
+    sf::Vector2u size;
+    // Anything else loads here and now, with the graphics library's messages.
+    if (!readWholeFile(path, bytes) || !PictureHeader::readSize(bytes, size))
+        return texture.loadFromFile(path);
+    if (!texture.create(size.x, size.y))
+        return false;
+
+    std::unique_ptr<Decode> decode(new Decode());
+    decode->texture = &texture;
+    decode->bytes = std::move(bytes);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_decodes.push_back(std::move(decode));
+    }
+    if (m_threads.size() < DecodeThreads)
+        m_threads.emplace_back(&TextureResource::decodeWaiting, this);
+    m_wake.notify_one();
+    return true;
+}
+
+void TextureResource::decodeWaiting()
+{
+    for (;;)
+    {
+        Decode* decode = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_closing || m_nextDecode < m_decodes.size(); });
+            if (m_nextDecode == m_decodes.size())
+                return;
+            decode = m_decodes[m_nextDecode++].get();
+        }
+        const bool decoded = decode->image.loadFromMemory(decode->bytes.data(), decode->bytes.size());
+        std::string().swap(decode->bytes);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            decode->decoded = decoded;
+            decode->done = true;
+        }
+        m_decoded.notify_all();
+    }
+}
+
+void TextureResource::fill(Decode& decode)
+{
+    if (decode.filled)
+        return;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_decoded.wait(lock, [&decode] { return decode.done; });
+    }
+    sf::Texture& texture = *decode.texture;
+    if (decode.decoded && decode.image.getSize() == texture.getSize())
+        texture.update(decode.image);
+    else
+    {
+        sf::Image flat;
+        flat.create(texture.getSize().x, texture.getSize().y, DefaultColour);
+        texture.update(flat);
+    }
+    decode.image = sf::Image();
+    decode.filled = true;
+}
+
+const sf::Texture& TextureResource::getFilled(const std::string& path)
+{
+    sf::Texture& texture = get(path);
+    for (const std::unique_ptr<Decode>& decode : m_decodes)
+        if (decode->texture == &texture)
+            fill(*decode);
+    return texture;
+}
+
+void TextureResource::finishDecoding()
+{
+    if (!m_deferring)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closing = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
+    // Textures are filled here, on the thread that asked for them.
+    for (const std::unique_ptr<Decode>& decode : m_decodes)
+        fill(*decode);
+    m_decodes.clear();
+    m_nextDecode = 0;
+    m_closing = false;
+    m_deferring = false;
 }

@@ -1,5 +1,6 @@
 #include "WaterDrawable.hpp"
 
+#include "LiquidKinds.hpp"
 #include "Util.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -30,11 +31,11 @@ struct KindColours
 KindColours coloursOf(int kind)
 {
     const sf::Color dark(40, 40, 40, 100);
-    if (kind == 2)
+    if (kind == LiquidKinds::RedWater)
         return {sf::Color(222, 85, 63, 190), dark};
-    if (kind == 3)
+    if (kind == LiquidKinds::GreenWater)
         return {sf::Color(86, 172, 55, 190), dark};
-    if (kind > 3) // springs and harmful liquids
+    if (kind > LiquidKinds::GreenWater) // springs and harmful liquids
         return {sf::Color(255, 255, 255, 250), sf::Color(230, 230, 230, 250)};
     return {sf::Color(96, 172, 222, 190), dark};
 }

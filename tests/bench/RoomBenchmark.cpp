@@ -112,6 +112,8 @@ void BuildRoomCold(benchmark::State& state)
         SoundPlayer::forgetDecodedFiles();
         MapController::forgetSharedWork();
         game = std::make_unique<Game>(GameStates::registerAll);
+        // The title screen, with its own picture, comes before the first room.
+        game->getStateStack().applyPendingChanges();
         state.ResumeTiming();
         enterRoom(*game, "room_10_10.vqm");
     }

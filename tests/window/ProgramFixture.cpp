@@ -5,7 +5,8 @@
 
 namespace fs = std::filesystem;
 
-ProgramFixture::ProgramFixture(std::string picture) : neededPicture(std::move(picture))
+ProgramFixture::ProgramFixture(std::string picture, std::string folder)
+    : neededPicture(std::move(picture)), artefactFolder(std::move(folder))
 {
 }
 
@@ -37,18 +38,18 @@ void ProgramFixture::makeRoot(const std::string& name)
     root = GameProcess::makeGameRoot(name);
 }
 
-void ProgramFixture::start()
+void ProgramFixture::start(const fs::path& output)
 {
-    pid = GameProcess::start(root);
+    pid = GameProcess::start(root, output);
     window = GameProcess::findWindow(display, "Quarrowind", 20.0);
     ASSERT_NE(window, 0u);
     GameProcess::placeAtOrigin(display, window);
     ::usleep(ScreenPause);
 }
 
-void ProgramFixture::startAndLeaveTitle(useconds_t pause)
+void ProgramFixture::startAndLeaveTitle(useconds_t pause, const fs::path& output)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start(output));
     ASSERT_TRUE(GameProcess::pressKey(window, "space"));
     ::usleep(pause);
 }
@@ -77,9 +78,19 @@ void ProgramFixture::click(int x, int y)
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
+void ProgramFixture::click(sf::Vector2i at)
+{
+    click(at.x, at.y);
+}
+
+fs::path ProgramFixture::artefacts() const
+{
+    return fs::path(QW_ARTEFACT_DIR) / artefactFolder;
+}
+
 sf::Image ProgramFixture::shot(const std::string& name)
 {
-    const fs::path png = fs::path(QW_ARTEFACT_DIR) / name;
+    const fs::path png = artefacts() / name;
     EXPECT_TRUE(GameProcess::screenshot(display, window, png));
     sf::Image image;
     EXPECT_TRUE(image.loadFromFile(png.string()));

@@ -1,4 +1,5 @@
 #include "BodyBehaviour.hpp"
+#include "BodyHooks.hpp"
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
 #include "GameProgress.hpp"
@@ -20,6 +21,52 @@ namespace
 {
 using Body = CollisionWorld::Body;
 using NodeAction = Notification::NodeAction;
+
+// The run's records as the bodies see them, kept here for the test's
+// lifetime instead of in the game's records; the first behaviours of the
+// game's kinds still come from the hooks installed before.
+class RunRecords : public BodyHooks
+{
+public:
+    RunRecords()
+        : m_game(BodyHooks::current())
+    {
+        BodyHooks::install(this);
+    }
+    ~RunRecords() override { BodyHooks::install(&m_game); }
+
+    std::unique_ptr<BodyBehaviour> makeFirstBehaviour(Body& body) override { return m_game.makeFirstBehaviour(body); }
+    bool playerStartsInvincible() const override { return invincible; }
+    bool takeImmortal() override { return take(immortalBudget); }
+    bool takeMutant() override { return take(mutantBudget); }
+    void mutantKilled() override { ++mutantKills; }
+    bool takeInvincibleEnded() override
+    {
+        const bool ended = invincibleEnded;
+        invincibleEnded = false;
+        return ended;
+    }
+    bool spawnProtectionCancelled() const override { return spawnProtectionCancel; }
+    void clearSpawnProtectionCancel() override { spawnProtectionCancel = false; }
+
+    int immortalBudget = 0;
+    int mutantBudget = 0;
+    int mutantKills = 0;
+    bool invincible = false;
+    bool invincibleEnded = false;
+    bool spawnProtectionCancel = false;
+
+private:
+    static bool take(int& budget)
+    {
+        if (budget == 0)
+            return false;
+        --budget;
+        return true;
+    }
+
+    BodyHooks& m_game;
+};
 
 TEST(Manifold, FromTheOverlapOfTheTwoBoxes)
 {
@@ -329,17 +376,18 @@ TEST_F(BodyUpdate, SpawnProtectionEndsOnceAfterFourOrTwentySeconds)
 
 TEST_F(BodyUpdate, RoomChangeFlagsAreConsumedByTheFirstBodyUpdated)
 {
-    GameProgress::invincible = true;
+    RunRecords records;
+    records.invincible = true;
     Thing player = add(Body::Player, {500.f, 500.f}, {40.f, 64.f}, Category::PlayerOne);
     Thing other = add(Body::Block, {800.f, 500.f}, {40.f, 40.f}, Category::Block);
     EXPECT_TRUE(player.body->isProtected()) << "a new player body copies MegaImmunity";
     other.body->setProtected(true);
 
-    GameProgress::spawnProtectionCancel = true;
-    GameProgress::invincibleEnded = true;
+    records.spawnProtectionCancel = true;
+    records.invincibleEnded = true;
     player.body->update(Dt);
-    EXPECT_FALSE(GameProgress::spawnProtectionCancel);
-    EXPECT_FALSE(GameProgress::invincibleEnded);
+    EXPECT_FALSE(records.spawnProtectionCancel);
+    EXPECT_FALSE(records.invincibleEnded);
     EXPECT_FALSE(player.body->hasSpawnProtection());
     EXPECT_FALSE(player.body->isProtected());
     EXPECT_EQ(player.heard->count(NodeAction::ProtectionEnded), 1u);
@@ -350,13 +398,14 @@ TEST_F(BodyUpdate, RoomChangeFlagsAreConsumedByTheFirstBodyUpdated)
 
 TEST_F(BodyUpdate, CancelWaitsForABodyInSpawnProtection)
 {
+    RunRecords records;
     Thing block = add(Body::Block, {800.f, 500.f}, {40.f, 40.f}, Category::Block);
     Thing player = add(Body::Player, {500.f, 500.f}, {40.f, 64.f}, Category::PlayerOne);
-    GameProgress::spawnProtectionCancel = true;
+    records.spawnProtectionCancel = true;
     block.body->update(Dt);
-    EXPECT_TRUE(GameProgress::spawnProtectionCancel);
+    EXPECT_TRUE(records.spawnProtectionCancel);
     player.body->update(Dt);
-    EXPECT_FALSE(GameProgress::spawnProtectionCancel);
+    EXPECT_FALSE(records.spawnProtectionCancel);
     EXPECT_FALSE(player.body->hasSpawnProtection());
 }
 
@@ -409,6 +458,7 @@ TEST(BodyConstructionDeathTest, FrictionOutsideZeroToOneStops)
 TEST(EnemyKinds, DrawnFromTheSeededGeneratorThenTheBudgets)
 {
     GameProgress::resetToProgramStart();
+    RunRecords records;
     Body::seedRandom(2024);
     std::mt19937 mirror(2024);
     for (int i = 0; i < 200; ++i)
@@ -426,8 +476,8 @@ TEST(EnemyKinds, DrawnFromTheSeededGeneratorThenTheBudgets)
         ASSERT_FALSE(enemy.isMutant());
     }
 
-    GameProgress::immortalBudget = 2;
-    GameProgress::mutantBudget = 1;
+    records.immortalBudget = 2;
+    records.mutantBudget = 1;
     std::vector<std::pair<bool, bool>> kinds;
     for (int i = 0; i < 4; ++i)
     {
@@ -435,8 +485,8 @@ TEST(EnemyKinds, DrawnFromTheSeededGeneratorThenTheBudgets)
         kinds.emplace_back(enemy.isImmortal(), enemy.isMutant());
     }
     EXPECT_EQ(kinds, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}, {false, true}, {false, false}}));
-    EXPECT_EQ(GameProgress::immortalBudget, 0);
-    EXPECT_EQ(GameProgress::mutantBudget, 0);
+    EXPECT_EQ(records.immortalBudget, 0);
+    EXPECT_EQ(records.mutantBudget, 0);
     GameProgress::resetToProgramStart();
 }
 
@@ -469,6 +519,7 @@ TEST_F(Killing, KillRespectsProtectionForceKillDoesNot)
 
 TEST_F(Killing, ReentrantKillFromTheDeathReportReportsNothingMore)
 {
+    RunRecords records;
     Thing enemy = add(Body::Npc, {500.f, 500.f}, {43.f, 64.f}, Category::Npc);
     enemy.body->setMutant(true);
     // An observer that answers a death by killing again, as a crush and a
@@ -493,7 +544,7 @@ TEST_F(Killing, ReentrantKillFromTheDeathReportReportsNothingMore)
     enemy.body->kill();
     enemy.body->update(Dt); // energy still below zero: kills again
     EXPECT_EQ(enemy.heard->count(NodeAction::Died), 1u);
-    EXPECT_EQ(GameProgress::mutantKillsInRoom, 1);
+    EXPECT_EQ(records.mutantKills, 1);
 }
 
 TEST_F(Killing, DamageReportsTheKillOnceAndOnlyWhenEnergyFallsBelowZero)
@@ -657,13 +708,14 @@ class Determinism : public test::WorldTest
 protected:
     std::vector<float> run()
     {
+        RunRecords records;
         CollisionWorld room;
         room.setGravity({0.f, 70.f});
         GameProgress::resetToProgramStart();
         PlayerBehaviour::resetShared();
         Body::seedRandom(5);
         NpcBehaviour::seedRandom(9);
-        GameProgress::mutantBudget = 1;
+        records.mutantBudget = 1;
         std::vector<std::unique_ptr<Node>> nodes;
         auto add = [&](std::uint32_t type, sf::Vector2f at, sf::Vector2f size, std::uint32_t category) {
             auto node = std::make_unique<Node>();

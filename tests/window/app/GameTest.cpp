@@ -245,11 +245,20 @@ TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
     music.setVolume(20.f);
     EXPECT_NEAR(music.stream().getVolume(), 20.f, 0.01f); // paused: at once too
     music.stream().stop();
-    fs::remove(wav);
 
+    // A new file replaces a playing one; one that fails to open silences it.
+    music.play(wav.string());
+    music.play(wav.string());
+    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Playing);
+    EXPECT_NEAR(music.stream().getVolume(), 20.f, 0.01f);
     testing::internal::CaptureStderr();
     music.play("/nonexistent/theme.ogg");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("failed to open /nonexistent/theme.ogg"), std::string::npos);
+    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Stopped);
+    music.play(wav.string());
+    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Playing);
+    music.stream().stop();
+    fs::remove(wav);
 }
 
 // The title screen gives the window its icon; a window made again later

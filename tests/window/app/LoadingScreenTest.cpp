@@ -7,12 +7,15 @@
 #include "GameStates.hpp"
 #include "PixelCount.hpp"
 #include "Settings.hpp"
+#include "StepAccumulator.hpp"
+#include "SteadyClock.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +32,20 @@ void pause(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+// The game loop's time, moved by hand for as long as it lives; the loading
+// screen's own thread keeps the real clock.
+class HandClock
+{
+public:
+    HandClock() { SteadyClock::setSource([this] { return m_now; }); }
+    ~HandClock() { SteadyClock::setSource(nullptr); }
+    void advanceMilliseconds(std::int64_t ms) { m_now += ms * 1000000; }
+    void advanceFrame() { m_now += static_cast<std::int64_t>(StepAccumulator::Step * 1e9); }
+
+private:
+    std::int64_t m_now = 0;
+};
 
 // A screen whose update and draw run what the test gives them.
 class ScriptedState : public State
@@ -205,6 +222,7 @@ TEST_F(LoadingScreenTest, GeneratingAMapShowsBothFiguresAndTheText)
 
 TEST_F(LoadingScreenTest, NoCatchUpStepsForTheTimeSpentLoading)
 {
+    HandClock clock;
     int draws = 0;
     int drawsAfterStop = 0;
     int updatesBeforeNextDraw = 0;
@@ -213,10 +231,11 @@ TEST_F(LoadingScreenTest, NoCatchUpStepsForTheTimeSpentLoading)
 
     ScriptedState::onDraw = [&](ScriptedState& state) {
         ++draws;
+        clock.advanceFrame();
         if (draws == 3)
         {
             // The next pass then owes several steps at once.
-            pause(120);
+            clock.advanceMilliseconds(120);
             armed = true;
         }
         if (done && ++drawsAfterStop == 6)
@@ -229,7 +248,7 @@ TEST_F(LoadingScreenTest, NoCatchUpStepsForTheTimeSpentLoading)
         {
             state.startLoadingScreen(false, true);
             pausedDuring = !game->updatesRunning();
-            pause(300);
+            clock.advanceMilliseconds(300);
             state.stopLoadingScreen();
             runningAfter = game->updatesRunning();
             done = true;

@@ -528,12 +528,30 @@ TEST_F(MapControllerTest, EachRoomKeepsItsOwnShadow)
     EXPECT_EQ(0, std::memcmp(leftAfter.getPixelsPtr(), leftBefore.getPixelsPtr(), 480 * 270 * 4));
     EXPECT_LT(leftAfter.getPixel(45, 35).r, 20);
 
-    // The same room again gives the same shadow.
+    // The same room again shows the shadow made for it, even once the
+    // first room is gone.
+    const sf::Texture* leftShadow = left->getBricks().getShadowTexture();
     left.reset();
     auto again = makeController();
     again->loadRoom(roomWithBrickAt({100, 100}));
+    EXPECT_EQ(again->getBricks().getShadowTexture(), leftShadow);
     const sf::Image leftAgain = again->getBricks().getShadowTexture()->copyToImage();
     EXPECT_EQ(0, std::memcmp(leftAgain.getPixelsPtr(), leftBefore.getPixelsPtr(), 480 * 270 * 4));
+
+    // After enough other rooms it is blurred again, the same; the rooms
+    // still alive keep theirs meanwhile.
+    std::vector<std::unique_ptr<MapController>> others;
+    for (std::size_t i = 0; i < MapController::LayerDrawable::ShadowsKept; ++i)
+    {
+        others.push_back(makeController());
+        others.back()->loadRoom(roomWithBrickAt({400.f + 200.f * i, 600}));
+    }
+    auto later = makeController();
+    later->loadRoom(roomWithBrickAt({100, 100}));
+    const sf::Image leftLater = later->getBricks().getShadowTexture()->copyToImage();
+    EXPECT_EQ(0, std::memcmp(leftLater.getPixelsPtr(), leftBefore.getPixelsPtr(), 480 * 270 * 4));
+    const sf::Image rightLater = right->getBricks().getShadowTexture()->copyToImage();
+    EXPECT_EQ(0, std::memcmp(rightLater.getPixelsPtr(), rightShadow.getPixelsPtr(), 480 * 270 * 4));
 }
 
 // The animation files are read by the first controller of the run; later

@@ -4,6 +4,7 @@
 #include "FontResource.hpp"
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
+#include "TestFiles.hpp"
 #include "TextureResource.hpp"
 #include "Util.hpp"
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <vector>
 
@@ -74,6 +76,74 @@ TEST_F(ResourceTest, MissingTextureIsFlatNormalAndNotRetried)
 
     EXPECT_EQ(textures.get("").getSize(), sf::Vector2u(20, 20));
     EXPECT_EQ(&textures.get(""), &textures.get(""));
+}
+
+bool samePixels(const sf::Texture& a, const sf::Texture& b)
+{
+    const sf::Image left = a.copyToImage();
+    const sf::Image right = b.copyToImage();
+    return left.getSize() == right.getSize() &&
+           std::equal(left.getPixelsPtr(), left.getPixelsPtr() + left.getSize().x * left.getSize().y * 4,
+                      right.getPixelsPtr());
+}
+
+// Pictures decoded on other threads end up as the same textures as pictures
+// loaded on the spot; only a picture whose data breaks after a sound header
+// keeps the size that header gave.
+TEST_F(ResourceTest, PicturesDecodedOnOtherThreadsMatchPlainLoading)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qw_decode_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path ui = fs::path(QW_SOURCE_DIR) / "Data/textures/ui";
+    sf::Image small;
+    small.create(3, 5, sf::Color(1, 2, 3, 4));
+    small.setPixel(2, 4, sf::Color::Red);
+    ASSERT_TRUE(small.saveToFile((folder / "small.png").string()));
+    {
+        std::ofstream text(folder / "notes.png");
+        text << "not a picture";
+    }
+    {
+        // A real header, then the data cut off.
+        const std::string whole = readFile(folder / "small.png");
+        std::ofstream broken(folder / "broken.png", std::ios::binary);
+        broken << whole.substr(0, 33) << "garbage";
+    }
+    const std::vector<fs::path> paths = {ui / "player_damage_frame_blood.png", ui / "background_title.jpg",
+                                         ui / "hud_lives_symbol.png",         folder / "small.png",
+                                         folder / "notes.png",                 folder / "missing.png",
+                                         folder};
+
+    TextureResource plain;
+    TextureResource decoding;
+    decoding.startDecoding();
+    std::vector<sf::Texture*> handedOut;
+    for (const fs::path& path : paths)
+    {
+        handedOut.push_back(&decoding.get(path.string()));
+        EXPECT_EQ(handedOut.back()->getSize(), plain.get(path.string()).getSize()) << path << ": sized at once";
+    }
+    sf::Texture& broken = decoding.get((folder / "broken.png").string());
+    EXPECT_EQ(broken.getSize(), sf::Vector2u(3, 5));
+    // A copy made before the end holds the whole picture.
+    const sf::Texture copy = decoding.getFilled(paths[3].string());
+    EXPECT_TRUE(samePixels(copy, plain.get(paths[3].string())));
+    decoding.finishDecoding();
+
+    for (std::size_t i = 0; i < paths.size(); ++i)
+    {
+        EXPECT_EQ(&decoding.get(paths[i].string()), handedOut[i]) << paths[i];
+        EXPECT_TRUE(samePixels(*handedOut[i], plain.get(paths[i].string()))) << paths[i];
+    }
+    const sf::Image flat = broken.copyToImage();
+    for (unsigned y = 0; y < 5; ++y)
+        for (unsigned x = 0; x < 3; ++x)
+            EXPECT_EQ(flat.getPixel(x, y), TextureResource::DefaultColour);
+
+    // Once finished, pictures load on the spot again.
+    ASSERT_TRUE(small.saveToFile((folder / "later.png").string()));
+    EXPECT_TRUE(samePixels(decoding.get((folder / "later.png").string()), plain.get((folder / "small.png").string())));
+    fs::remove_all(folder);
 }
 
 TEST_F(ResourceTest, CentreOriginSnapsToWholePixels)

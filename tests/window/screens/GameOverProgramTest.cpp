@@ -5,6 +5,7 @@
 
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
+#include "ProgramFixture.hpp"
 
 #include "unit/RoomFileSupport.hpp"
 
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -140,65 +140,17 @@ std::string contents(const fs::path& path)
     return text.str();
 }
 
-class GameOverProgramTest : public testing::Test
+class GameOverProgramTest : public ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
-        if (!fs::exists(fs::path(QW_SOURCE_DIR) / "Data/textures/ui/background_game_over_died.jpg"))
-            GTEST_SKIP() << "the build has not made the pictures";
-        display = GameProcess::openDisplay();
-        ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (pid > 0)
-        {
-            GameProcess::requestClose(display, window);
-            GameProcess::waitForExit(pid, 20.0);
-        }
-        if (display)
-            GameProcess::closeDisplay(display);
-        if (!root.empty())
-            fs::remove_all(root);
-    }
+    GameOverProgramTest() : ProgramFixture("textures/ui/background_game_over_died.jpg", "gameover") {}
 
     // A castle in a fresh folder and a score table of two entries.
     void makeRoot(const std::string& name)
     {
-        root = GameProcess::makeGameRoot(name);
+        ProgramFixture::makeRoot(name);
         FixtureCastle::writeCastle(castle().string() + "/");
         std::ofstream(scores()) << "Ann,5000\nBob,100\n";
-    }
-
-    void startAndLeaveTitle()
-    {
-        pid = GameProcess::start(root);
-        window = GameProcess::findWindow(display, "Quarrowind", 20.0);
-        ASSERT_NE(window, 0u);
-        GameProcess::placeAtOrigin(display, window);
-        ::usleep(700000);
-        ASSERT_TRUE(GameProcess::pressKey(window, "space"));
-        ::usleep(700000);
-    }
-
-    void click(sf::Vector2i point)
-    {
-        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
-                                    std::to_string(point.x) + " " + std::to_string(point.y) +
-                                    " sleep 0.2 click 1 >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-
-    sf::Image shot(const std::string& name)
-    {
-        const fs::path png = fs::path(QW_ARTEFACT_DIR) / "gameover" / name;
-        EXPECT_TRUE(GameProcess::screenshot(display, window, png));
-        sf::Image image;
-        EXPECT_TRUE(image.loadFromFile(png.string()));
-        return image;
     }
 
     // Polls until the twelve statistics rows are drawn.
@@ -258,11 +210,6 @@ protected:
 
     fs::path castle() const { return root / "Data/maps/current"; }
     fs::path scores() const { return root / "Data/scores.vqs"; }
-
-    Display* display = nullptr;
-    Window window = 0;
-    pid_t pid = 0;
-    fs::path root;
 };
 
 TEST_F(GameOverProgramTest, EveryLifeSpentEndsOnTheStatisticsAndContinueEntersTheScore)

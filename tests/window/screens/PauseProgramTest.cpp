@@ -4,6 +4,7 @@
 
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
+#include "ProgramFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -147,46 +148,21 @@ sf::IntRect boxMiddle(sf::Vector2i room)
     return {at.x - 12, at.y - 6, 24, 12};
 }
 
-class PauseProgramTest : public testing::Test
+class PauseProgramTest : public ProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
-        if (!fs::exists(fs::path(QW_SOURCE_DIR) / "Data/textures/ui/button.png"))
-            GTEST_SKIP() << "the build has not made the pictures";
-        display = GameProcess::openDisplay();
-        ASSERT_NE(display, nullptr);
-        fs::create_directories(artefacts());
-    }
-    void TearDown() override
-    {
-        if (pid > 0)
-        {
-            GameProcess::requestClose(display, window);
-            GameProcess::waitForExit(pid, 20.0);
-        }
-        if (display)
-            GameProcess::closeDisplay(display);
-        if (!root.empty())
-            fs::remove_all(root);
-    }
+    // A click takes a moment to change the page that the next look checks.
+    static constexpr useconds_t ClickPause = 300000;
 
-    static fs::path artefacts() { return fs::path(QW_ARTEFACT_DIR) / "pause"; }
+    PauseProgramTest() : ProgramFixture("textures/ui/button.png", "pause") {}
+
     fs::path castle() const { return root / "Data/maps/current"; }
     fs::path output() const { return root / "stdout.txt"; }
 
     // From the title into the castle's start room.
     void startGame()
     {
-        pid = GameProcess::start(root, output());
-        window = GameProcess::findWindow(display, "Quarrowind", 20.0);
-        ASSERT_NE(window, 0u);
-        GameProcess::placeAtOrigin(display, window);
-        ::usleep(700000);
-        ASSERT_TRUE(GameProcess::pressKey(window, "space"));
-        ::usleep(700000);
+        ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle(ScreenPause, output()));
         menu = shot("menu.png");
         ASSERT_NO_FATAL_FAILURE(click(StartGame));
         ASSERT_TRUE(waitForOutput("Loading room ", 30.0)) << contents(output());
@@ -196,10 +172,8 @@ protected:
 
     void click(sf::Vector2i at)
     {
-        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
-                                    std::to_string(at.x) + " " + std::to_string(at.y) +
-                                    " sleep 0.2 click 1 sleep 0.3 >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(ProgramFixture::click(at));
+        ::usleep(ClickPause);
     }
 
     // Runs to the right for two seconds, jumping all the way: over the
@@ -216,16 +190,7 @@ protected:
     void pressPause()
     {
         ASSERT_TRUE(GameProcess::pressKey(window, "p"));
-        ::usleep(700000);
-    }
-
-    sf::Image shot(const std::string& name)
-    {
-        const fs::path png = artefacts() / name;
-        EXPECT_TRUE(GameProcess::screenshot(display, window, png));
-        sf::Image image;
-        EXPECT_TRUE(image.loadFromFile(png.string()));
-        return image;
+        ::usleep(ScreenPause);
     }
 
     bool waitForOutput(const std::string& text, double seconds)
@@ -246,10 +211,6 @@ protected:
         EXPECT_LT(changedShare(picture, menu, sf::IntRect(0, 0, 1024, 520)), 0.05) << "the main menu again";
     }
 
-    Display* display = nullptr;
-    Window window = 0;
-    pid_t pid = 0;
-    fs::path root;
     sf::Image menu;
 };
 
@@ -279,7 +240,7 @@ TEST_F(PauseProgramTest, PagesOnTheCastleTheBuildMade)
     const fs::path built = fs::path(QW_SOURCE_DIR) / "Data/maps/current";
     if (!fs::exists(built / "GameMap.ini"))
         GTEST_SKIP() << "the build has made no castle";
-    root = GameProcess::makeGameRoot("pause_pages");
+    makeRoot("pause_pages");
     fs::copy(built, castle(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::vector<sf::Vector2i> teleporters = teleporterRooms(castle() / "GameMap.ini");
     ASSERT_GE(teleporters.size(), 2u) << "a generated castle has teleporters";
@@ -323,14 +284,12 @@ TEST_F(PauseProgramTest, PagesOnTheCastleTheBuildMade)
     ::usleep(1500000);
     ASSERT_NO_FATAL_FAILURE(expectMenu(shot("menu_again.png")));
 
-    GameProcess::requestClose(display, window);
-    EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0);
-    pid = 0;
+    EXPECT_EQ(closeAndWait(), 0);
 }
 
 TEST_F(PauseProgramTest, ATeleportTripLeadsToTheChosenRoom)
 {
-    root = GameProcess::makeGameRoot("pause_travel");
+    makeRoot("pause_travel");
     // Two of the hand-made castle's rooms hold teleporters on its map.
     FixtureCastle::writeCastle(castle().string() + "/", [] {
         castleGrid[11][9].typeItemObject = 39;
@@ -369,8 +328,6 @@ TEST_F(PauseProgramTest, ATeleportTripLeadsToTheChosenRoom)
     ::usleep(1500000);
     ASSERT_NO_FATAL_FAILURE(expectMenu(shot("travel_menu_again.png")));
 
-    GameProcess::requestClose(display, window);
-    EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0);
-    pid = 0;
+    EXPECT_EQ(closeAndWait(), 0);
 }
 } // namespace
