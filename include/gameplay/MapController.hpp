@@ -2,6 +2,7 @@
 #define QUARROWIND_MAPCONTROLLER_HPP
 
 #include "AnimatedSprite.hpp"
+#include "LitCells.hpp"
 #include "Map.hpp"
 #include "Observer.hpp"
 #include "PowerUpRotation.hpp"
@@ -27,6 +28,7 @@
 #include <vector>
 
 class CommandQueue;
+class Scene;
 class ShaderResource;
 class TextureResource;
 
@@ -83,6 +85,8 @@ public:
         const std::map<std::string, Entry>& getEntries() const { return m_entries; }
         const sf::Texture* getShadowTexture() const;
         sf::Shader* getShader() const { return m_shader; }
+        // Drawn strip by strip with the cells' programs (null: in one piece).
+        void setLitCells(const LitCells* cells) { m_litCells = cells; }
 
         // Where a brick texture lives, chosen by its name.
         static std::string brickFolder(const std::string& textureName);
@@ -96,10 +100,13 @@ public:
 
     private:
         Entry& entry(const std::string& name, const std::string& diffusePath, const std::string& normalMapPath);
+        void drawEntries(sf::RenderTarget& target, sf::RenderStates states, sf::Shader* shader,
+                         const sf::FloatRect* strip) const;
         // The silhouette into the target, blurred there with the help of the pass.
         void blurSilhouette(sf::Shader& blur, sf::RenderTexture& silhouette, sf::RenderTexture& pass) const;
 
         sf::Shader* m_shader;
+        const LitCells* m_litCells = nullptr;
         std::map<std::string, Entry> m_entries;
         TextureResource& m_textures;
         std::shared_ptr<const sf::RenderTexture> m_shadow; // absent until prepareShadow
@@ -110,6 +117,13 @@ public:
 
     // The game state's node factory; must be set before loadRoom.
     void setSpawnFunction(SpawnFunction spawnNode) { m_spawnNode = std::move(spawnNode); }
+
+    // The scene whose lights reach the background and the tile layers:
+    // they are then drawn strip by strip, each strip paying only for the
+    // lights that reach it.
+    void setScene(const Scene* scene);
+    // What the room's other lit sprites draw with.
+    const LitCells& getLitCells() const { return m_normalMappedCells; }
 
     void loadRoom(const Map& map);
     void update(float dt);
@@ -188,6 +202,9 @@ private:
     std::list<WaterDrawable> m_waterDrawables;
     SpawnFunction m_spawnNode;
     std::map<std::string, SpriteSheet> m_spriteSheets;
+    LitCells m_backgroundCells; // keeps a copy of the background lit once
+    LitCells m_normalMappedCells;
+    LitCells m_tintedCells;
     LayerDrawable m_bricks;
     LayerDrawable m_rearDetails;
     LayerDrawable m_frontDetails;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class LitCells;
 class TextureResource;
 
 // Frames laid out left to right, then top to bottom, on one texture, played
@@ -72,6 +73,15 @@ public:
 
     void setShader(sf::Shader* shader) { m_shader = shader; }
     sf::Shader* getShader() const { return m_shader; }
+    // Drawn with the cells' program for just the lights that reach it in
+    // place of its own six-light one (null: its own). Still: a picture as
+    // large as the room that is opaque and never changes, drawn strip by
+    // strip, its unlit strips copied.
+    void setLitCells(const LitCells* cells, bool still = false)
+    {
+        m_litCells = cells;
+        m_litCellsStill = still;
+    }
     // Kept by reference: the texture must outlive the sprite and its copies.
     void setNormalMap(const sf::Texture& normalMap) { m_normalMap = &normalMap; }
     const sf::Texture& getNormalMap() const;
@@ -106,6 +116,8 @@ private:
     sf::Sprite m_sprite;
     const sf::Texture* m_normalMap; // null: none named
     sf::Shader* m_shader;
+    const LitCells* m_litCells = nullptr;
+    bool m_litCellsStill = false;
     sf::Vector2u m_frameSize;
     sf::IntRect m_textureRect;
     sf::Vector2u m_textureSize;

@@ -5,6 +5,7 @@
 #include "Light.hpp"
 #include "Node.hpp"
 #include "Observer.hpp"
+#include "ShaderResource.hpp"
 #include "Subject.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -74,7 +75,11 @@ public:
     Node& getLayer(std::size_t layer) const;
     std::size_t getLayerCount() const { return m_layers.size(); }
     const std::vector<Light>& getLights() const { return m_lights; }
+    // The lighting as the last update wrote it into the programs: the first
+    // six lights, in list order.
+    const ShaderResource::Lighting& getWrittenLighting() const { return m_written; }
     Light& getSun() { return m_sun; }
+    const Light& getSun() const { return m_sun; }
     const sf::Vector3f& getSunDirection() const { return m_sunDirection; }
     void setAmbientColour(const sf::Vector3f& colour) { m_ambient = colour; }
     const sf::Vector3f& getAmbientColour() const { return m_ambient; }
@@ -95,6 +100,7 @@ private:
     std::vector<Light> m_lights;
     std::vector<sf::Shader*> m_shaders;
     sf::Vector3f m_ambient;
+    ShaderResource::Lighting m_written;
     // Nodes reported dead, in creation order so every run removes alike.
     std::map<std::uint64_t, const Node*> m_removals;
 };

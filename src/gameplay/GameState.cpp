@@ -1,5 +1,7 @@
 #include "GameState.hpp"
 
+#include "AnimatedSprite.hpp"
+
 #include "Assert.hpp"
 #include "Category.hpp"
 #include "DataFolder.hpp"
@@ -23,6 +25,14 @@ const std::size_t playerCount = 2;
 sf::Vector3f colourOf(const sf::Color& colour)
 {
     return {colour.r / 255.f, colour.g / 255.f, colour.b / 255.f};
+}
+
+// Lit sprites pay only for the lights that reach them.
+sf::Drawable* litSprite(sf::Drawable* drawable, const LitCells& cells)
+{
+    if (AnimatedSprite* sprite = dynamic_cast<AnimatedSprite*>(drawable))
+        sprite->setLitCells(&cells);
+    return drawable;
 }
 
 // From the first member on, the room's new pictures decode on other threads
@@ -128,6 +138,7 @@ GameState::GameState(StateStack& stack, Context context)
         m_scoreBoard.notifyGameStart();
     m_scoreBoard.setEnemyCount(map.npcTotal);
 
+    m_mapController.setScene(&m_scene);
     m_scene.getLayer(Scene::Solid).setDrawable(m_mapController.getDrawable(MapController::BricksDrawable));
     m_scene.getLayer(Scene::RearDetail).setDrawable(m_mapController.getDrawable(MapController::RearDetailsDrawable));
     m_scene.getLayer(Scene::FrontDetail).setDrawable(m_mapController.getDrawable(MapController::FrontDetailsDrawable));
@@ -208,7 +219,7 @@ void GameState::spawnPlayer(sf::Vector2f position, Player& player)
 {
     Node::Ptr node(new Node("Player"));
     node->setPosition(position);
-    node->setDrawable(player.getSprite());
+    node->setDrawable(litSprite(player.getSprite(), m_mapController.getLitCells()));
     node->setCategory(player.getCategory());
     node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Player, player.getSize(), 0));
     node->addObserver(&player);
@@ -237,7 +248,7 @@ void GameState::spawnNpc(sf::Vector2f position, sf::Vector2f size)
     node->addObserver(&m_audio);
     const std::int32_t kind =
         body->isImmortal() ? NpcController::Immortal : body->isMutant() ? NpcController::Mutant : NpcController::Normal;
-    node->setDrawable(m_npcController.getSprite(kind));
+    node->setDrawable(litSprite(m_npcController.getSprite(kind), m_mapController.getLitCells()));
     addNode(std::move(node), Scene::Dynamic);
 }
 
@@ -248,9 +259,11 @@ void GameState::addBlock(sf::Vector2f position, sf::Vector2f size, std::int32_t 
     node->setCategory(Category::Block);
     node->setSubType(subType);
     if (subType == 0)
-        node->setDrawable(m_mapController.getDrawable(MapController::GenericBlockDrawable));
+        node->setDrawable(
+            litSprite(m_mapController.getDrawable(MapController::GenericBlockDrawable), m_mapController.getLitCells()));
     else if (subType >= 1 && subType <= MapController::AnimationCount)
-        node->setDrawable(m_mapController.getSprite(MapController::LockSprite, subType));
+        node->setDrawable(
+            litSprite(m_mapController.getSprite(MapController::LockSprite, subType), m_mapController.getLitCells()));
     node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Block, size, subType));
     node->addObserver(m_players[0].get());
     node->addObserver(m_players[1].get());
@@ -283,7 +296,8 @@ void GameState::addMapNode(const Map::Node& mapNode)
         node->setPosition(mapNode.position);
         node->setCategory(Category::Item);
         node->setSubType(mapNode.subType);
-        node->setDrawable(m_mapController.getSprite(MapController::ItemSprite, mapNode.subType));
+        node->setDrawable(
+            litSprite(m_mapController.getSprite(MapController::ItemSprite, mapNode.subType), m_mapController.getLitCells()));
         node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Item, mapNode.size, mapNode.subType));
         node->addObserver(&m_particles);
         node->addObserver(&m_audio);

@@ -276,24 +276,39 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
     if (m_shadow)
         target.draw(m_shadowSprite, sf::RenderStates(sf::BlendMultiply));
 
-    // The program is shared with the room's sprites, so its values are set
-    // at every draw; only the normal map differs from entry to entry.
+    if (m_shader && m_litCells)
+    {
+        m_litCells->draw(target, [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect& strip,
+                                     const sf::BlendMode*) { drawEntries(into, states, &program, &strip); });
+        return;
+    }
+    drawEntries(target, states, m_shader, nullptr);
+}
+
+// The program is shared with the room's sprites, so its values are set at
+// every draw; only the normal map differs from entry to entry.
+void MapController::LayerDrawable::drawEntries(sf::RenderTarget& target, sf::RenderStates states, sf::Shader* shader,
+                                               const sf::FloatRect* strip) const
+{
     static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
     static const std::string diffuseMap = "u_diffuseMap";
     static const std::string normalMap = "u_normalMap";
     static const std::string xNormMultiplier = "u_xNormMultiplier";
-    if (m_shader)
+    if (shader)
     {
-        m_shader->setUniform(inverseWorldView, sf::Glsl::Mat4(states.transform.getInverse()));
-        m_shader->setUniform(diffuseMap, sf::Shader::CurrentTexture);
-        m_shader->setUniform(xNormMultiplier, 1.f);
+        shader->setUniform(inverseWorldView, sf::Glsl::Mat4(states.transform.getInverse()));
+        shader->setUniform(diffuseMap, sf::Shader::CurrentTexture);
+        shader->setUniform(xNormMultiplier, 1.f);
     }
-    states.shader = m_shader;
+    states.shader = shader;
     for (const auto& named : m_entries)
     {
         const Entry& layerEntry = named.second;
-        if (m_shader)
-            m_shader->setUniform(normalMap, *layerEntry.normalMap);
+        // A strip draws only what lies in it; the clip does the rest.
+        if (strip && !states.transform.transformRect(layerEntry.quads.getBounds()).intersects(*strip))
+            continue;
+        if (shader)
+            shader->setUniform(normalMap, *layerEntry.normalMap);
         states.texture = layerEntry.diffuse;
         target.draw(layerEntry.quads, states);
     }
@@ -306,6 +321,9 @@ MapController::MapController(CommandQueue& commandQueue, TextureResource& textur
     : m_commandQueue(commandQueue)
     , m_textures(textures)
     , m_shaders(shaders)
+    , m_backgroundCells(shaders, ShaderResource::NormalMapped)
+    , m_normalMappedCells(shaders, ShaderResource::NormalMapped)
+    , m_tintedCells(shaders, ShaderResource::NormalMappedTinted)
     , m_bricks(shaders.get(ShaderResource::NormalMapped), textures)
     , m_rearDetails(shaders.get(ShaderResource::NormalMapped), textures)
     , m_frontDetails(shaders.get(ShaderResource::NormalMappedTinted), textures)
@@ -497,6 +515,17 @@ void MapController::loadBackground(const std::string& name)
     m_background.setFrameCount(1);
     m_background.setNormalMap(normalMap);
     m_background.setShader(m_shaders.get(ShaderResource::NormalMapped));
+    m_background.setLitCells(&m_backgroundCells, true);
+}
+
+void MapController::setScene(const Scene* scene)
+{
+    m_backgroundCells.setScene(scene);
+    m_normalMappedCells.setScene(scene);
+    m_tintedCells.setScene(scene);
+    m_bricks.setLitCells(scene ? &m_normalMappedCells : nullptr);
+    m_rearDetails.setLitCells(scene ? &m_normalMappedCells : nullptr);
+    m_frontDetails.setLitCells(scene ? &m_tintedCells : nullptr);
 }
 
 void MapController::update(float dt)

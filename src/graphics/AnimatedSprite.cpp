@@ -1,5 +1,6 @@
 #include "AnimatedSprite.hpp"
 
+#include "LitCells.hpp"
 #include "TextureResource.hpp"
 #include "Util.hpp"
 
@@ -392,6 +393,41 @@ void AnimatedSprite::setFrameSize(sf::Vector2u size)
 
 void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
+    if (m_shader && m_litCells)
+    {
+        static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
+        states.transform *= getTransform();
+        const auto drawWith = [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect&,
+                                  const sf::BlendMode* blend) {
+            program.setUniform("u_normalMap", getNormalMap());
+            if (const sf::Texture* diffuse = m_sprite.getTexture())
+                program.setUniform("u_diffuseMap", *diffuse);
+            program.setUniform(xNormMultiplierUniform, getScale().x);
+            // What the room's layers leave in the shared program: their
+            // nodes sit at the origin.
+            if (&program != m_shader)
+                program.setUniform(inverseWorldView, sf::Glsl::Mat4(sf::Transform::Identity));
+            sf::RenderStates drawn = states;
+            drawn.shader = &program;
+            if (blend)
+                drawn.blendMode = *blend;
+            into.draw(m_sprite, drawn);
+        };
+        // Only a picture that stays as it is may be copied.
+        LitCells::Still still;
+        still.diffuse = m_sprite.getTexture();
+        still.normalMap = &getNormalMap();
+        still.textureRect = m_sprite.getTextureRect();
+        still.transform = states.transform;
+        still.xNormMultiplier = getScale().x;
+        still.blendMode = states.blendMode;
+        if (m_litCellsStill)
+            m_litCells->draw(target, drawWith, &still);
+        else
+            m_litCells->drawPiece(target, *m_shader, states.transform.transformRect(m_sprite.getLocalBounds()),
+                                  drawWith);
+        return;
+    }
     if (m_shader)
     {
         m_shader->setUniform("u_normalMap", getNormalMap());

@@ -167,6 +167,16 @@ void Scene::update()
     }
 
     const PointLightUniforms packed = packPointLights(m_lights);
+    m_written.ambient = m_ambient;
+    m_written.sunDirection = m_sunDirection;
+    m_written.sunColour = m_sun.getColour();
+    m_written.lightCount = std::min(m_lights.size(), ShaderLights);
+    for (std::size_t i = 0; i < m_written.lightCount; ++i)
+    {
+        m_written.positions[i] = m_lights[i].getPosition();
+        m_written.colours[i] = m_lights[i].getColour();
+        m_written.inverseRanges[i] = m_lights[i].getInverseRange();
+    }
     for (sf::Shader* shader : m_shaders)
     {
         shader->setUniform(directionUniform, m_sunDirection);

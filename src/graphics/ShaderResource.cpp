@@ -1,18 +1,28 @@
 #include "ShaderResource.hpp"
 
+#include "Assert.hpp"
+
+#include <SFML/Graphics/Glsl.hpp>
+#include <SFML/Graphics/Transform.hpp>
+
 #include <vector>
 
 namespace
 {
 const char* const vertexShared = R"(
 #define LIGHT_COUNT 6
+#ifndef LIGHTS_IN_USE
+#define LIGHTS_IN_USE LIGHT_COUNT
+#endif
 
 uniform mat4 u_pointLightPositionsFirst;
 uniform mat4 u_pointLightPositionsSecond;
 uniform mat4 u_inverseWorldViewMatrix;
 uniform vec3 u_directionalLightDirection;
 
-varying vec3 v_pointLightDirections[LIGHT_COUNT];
+#if LIGHTS_IN_USE > 0
+varying vec3 v_pointLightDirections[LIGHTS_IN_USE];
+#endif
 varying vec3 v_directionalLightDirection;
 
 // Three lights share one matrix: rows 0, 1 and 3, components in columns 0, 1, 3.
@@ -42,6 +52,7 @@ void main()
     vec3 s = vec3(toView * vec4(u_directionalLightDirection, 1.0));
     v_directionalLightDirection = vec3(dot(s, t), dot(s, b), dot(s, n));
 
+#if LIGHTS_IN_USE > 0
     vec3 positions[LIGHT_COUNT];
     positions[0] = unpackLight(u_pointLightPositionsFirst, 0);
     positions[1] = unpackLight(u_pointLightPositionsFirst, 1);
@@ -49,12 +60,13 @@ void main()
     positions[3] = unpackLight(u_pointLightPositionsSecond, 0);
     positions[4] = unpackLight(u_pointLightPositionsSecond, 1);
     positions[5] = unpackLight(u_pointLightPositionsSecond, 3);
-    for (int i = 0; i < LIGHT_COUNT; ++i)
+    for (int i = 0; i < LIGHTS_IN_USE; ++i)
     {
         // Not normalised: the fragment stage needs the length for the falloff.
         vec3 d = vec3(toView * vec4(positions[i], 1.0)) - p;
         v_pointLightDirections[i] = vec3(dot(d, t), dot(d, b), dot(d, n));
     }
+#endif
 
 #ifdef VERTEX_COLOUR
     gl_FrontColor = gl_Color;
@@ -64,6 +76,9 @@ void main()
 
 const char* const fragmentShared = R"(
 #define LIGHT_COUNT 6
+#ifndef LIGHTS_IN_USE
+#define LIGHTS_IN_USE LIGHT_COUNT
+#endif
 #if defined(SKY_MAP) || defined(REFLECT_MAP)
 #define SPEC_AMOUNT 1.0
 #else
@@ -82,7 +97,9 @@ uniform vec3 u_inverseRangesSecond;
 uniform float u_textureOffset;
 uniform float u_xNormMultiplier = 1.0;
 
-varying vec3 v_pointLightDirections[LIGHT_COUNT];
+#if LIGHTS_IN_USE > 0
+varying vec3 v_pointLightDirections[LIGHTS_IN_USE];
+#endif
 varying vec3 v_directionalLightDirection;
 
 vec3 unpackColour(mat4 m, int row)
@@ -144,6 +161,9 @@ void main()
     vec3 normal = normalColour.rgb * 2.0 - 1.0;
     normal.x *= u_xNormMultiplier;
 
+    vec3 lit = vec3(0.0);
+    float highlight = 0.0;
+#if LIGHTS_IN_USE > 0
     vec3 lightColours[LIGHT_COUNT];
     lightColours[0] = unpackColour(u_pointLightColoursFirst, 0);
     lightColours[1] = unpackColour(u_pointLightColoursFirst, 1);
@@ -158,16 +178,16 @@ void main()
     inverseRanges[3] = u_inverseRangesSecond.x;
     inverseRanges[4] = u_inverseRangesSecond.y;
     inverseRanges[5] = u_inverseRangesSecond.z;
-    // Every slot, without branches: a software rasterizer runs both sides of
-    // a branch for its block of pixels anyway, and an empty slot adds nothing.
-    vec3 lit = vec3(0.0);
-    float highlight = 0.0;
-    for (int i = 0; i < LIGHT_COUNT; ++i)
+    // Every slot in use, without branches: a software rasterizer runs both
+    // sides of a branch for its block of pixels anyway. Fewer slots are
+    // programs of their own.
+    for (int i = 0; i < LIGHTS_IN_USE; ++i)
     {
         vec3 d = v_pointLightDirections[i] * inverseRanges[i];
         float falloff = clamp(1.0 - dot(d, d), 0.0, 1.0);
         addLight(normal, v_pointLightDirections[i], lightColours[i], falloff, lit, highlight);
     }
+#endif
     addLight(normal, v_directionalLightDirection, u_directionalLightColour, 1.0, lit, highlight);
 
     vec3 colour = diffuse.rgb * (u_ambientColour + lit) + vec3(highlight * SPEC_AMOUNT);
@@ -255,12 +275,63 @@ bool switchesOf(std::int32_t type, Switches& out)
     }
 }
 
-std::string compose(const std::vector<const char*>& switches, const char* body)
+std::string compose(const std::vector<const char*>& switches, const char* body, std::size_t lightCount = 6)
 {
     std::string source = "#version 120\n";
     for (const char* name : switches)
         source += std::string("#define ") + name + "\n";
+    if (lightCount != ShaderResource::LightSlots)
+        source += "#define LIGHTS_IN_USE " + std::to_string(lightCount) + "\n";
     return source + body;
+}
+
+// Three vectors as rows 0, 1 and 3 of a mat4, the packing the programs read.
+sf::Glsl::Mat4 packRows(const sf::Vector3f* rows, std::size_t first, std::size_t count)
+{
+    sf::Vector3f p, q, r;
+    if (first < count)
+        p = rows[first];
+    if (first + 1 < count)
+        q = rows[first + 1];
+    if (first + 2 < count)
+        r = rows[first + 2];
+    return sf::Glsl::Mat4(sf::Transform(p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z));
+}
+
+bool sameLighting(const ShaderResource::Lighting& a, const ShaderResource::Lighting& b)
+{
+    if (a.ambient != b.ambient || a.sunDirection != b.sunDirection || a.sunColour != b.sunColour ||
+        a.lightCount != b.lightCount)
+        return false;
+    for (std::size_t i = 0; i < a.lightCount; ++i)
+        if (a.positions[i] != b.positions[i] || a.colours[i] != b.colours[i] ||
+            a.inverseRanges[i] != b.inverseRanges[i])
+            return false;
+    return true;
+}
+
+void writeLighting(sf::Shader& shader, const ShaderResource::Lighting& lighting)
+{
+    static const std::string names[] = {
+        "u_directionalLightDirection", "u_directionalLightColour", "u_ambientColour",
+        "u_pointLightPositionsFirst",  "u_pointLightPositionsSecond", "u_pointLightColoursFirst",
+        "u_pointLightColoursSecond",   "u_inverseRangesFirst",        "u_inverseRangesSecond",
+    };
+    shader.setUniform(names[0], lighting.sunDirection);
+    shader.setUniform(names[1], lighting.sunColour);
+    shader.setUniform(names[2], lighting.ambient);
+    if (lighting.lightCount == 0)
+        return; // the program has no point lights
+    const std::size_t n = lighting.lightCount;
+    shader.setUniform(names[3], packRows(lighting.positions, 0, n));
+    shader.setUniform(names[5], packRows(lighting.colours, 0, n));
+    const auto range = [&](std::size_t i) { return i < n ? lighting.inverseRanges[i] : 1.f; };
+    shader.setUniform(names[7], sf::Glsl::Vec3(range(0), range(1), range(2)));
+    if (n <= 3)
+        return;
+    shader.setUniform(names[4], packRows(lighting.positions, 3, n));
+    shader.setUniform(names[6], packRows(lighting.colours, 3, n));
+    shader.setUniform(names[8], sf::Glsl::Vec3(range(3), range(4), range(5)));
 }
 } // namespace
 
@@ -276,6 +347,18 @@ std::string ShaderResource::fragmentSource(std::int32_t type)
         return compose({}, blurSource);
     Switches switches;
     return switchesOf(type, switches) ? compose(switches.fragment, fragmentShared) : std::string();
+}
+
+std::string ShaderResource::vertexSource(std::int32_t type, std::size_t lightCount)
+{
+    Switches switches;
+    return switchesOf(type, switches) ? compose(switches.vertex, vertexShared, lightCount) : std::string();
+}
+
+std::string ShaderResource::fragmentSource(std::int32_t type, std::size_t lightCount)
+{
+    Switches switches;
+    return switchesOf(type, switches) ? compose(switches.fragment, fragmentShared, lightCount) : std::string();
 }
 
 std::string ShaderResource::unlitVertexSource(std::int32_t type)
@@ -302,6 +385,36 @@ void ShaderResource::build(std::int32_t type, sf::Shader& shader) const
         shader.loadFromMemory(fragment, sf::Shader::Fragment);
 }
 
+void ShaderResource::buildVariant(std::int32_t type, std::size_t lightCount, Variant& variant) const
+{
+    variant.written = false;
+    if (m_lit)
+        variant.shader->loadFromMemory(vertexSource(type, lightCount), fragmentSource(type, lightCount));
+    else
+        build(type, *variant.shader);
+}
+
+sf::Shader* ShaderResource::getLit(std::int32_t type, const Lighting& lighting)
+{
+    GAME_ASSERT(type >= VertexColourSpecular && type <= Reflect);
+    GAME_ASSERT(lighting.lightCount <= LightSlots);
+    if (!m_lit)
+        return get(type);
+    Variant& variant = m_variants[type * 8 + static_cast<std::int32_t>(lighting.lightCount)];
+    if (!variant.shader)
+    {
+        variant.shader.reset(new sf::Shader());
+        buildVariant(type, lighting.lightCount, variant);
+    }
+    if (!variant.written || !sameLighting(variant.lighting, lighting))
+    {
+        writeLighting(*variant.shader, lighting);
+        variant.lighting = lighting;
+        variant.written = true;
+    }
+    return variant.shader.get();
+}
+
 sf::Shader* ShaderResource::get(std::int32_t type)
 {
     auto found = m_programs.find(type);
@@ -315,6 +428,14 @@ sf::Shader* ShaderResource::get(std::int32_t type)
     return result;
 }
 
+std::int32_t ShaderResource::typeOf(const sf::Shader* program) const
+{
+    for (const auto& built : m_programs)
+        if (built.second.get() == program)
+            return built.first >= VertexColourSpecular && built.first <= Reflect ? built.first : -1;
+    return -1;
+}
+
 void ShaderResource::setLighting(bool lit)
 {
     if (lit == m_lit)
@@ -322,4 +443,6 @@ void ShaderResource::setLighting(bool lit)
     m_lit = lit;
     for (auto& program : m_programs)
         build(program.first, *program.second);
+    for (auto& variant : m_variants)
+        buildVariant(variant.first / 8, static_cast<std::size_t>(variant.first % 8), variant.second);
 }

@@ -176,3 +176,71 @@ TEST_F(RoomTest, RoomLooksTheSameFirstAndEnteredAgain)
     EXPECT_GT(shown, bytes / 4 / 4);
 }
 } // namespace
+
+namespace
+{
+// The background and the tile layers are drawn strip by strip, each strip
+// with a program for just the lights that reach it: the frame must be the
+// one the room gives drawn in one piece with every light slot. Lamps are
+// added so that all six slots are in use, strips see several lights at once,
+// one lamp is black and a seventh never reaches the programs.
+TEST_F(RoomTest, LitRoomLooksTheSameDrawnInStripsAndInOnePiece)
+{
+    struct Lamp
+    {
+        sf::Vector3f position, colour;
+        float range;
+    };
+    const Lamp lamps[] = {
+        {{300.f, 700.f, 40.f}, {0.9f, 0.4f, 0.2f}, 420.f},  {{520.f, 760.f, 15.f}, {0.2f, 0.8f, 0.3f}, 260.f},
+        {{1500.f, 300.f, 60.f}, {0.3f, 0.3f, 1.f}, 700.f},  {{1000.f, 1000.f, 10.f}, {0.f, 0.f, 0.f}, 500.f},
+        {{1700.f, 900.f, 30.f}, {1.f, 1.f, 0.5f}, 150.f},   {{960.f, 540.f, 20.f}, {1.f, 1.f, 1.f}, 900.f},
+        {{100.f, 100.f, 12.f}, {0.6f, 0.6f, 0.6f}, 140.f},
+    };
+    const char* const resolutions[] = {nullptr, "set_resolution 1920 1080"};
+    for (const char* resolution : resolutions)
+    {
+        SCOPED_TRACE(resolution ? resolution : "the fixture's window");
+        if (resolution)
+            m_game->getConsole().execute(resolution);
+        enterRoom("room_11_10.vqm"); // a player, enemies, a lit block and an item
+        run(240);
+        Scene& scene = room().getScene();
+        for (const Lamp& lamp : lamps)
+            if (Light* light = scene.addLight(lamp.colour, lamp.range))
+                light->setPosition(lamp.position);
+        ASSERT_GT(scene.getLights().size(), 6u);
+        run(1); // the lights reach the programs
+
+        sf::RenderWindow& window = m_game->getWindow();
+        const auto frame = [&] {
+            m_game->drawFrame();
+            sf::Texture texture;
+            texture.create(window.getSize().x, window.getSize().y);
+            texture.update(window);
+            return texture.copyToImage();
+        };
+        const sf::Image strips = frame();
+        room().getMapController().setScene(nullptr);
+        const sf::Image whole = frame();
+        room().getMapController().setScene(&scene);
+
+        ASSERT_EQ(strips.getSize(), whole.getSize());
+        const sf::Uint8* a = strips.getPixelsPtr();
+        const sf::Uint8* b = whole.getPixelsPtr();
+        const std::size_t bytes = std::size_t(strips.getSize().x) * strips.getSize().y * 4;
+        int largest = 0;
+        std::size_t differing = 0, shown = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+        {
+            const int difference = std::abs(int(a[i]) - int(b[i]));
+            largest = std::max(largest, difference);
+            differing += difference > 0;
+        }
+        for (std::size_t i = 0; i < bytes; i += 4)
+            shown += a[i] + a[i + 1] + a[i + 2] > 30;
+        EXPECT_LE(largest, 1) << differing << " bytes differ";
+        EXPECT_GT(shown, bytes / 4 / 4) << "not a blank window";
+    }
+}
+} // namespace

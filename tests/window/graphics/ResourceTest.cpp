@@ -415,4 +415,81 @@ TEST_F(ShaderTest, LitPicturesMatchTheFormulaForEverySlot)
         EXPECT_LE(largest, 2);
     }
 }
+
+// The programs made for fewer lights: with the first n lights in their
+// slots they draw what the formula gives for those n lights.
+TEST_F(ShaderTest, ProgramsForFewerLightsMatchTheFormula)
+{
+    const unsigned side = 64;
+    sf::Image colours, normals;
+    colours.create(side, side);
+    normals.create(side, side);
+    for (unsigned y = 0; y < side; ++y)
+        for (unsigned x = 0; x < side; ++x)
+        {
+            colours.setPixel(x, y, sf::Color(120 + x, 90 + y, 220 - 2 * x));
+            const float nx = std::sin(x * 0.3f) * 0.5f, ny = std::cos(y * 0.2f) * 0.5f;
+            const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+            normals.setPixel(x, y, sf::Color(static_cast<sf::Uint8>((nx * 0.5f + 0.5f) * 255.f),
+                                             static_cast<sf::Uint8>((ny * 0.5f + 0.5f) * 255.f),
+                                             static_cast<sf::Uint8>((nz * 0.5f + 0.5f) * 255.f)));
+        }
+    sf::Texture diffuse, normal;
+    ASSERT_TRUE(diffuse.loadFromImage(colours));
+    ASSERT_TRUE(normal.loadFromImage(normals));
+    const std::vector<ReferenceLight> lights = {
+        {{8.f, 8.f, 16.f}, {0.9f, 0.4f, 0.2f}, 70.f},   {{56.f, 12.f, 10.f}, {0.2f, 0.8f, 0.3f}, 50.f},
+        {{32.f, 32.f, 20.f}, {0.5f, 0.1f, 0.7f}, 40.f}, {{20.f, 58.f, 12.f}, {0.3f, 0.3f, 1.f}, 60.f},
+        {{60.f, 60.f, 30.f}, {0.6f, 0.6f, 0.6f}, 90.f}, {{32.f, 4.f, 6.f}, {1.f, 1.f, 0.5f}, 30.f},
+    };
+    ShaderResource::Lighting lighting;
+    lighting.ambient = {0.15f, 0.12f, 0.2f};
+    lighting.sunColour = {0.05f, 0.1f, 0.3f};
+    lighting.sunDirection = {20.f, -40.f, 30.f};
+    const sf::Color vertex(200, 255, 120);
+    ShaderResource shaders;
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(side, side));
+    // Every count, then one count again with other lights: the program
+    // takes the new ones.
+    std::vector<std::vector<ReferenceLight>> cases;
+    for (std::size_t count = 0; count <= lights.size(); ++count)
+        cases.emplace_back(lights.begin(), lights.begin() + static_cast<std::ptrdiff_t>(count));
+    cases.push_back({lights[4], lights[3], lights[0]});
+    for (const std::vector<ReferenceLight>& inUse : cases)
+    {
+        const std::size_t count = inUse.size();
+        SCOPED_TRACE(std::to_string(count) + " lights");
+        lighting.lightCount = count;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            lighting.positions[i] = inUse[i].position;
+            lighting.colours[i] = inUse[i].colour;
+            lighting.inverseRanges[i] = 1.f / inUse[i].range;
+        }
+        sf::Shader* shader = shaders.getLit(ShaderResource::NormalMappedTinted, lighting);
+        ASSERT_NE(shader, shaders.get(ShaderResource::NormalMappedTinted));
+        shader->setUniform("u_diffuseMap", diffuse);
+        shader->setUniform("u_normalMap", normal);
+        shader->setUniform("u_inverseWorldViewMatrix", sf::Glsl::Mat4(sf::Transform::Identity));
+        sf::Sprite sprite(diffuse);
+        sprite.setColor(vertex);
+        target.clear(sf::Color::Black);
+        target.draw(sprite, shader);
+        target.display();
+        const sf::Image drawn = target.getTexture().copyToImage();
+        int largest = 0;
+        for (unsigned y = 0; y < side; y += 3)
+            for (unsigned x = 0; x < side; x += 3)
+            {
+                const sf::Color expected =
+                    referenceColour({x + 0.5f, y + 0.5f}, colours.getPixel(x, y), normals.getPixel(x, y), true, true,
+                                    vertex, lighting.ambient, lighting.sunDirection, lighting.sunColour, inUse);
+                const sf::Color got = drawn.getPixel(x, y);
+                largest = std::max({largest, std::abs(got.r - expected.r), std::abs(got.g - expected.g),
+                                    std::abs(got.b - expected.b)});
+            }
+        EXPECT_LE(largest, 2);
+    }
+}
 } // namespace

@@ -1,0 +1,85 @@
+#ifndef QUARROWIND_LITCELLS_HPP
+#define QUARROWIND_LITCELLS_HPP
+
+#include "ShaderResource.hpp"
+
+#include <SFML/Graphics/BlendMode.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Transform.hpp>
+#include <SFML/Graphics/View.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Scene;
+
+// Draws a large lit picture (the background, a tile layer) strip by strip:
+// the view is cut into cells, cells side by side that the same point lights
+// reach are joined, and each strip is drawn clipped to itself with the
+// program made for just those lights. A light adds nothing beyond its range
+// and a black light nothing at all, so the picture is the one a single draw
+// with every slot gives; most pixels of a room then pay for no point light.
+class LitCells
+{
+public:
+    static constexpr unsigned Columns = 16;
+    static constexpr unsigned Rows = 9;
+
+    // Draws into the target with the program; strip is the part of the world
+    // that shows (what lies outside it may be left out). A blend mode, when
+    // given, replaces the drawing's own.
+    using DrawWith = std::function<void(sf::RenderTarget& target, sf::Shader& program, const sf::FloatRect& strip,
+                                        const sf::BlendMode* blend)>;
+
+    // What an opaque, unchanging picture is drawn from: when it and the
+    // lighting stay the same, the strips no point light reaches are copied
+    // from a picture lit once.
+    struct Still
+    {
+        const void* diffuse = nullptr;
+        const void* normalMap = nullptr;
+        sf::IntRect textureRect;
+        sf::Transform transform;
+        float xNormMultiplier = 1.f;
+        sf::BlendMode blendMode;
+    };
+
+    LitCells(ShaderResource& shaders, std::int32_t type);
+    ~LitCells();
+
+    // Without a scene, or with the lighting off, one draw with the type's
+    // program does it all.
+    void setScene(const Scene* scene) { m_scene = scene; }
+    const Scene* getScene() const { return m_scene; }
+
+    // still: null for a picture that may change or let what lies below show.
+    void draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still = nullptr) const;
+
+    // A small picture in one draw: with the program of its own program's
+    // type made for the lights that reach its bounds (world pixels). A
+    // program that is not a lighting program is used as it is.
+    void drawPiece(sf::RenderTarget& target, sf::Shader& own, const sf::FloatRect& bounds,
+                   const DrawWith& drawWith) const;
+
+    // Whether a light at a position, with that inverse range, adds anything
+    // inside the rectangle (world pixels, z the light's height).
+    static bool reaches(const sf::Vector3f& light, float inverseRange, const sf::FloatRect& area);
+
+private:
+    struct Copy;
+
+    unsigned lightsReaching(const sf::FloatRect& area, unsigned candidates) const;
+    unsigned candidateLights() const;
+    const sf::Texture* stillCopy(sf::RenderTarget& target, const DrawWith& drawWith, const Still& still) const;
+
+    ShaderResource& m_shaders;
+    std::int32_t m_type;
+    const Scene* m_scene = nullptr;
+    mutable std::unique_ptr<Copy> m_copy;
+};
+
+#endif
