@@ -5,6 +5,11 @@
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
+namespace sf
+{
+class RenderWindow;
+}
+
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +32,10 @@ public:
     void select(std::size_t index);
     void selectNext();
     void selectPrevious();
+
+    // Where an event points, in the window's view: a mouse event carries
+    // where it happened; anything else takes the pointer as it is now.
+    static sf::Vector2f pointerInView(const sf::RenderWindow& window, const sf::Event& event);
 
     bool isSelectable() const override { return false; }
     void handleEvent(const sf::Event& event, sf::Vector2f mouse) override;

@@ -208,12 +208,7 @@ void GameOverState::buildButtons(bool english)
 bool GameOverState::handleEvent(const sf::Event& event)
 {
     sf::RenderWindow& window = *getContext().window;
-    sf::Vector2i pixel = sf::Mouse::getPosition(window);
-    if (event.type == sf::Event::MouseMoved)
-        pixel = {event.mouseMove.x, event.mouseMove.y};
-    else if (event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
-        pixel = {event.mouseButton.x, event.mouseButton.y};
-    m_container->handleEvent(event, window.mapPixelToCoords(pixel, window.getView()));
+    m_container->handleEvent(event, ui::Container::pointerInView(window, event));
     return false;
 }
 

@@ -187,16 +187,7 @@ bool PauseState::handleEvent(const sf::Event& event)
         getStack().popState();
 
     sf::RenderWindow& window = *getContext().window;
-    // A mouse event carries where it happened; anything else takes the
-    // pointer as it is now.
-    sf::Vector2i pixel;
-    if (event.type == sf::Event::MouseMoved)
-        pixel = {event.mouseMove.x, event.mouseMove.y};
-    else if (event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
-        pixel = {event.mouseButton.x, event.mouseButton.y};
-    else
-        pixel = sf::Mouse::getPosition(window);
-    const sf::Vector2f mouse = window.mapPixelToCoords(pixel, window.getView());
+    const sf::Vector2f mouse = ui::Container::pointerInView(window, event);
     m_page.handleEvent(event, mouse);
     if (m_teleportMode)
         m_teleport.handleEvent(event, mouse);

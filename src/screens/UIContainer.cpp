@@ -3,6 +3,8 @@
 #include "Assert.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/Event.hpp>
 
 namespace ui
@@ -72,6 +74,18 @@ void Container::activateSelected()
     // nothing here is touched afterwards.
     const Control::Ptr child = m_children[static_cast<std::size_t>(m_selected)];
     child->activate();
+}
+
+sf::Vector2f Container::pointerInView(const sf::RenderWindow& window, const sf::Event& event)
+{
+    sf::Vector2i pixel;
+    if (event.type == sf::Event::MouseMoved)
+        pixel = {event.mouseMove.x, event.mouseMove.y};
+    else if (event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
+        pixel = {event.mouseButton.x, event.mouseButton.y};
+    else
+        pixel = sf::Mouse::getPosition(window);
+    return window.mapPixelToCoords(pixel, window.getView());
 }
 
 void Container::handleEvent(const sf::Event& event, sf::Vector2f mouse)

@@ -5,6 +5,7 @@
 
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
+#include "PixelCount.hpp"
 #include "ProgramFixture.hpp"
 
 #include "unit/RoomFileSupport.hpp"
@@ -95,16 +96,6 @@ bool tickerLetter(sf::Color c)
     return std::max({c.r, c.g, c.b}) < 6;
 }
 
-template <typename Test>
-int count(const sf::Image& image, const sf::IntRect& area, Test test)
-{
-    int found = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            found += test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
-    return found;
-}
-
 // Bands of pixel rows that hold label-coloured pixels, one per statistics
 // row: the rows are 50 apart, their letters 28 high, so a gap of a few pixel
 // rows within a label (below a descender) does not part it. The first
@@ -117,7 +108,7 @@ int labelBands(const sf::Image& image, int& top)
     top = -1;
     for (int y = LabelColumn.top; y < LabelColumn.top + LabelColumn.height; ++y)
     {
-        if (count(image, sf::IntRect(LabelColumn.left, y, LabelColumn.width, 1), labelYellow) < 2)
+        if (countPixels(image, sf::IntRect(LabelColumn.left, y, LabelColumn.width, 1), labelYellow) < 2)
         {
             ++empty;
             continue;
@@ -180,7 +171,7 @@ protected:
             const sf::Image image = shot(name);
             int left = -1, right = -1;
             for (int x = 0; x < static_cast<int>(image.getSize().x); ++x)
-                if (count(image, sf::IntRect(x, TickerTop, 1, TickerBottom - TickerTop), tickerLetter) > 0)
+                if (countPixels(image, sf::IntRect(x, TickerTop, 1, TickerBottom - TickerTop), tickerLetter) > 0)
                 {
                     if (left < 0)
                         left = x;
@@ -234,15 +225,15 @@ TEST_F(GameOverProgramTest, EveryLifeSpentEndsOnTheStatisticsAndContinueEntersTh
     // On her last life the room goes on.
     const sf::Image lastLife = shot("lives_last_life.png");
     EXPECT_LT(labelBands(lastLife, top), StatisticsRows);
-    EXPECT_EQ(count(lastLife, FooterLabel, labelYellow), 0);
+    EXPECT_EQ(countPixels(lastLife, FooterLabel, labelYellow), 0);
 
     ASSERT_TRUE(GameProcess::pressKeySeen(display, window, "F12"));
     const sf::Image over = waitForStatistics("lives_statistics.png");
     ASSERT_EQ(labelBands(over, top), StatisticsRows) << "the twelve rows of statistics";
     EXPECT_NEAR(top, toWindow(200.f), 4) << "a death's rows start at 200";
-    EXPECT_GT(count(over, FooterLabel, labelYellow), 20) << "the footer's label";
-    EXPECT_GT(count(over, TitleArea, titleWhite), 100) << "the title, white from seven seconds on";
-    EXPECT_GT(count(over, DeadFigure, tunic), 15) << "her teal tunic, not yet faded";
+    EXPECT_GT(countPixels(over, FooterLabel, labelYellow), 20) << "the footer's label";
+    EXPECT_GT(countPixels(over, TitleArea, titleWhite), 100) << "the title, white from seven seconds on";
+    EXPECT_GT(countPixels(over, DeadFigure, tunic), 15) << "her teal tunic, not yet faded";
     EXPECT_EQ(contents(scores()), "Ann,5000\nBob,100\n") << "nothing entered before Continue";
 
     // The statistics as a picture, named after the verification number.
@@ -308,7 +299,7 @@ TEST_F(GameOverProgramTest, WalkingOutThroughTheExitEndsOnTheEscapeStatistics)
     int top = 0;
     ASSERT_EQ(labelBands(over, top), StatisticsRows) << "the twelve rows of statistics";
     EXPECT_NEAR(top, toWindow(300.f), 4) << "an escape's rows start at 300";
-    EXPECT_GT(count(over, FooterLabel, labelYellow), 20) << "the footer's label";
+    EXPECT_GT(countPixels(over, FooterLabel, labelYellow), 20) << "the footer's label";
 
     // Return takes Continue, the first button.
     ASSERT_TRUE(GameProcess::pressKey(window, "Return"));

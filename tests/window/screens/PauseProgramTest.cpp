@@ -4,6 +4,7 @@
 
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
+#include "PixelCount.hpp"
 #include "ProgramFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -52,16 +53,6 @@ std::string contents(const fs::path& path)
     std::ostringstream text;
     text << std::ifstream(path, std::ios::binary).rdbuf();
     return text.str();
-}
-
-template <typename Test>
-int count(const sf::Image& image, const sf::IntRect& area, Test test)
-{
-    int found = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            found += test(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
-    return found;
 }
 
 int brightness(sf::Color c)
@@ -257,7 +248,7 @@ TEST_F(PauseProgramTest, PagesOnTheCastleTheBuildMade)
     const sf::IntRect toolbar(toWindow(60, 55).x, toWindow(60, 55).y, toWindow(800, 95).x - toWindow(60, 55).x,
                               toWindow(800, 95).y - toWindow(60, 55).y);
     EXPECT_GT(meanBrightness(paused, toolbar), meanBrightness(paused, LeftMargin) + 30.0) << "the toolbar";
-    EXPECT_EQ(count(paused, MessageLine, yellow), 0) << "no message yet";
+    EXPECT_EQ(countPixels(paused, MessageLine, yellow), 0) << "no message yet";
     // The castle map over the page: hundreds of rooms, each box outlined.
     EXPECT_GT(boxOutlines(paused, room, MapArea), 5000) << "the castle map";
 
@@ -272,7 +263,7 @@ TEST_F(PauseProgramTest, PagesOnTheCastleTheBuildMade)
 
     ASSERT_NO_FATAL_FAILURE(click(JumpersButton));
     const sf::Image teleport = shot("pause_teleport.png");
-    EXPECT_GT(count(teleport, MessageLine, yellow), 40) << "the prompt for a destination";
+    EXPECT_GT(countPixels(teleport, MessageLine, yellow), 40) << "the prompt for a destination";
     for (const sf::Vector2i& cell : teleporters)
     {
         // Its label covers part of the face.
@@ -304,7 +295,7 @@ TEST_F(PauseProgramTest, ATeleportTripLeadsToTheChosenRoom)
     ASSERT_NO_FATAL_FAILURE(click(JumpersButton));
     ASSERT_NO_FATAL_FAILURE(click(roomBox(11, 9)));
     const sf::Image chosen = shot("travel_destination_chosen.png");
-    EXPECT_GT(count(chosen, MessageLine, yellow), 100) << "the destination's message";
+    EXPECT_GT(countPixels(chosen, MessageLine, yellow), 100) << "the destination's message";
     ASSERT_NO_FATAL_FAILURE(pressPause());
 
     // Out through the right edge, which leads to 11:10 but for the trip.
