@@ -291,6 +291,35 @@ namespace
 {
 // The lighting as the formula gives it, every one of the six slots evaluated:
 // what the programs must draw however they are made faster.
+// A ramp of colours: red and green rise with x and y, blue falls with x.
+struct ColourRamp
+{
+    unsigned red, green, blue, blueFall;
+};
+// Normals tilted by a wave along x and another along y.
+struct NormalWaves
+{
+    float alongX, alongY, tilt;
+};
+
+// A picture with every pixel its own colour and normal.
+void paintPicture(sf::Image& colours, sf::Image& normals, unsigned side, ColourRamp ramp, NormalWaves waves)
+{
+    colours.create(side, side);
+    normals.create(side, side);
+    const auto byte = [](float v) { return static_cast<sf::Uint8>((v * 0.5f + 0.5f) * 255.f); };
+    for (unsigned y = 0; y < side; ++y)
+        for (unsigned x = 0; x < side; ++x)
+        {
+            colours.setPixel(x, y,
+                             sf::Color(static_cast<sf::Uint8>(ramp.red + x), static_cast<sf::Uint8>(ramp.green + y),
+                                       static_cast<sf::Uint8>(ramp.blue - ramp.blueFall * x)));
+            const float nx = std::sin(x * waves.alongX) * waves.tilt, ny = std::cos(y * waves.alongY) * waves.tilt;
+            const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+            normals.setPixel(x, y, sf::Color(byte(nx), byte(ny), byte(nz)));
+        }
+}
+
 struct ReferenceLight
 {
     sf::Vector3f position, colour;
@@ -342,18 +371,7 @@ TEST_F(ShaderTest, LitPicturesMatchTheFormulaForEverySlot)
 {
     const unsigned side = 96;
     sf::Image colours, normals;
-    colours.create(side, side);
-    normals.create(side, side);
-    for (unsigned y = 0; y < side; ++y)
-        for (unsigned x = 0; x < side; ++x)
-        {
-            colours.setPixel(x, y, sf::Color(90 + x, 60 + y, 200 - x));
-            const float nx = std::sin(x * 0.2f) * 0.6f, ny = std::cos(y * 0.15f) * 0.6f;
-            const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
-            normals.setPixel(x, y, sf::Color(static_cast<sf::Uint8>((nx * 0.5f + 0.5f) * 255.f),
-                                             static_cast<sf::Uint8>((ny * 0.5f + 0.5f) * 255.f),
-                                             static_cast<sf::Uint8>((nz * 0.5f + 0.5f) * 255.f)));
-        }
+    paintPicture(colours, normals, side, {90, 60, 200, 1}, {0.2f, 0.15f, 0.6f});
     sf::Texture diffuse, normal;
     ASSERT_TRUE(diffuse.loadFromImage(colours));
     ASSERT_TRUE(normal.loadFromImage(normals));
@@ -422,18 +440,7 @@ TEST_F(ShaderTest, ProgramsForFewerLightsMatchTheFormula)
 {
     const unsigned side = 64;
     sf::Image colours, normals;
-    colours.create(side, side);
-    normals.create(side, side);
-    for (unsigned y = 0; y < side; ++y)
-        for (unsigned x = 0; x < side; ++x)
-        {
-            colours.setPixel(x, y, sf::Color(120 + x, 90 + y, 220 - 2 * x));
-            const float nx = std::sin(x * 0.3f) * 0.5f, ny = std::cos(y * 0.2f) * 0.5f;
-            const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
-            normals.setPixel(x, y, sf::Color(static_cast<sf::Uint8>((nx * 0.5f + 0.5f) * 255.f),
-                                             static_cast<sf::Uint8>((ny * 0.5f + 0.5f) * 255.f),
-                                             static_cast<sf::Uint8>((nz * 0.5f + 0.5f) * 255.f)));
-        }
+    paintPicture(colours, normals, side, {120, 90, 220, 2}, {0.3f, 0.2f, 0.5f});
     sf::Texture diffuse, normal;
     ASSERT_TRUE(diffuse.loadFromImage(colours));
     ASSERT_TRUE(normal.loadFromImage(normals));
