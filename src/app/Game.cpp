@@ -5,6 +5,7 @@
 #include "MessageBox.hpp"
 
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <stdexcept>
 #include <string>
@@ -143,7 +144,9 @@ void Game::handleEvents()
     sf::Event event;
     while (m_window.pollEvent(event))
     {
-        m_repeatedPress = m_heldKeys.follow(event);
+        const bool stillDown = event.type == sf::Event::KeyReleased && event.key.code != sf::Keyboard::Unknown &&
+                               sf::Keyboard::isKeyPressed(event.key.code);
+        m_repeatedPress = m_heldKeys.follow(event, stillDown);
         if (event.type == sf::Event::LostFocus)
             pauseUpdates();
         else if (event.type == sf::Event::GainedFocus)

@@ -58,4 +58,16 @@ TEST(HeldKeys, RepeatsAreThePressesOfAKeyStillHeld)
         EXPECT_EQ(repeats, c.repeats) << c.what;
     }
 }
+// The system's release between two repeats can reach the game before the
+// repeat it belongs to; the keyboard still holds the key, so the hold goes on.
+TEST(HeldKeys, AReleaseOfAKeyStillDownKeepsItHeld)
+{
+    using K = sf::Keyboard;
+    HeldKeys keys;
+    EXPECT_FALSE(keys.follow(press(K::P)));
+    EXPECT_FALSE(keys.follow(release(K::P), true));
+    EXPECT_TRUE(keys.follow(press(K::P))) << "the repeat after it";
+    EXPECT_FALSE(keys.follow(release(K::P), false));
+    EXPECT_FALSE(keys.follow(press(K::P))) << "a new press once really let go";
+}
 } // namespace
