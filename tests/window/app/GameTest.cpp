@@ -270,30 +270,31 @@ TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
         file.write(samples.data(), samples.size());
     }
     Music& music = game->getMusic();
+    ASSERT_NE(music.stream(), nullptr);
     music.setVolume(30.f);
-    EXPECT_NEAR(music.stream().getVolume(), 100.f, 0.01f); // stopped: nothing changes yet
+    EXPECT_NEAR(music.stream()->getVolume(), 100.f, 0.01f); // stopped: nothing changes yet
     music.play(wav.string());
-    EXPECT_NEAR(music.stream().getVolume(), 30.f, 0.01f);
-    EXPECT_TRUE(music.stream().getLoop());
+    EXPECT_NEAR(music.stream()->getVolume(), 30.f, 0.01f);
+    EXPECT_TRUE(music.stream()->getLoop());
     music.setVolume(70.f);
-    EXPECT_NEAR(music.stream().getVolume(), 70.f, 0.01f); // playing: at once
-    music.stream().pause();
+    EXPECT_NEAR(music.stream()->getVolume(), 70.f, 0.01f); // playing: at once
+    music.pause();
     music.setVolume(20.f);
-    EXPECT_NEAR(music.stream().getVolume(), 20.f, 0.01f); // paused: at once too
-    music.stream().stop();
+    EXPECT_NEAR(music.stream()->getVolume(), 20.f, 0.01f); // paused: at once too
+    music.stop();
 
     // A new file replaces a playing one; one that fails to open silences it.
     music.play(wav.string());
     music.play(wav.string());
-    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Playing);
-    EXPECT_NEAR(music.stream().getVolume(), 20.f, 0.01f);
+    EXPECT_EQ(music.stream()->getStatus(), sf::SoundSource::Playing);
+    EXPECT_NEAR(music.stream()->getVolume(), 20.f, 0.01f);
     testing::internal::CaptureStderr();
     music.play("/nonexistent/theme.ogg");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("failed to open /nonexistent/theme.ogg"), std::string::npos);
-    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Stopped);
+    EXPECT_EQ(music.stream()->getStatus(), sf::SoundSource::Stopped);
     music.play(wav.string());
-    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Playing);
-    music.stream().stop();
+    EXPECT_EQ(music.stream()->getStatus(), sf::SoundSource::Playing);
+    music.stop();
     fs::remove(wav);
 }
 
