@@ -1,3 +1,4 @@
+#include "AudioOutput.hpp"
 #include "DisplayCheck.hpp"
 #include "Game.hpp"
 #include "GameHooks.hpp"
@@ -18,6 +19,9 @@ int main()
         return 1;
     }
 
+    // Without a sound device the game runs silent instead of failing at
+    // every sound.
+    AudioOutput::detect();
     GameHooks::install();
 
     // There is no console window to hide on this platform.

@@ -78,6 +78,7 @@ private:
     void recreateWindow();
     // What a new window needs again; creating one resets it.
     void applyWindowSettings();
+    void centreWindow();
     std::string takeScreenshot();
 
     std::uint32_t m_windowStyle;

@@ -29,7 +29,8 @@ const sf::Vector2f listenerPoint(960.f, 540.f); // the room point under the list
 // Plays the room's effects in 3D so distance shades them a little; a looping
 // sound may follow the thing that owns it, known only as something to track.
 // Decoded files are kept for the life of the program, shared by every player:
-// each room plays the same effects.
+// each room plays the same effects. Without a sound device nothing is decoded
+// and nothing plays.
 class SoundPlayer : private sf::NonCopyable
 {
 public:

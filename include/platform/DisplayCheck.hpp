@@ -1,6 +1,8 @@
 #ifndef QUARROWIND_DISPLAYCHECK_HPP
 #define QUARROWIND_DISPLAYCHECK_HPP
 
+#include <SFML/System/Vector2.hpp>
+
 // The X display, asked before SFML is: SFML aborts when there is none.
 class DisplayCheck
 {
@@ -11,6 +13,9 @@ public:
 
     // True when a display can be opened.
     static bool available();
+
+    // Width and height of the display's default screen; (0, 0) without one.
+    static sf::Vector2u screenSize();
 };
 
 #endif

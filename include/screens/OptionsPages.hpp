@@ -77,7 +77,7 @@ public:
     static std::string keyLine(const ui::InputSelect& selector);
     static std::string volumeLine(const std::string& command, const ui::Slider& slider);
     static std::string languageLine(bool english);
-    // With no full-screen mode listed the resolution stays as it is.
+    // With no full-screen mode listed the window mode and size stay as they are.
     static std::vector<std::string> videoLines(bool vsync, bool fullscreen, const ui::ComboBox& resolution);
     // One row per mode; the current mode is chosen when listed, else the last.
     static void listModes(ui::ComboBox& box, const std::vector<sf::VideoMode>& modes, const sf::VideoMode& current);

@@ -109,7 +109,7 @@ void Game::run()
     }
 
     m_console.execute("export_config");
-    m_music.stream().stop();
+    m_music.stop();
 }
 
 void Game::step(float dt)

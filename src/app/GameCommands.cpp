@@ -1,12 +1,14 @@
 // Game's side of the settings commands: its window and members.
 
 #include "DataFolder.hpp"
+#include "DisplayCheck.hpp"
 #include "Game.hpp"
 
 #include "SettingsCommands.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/WindowStyle.hpp>
 
 #include <ctime>
 
@@ -46,6 +48,24 @@ void Game::applyWindowSettings()
     m_window.setMouseCursorVisible(m_cursorVisible);
     if (m_icon.getSize().x != 0 && m_icon.getSize().y != 0)
         m_window.setIcon(m_icon.getSize().x, m_icon.getSize().y, m_icon.getPixelsPtr());
+    if (m_windowStyle != sf::Style::Fullscreen)
+        centreWindow();
+}
+
+void Game::centreWindow()
+{
+    // SFML places a new window by the screen's width in both directions, so
+    // on a wide screen its lower part lies below the screen.
+    const sf::VideoMode desktopMode = sf::VideoMode::getDesktopMode();
+    sf::Vector2u desktop(desktopMode.width, desktopMode.height);
+    if (desktop.x == 0 || desktop.y == 0) // the display does not say (no RandR)
+        desktop = DisplayCheck::screenSize();
+    const sf::Vector2u size = m_window.getSize();
+    // A window larger than the screen keeps its title bar in reach.
+    const auto offset = [](unsigned screen, unsigned window) {
+        return screen > window ? static_cast<int>((screen - window) / 2) : 0;
+    };
+    m_window.setPosition(sf::Vector2i(offset(desktop.x, size.x), offset(desktop.y, size.y)));
 }
 
 bool Game::saveWindowPicture(const sf::RenderWindow& window, const std::string& path)

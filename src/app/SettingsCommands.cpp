@@ -23,6 +23,7 @@ const std::array<const char*, PlayerSettings::ControlCount> controlNames = {
 
 const char* const boolUsage = "not enough parameters. options: true or false";
 const char* const volumeUsage = "not enough parameters - acceptable range 0.0 - 100.0";
+const char* const noFullscreenMode = "full screen unavailable: the display lists no full-screen mode";
 
 std::string invalidBool(const std::string& word)
 {
@@ -95,6 +96,9 @@ void registerSettingsCommands(Console& console, const SettingsHost& host)
             style = sf::Style::Close;
         else
             return invalidBool(words[0]);
+        // With no mode listed SFML would pick the first of an empty list.
+        if (style == sf::Style::Fullscreen && host.fullscreenModes->empty())
+            return std::string(noFullscreenMode);
         if (style != *host.windowStyle)
         {
             flags |= changedAll;

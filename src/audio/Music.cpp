@@ -1,12 +1,17 @@
 #include "Music.hpp"
 
 #include "Assert.hpp"
+#include "AudioOutput.hpp"
 
 #include <iostream>
 
 Music::Music()
     : m_volume(100.f)
 {
+    if (!AudioOutput::available())
+        return;
+    for (std::unique_ptr<sf::Music>& stream : m_streams)
+        stream = std::make_unique<sf::Music>();
 }
 
 Music::~Music()
@@ -17,10 +22,12 @@ Music::~Music()
 
 void Music::play(const std::string& path)
 {
+    if (!stream())
+        return;
     // The stream about to open may still be stopping since the last play.
     if (m_stopping.joinable())
         m_stopping.join();
-    sf::Music& previous = m_streams[m_current];
+    sf::Music& previous = *m_streams[m_current];
     if (previous.getStatus() != sf::SoundSource::Stopped)
     {
         previous.pause();
@@ -28,7 +35,7 @@ void Music::play(const std::string& path)
     }
     // A file that fails to open leaves silence, as one stream would.
     m_current = 1 - m_current;
-    sf::Music& next = m_streams[m_current];
+    sf::Music& next = *m_streams[m_current];
     if (!next.openFromFile(path))
     {
         std::cerr << "failed to open " << path << std::endl;
@@ -45,8 +52,8 @@ void Music::setVolume(float volume)
     m_volume = volume;
     // A paused stream is the one the options screen changes during a pause:
     // it must resume at the new volume.
-    if (stream().getStatus() != sf::SoundSource::Stopped)
-        stream().setVolume(m_volume);
+    if (stream() && stream()->getStatus() != sf::SoundSource::Stopped)
+        stream()->setVolume(m_volume);
 }
 
 float Music::getVolume() const
@@ -54,7 +61,25 @@ float Music::getVolume() const
     return m_volume;
 }
 
-sf::Music& Music::stream()
+void Music::pause()
 {
-    return m_streams[m_current];
+    if (stream())
+        stream()->pause();
+}
+
+void Music::resume()
+{
+    if (stream() && stream()->getStatus() == sf::SoundSource::Paused)
+        stream()->play();
+}
+
+void Music::stop()
+{
+    if (stream())
+        stream()->stop();
+}
+
+sf::Music* Music::stream()
+{
+    return m_streams[m_current].get();
 }

@@ -1,6 +1,7 @@
 #include "SoundPlayer.hpp"
 
 #include "Assert.hpp"
+#include "AudioOutput.hpp"
 #include "Settings.hpp"
 #include "SoundIds.hpp"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace
@@ -61,11 +63,12 @@ const struct
     {SoundIds::Screenshot, "screenshot_fx"},
 };
 
-// Decoded files by path, and the silence of ids without one.
+// Decoded files by path, and the silence of ids without one. A buffer is an
+// OpenAL object: none is made while the game runs silent.
 struct DecodedFiles
 {
     std::map<std::string, sf::SoundBuffer> byPath;
-    sf::SoundBuffer silence;
+    std::unique_ptr<sf::SoundBuffer> silence;
     int players = 0;
 };
 
@@ -120,6 +123,8 @@ SoundPlayer::~SoundPlayer()
 
 void SoundPlayer::load(SoundId id, const std::string& path)
 {
+    if (!AudioOutput::available())
+        return;
     std::map<std::string, sf::SoundBuffer>& byPath = decodedFiles().byPath;
     auto found = byPath.find(path);
     if (found == byPath.end())
@@ -138,9 +143,16 @@ const sf::SoundBuffer* SoundPlayer::buffer(SoundId id) const
 
 void SoundPlayer::playAt(SoundId id, sf::Vector2f position, bool loop, const Trackable* owner)
 {
+    if (!AudioOutput::available())
+        return;
     const sf::SoundBuffer*& buffer = m_buffers[id];
     if (!buffer)
-        buffer = &decodedFiles().silence;
+    {
+        std::unique_ptr<sf::SoundBuffer>& silence = decodedFiles().silence;
+        if (!silence)
+            silence = std::make_unique<sf::SoundBuffer>();
+        buffer = silence.get();
+    }
     m_sounds.emplace_back();
     sf::Sound& sound = m_sounds.back();
     sound.setBuffer(*buffer);

@@ -215,10 +215,11 @@ std::string OptionsPages::languageLine(bool english)
 
 std::vector<std::string> OptionsPages::videoLines(bool vsync, bool fullscreen, const ui::ComboBox& resolution)
 {
-    std::vector<std::string> lines = {std::string("enable_vsync ") + (vsync ? "true" : "false"),
-                                      std::string("set_fullscreen ") + (fullscreen ? "true" : "false")};
+    std::vector<std::string> lines = {std::string("enable_vsync ") + (vsync ? "true" : "false")};
+    // The window can only be full screen in one of the listed modes.
     if (resolution.getItemCount() > 0)
     {
+        lines.push_back(std::string("set_fullscreen ") + (fullscreen ? "true" : "false"));
         const std::int32_t value = resolution.getSelectedValue();
         lines.push_back("set_resolution " + std::to_string(value >> ModeShift) + " " +
                         std::to_string(value & HeightMask));

@@ -83,7 +83,7 @@ PauseState::PauseState(StateStack& stack, Context context)
     m_title.setOrigin(std::floor(bounds.width / 2.f), std::floor(bounds.height / 2.f));
     m_title.setPosition(context.view.getCenter() + TitleOffset);
 
-    context.game->getMusic().stream().pause();
+    context.game->getMusic().pause();
 
     m_objectives.buildObjectives();
     m_objectives.restoreRoute();
@@ -110,9 +110,7 @@ PauseState::~PauseState()
 {
     Game& game = *getContext().game;
     game.setMouseCursorVisible(false);
-    Music& music = game.getMusic();
-    if (music.stream().getStatus() == sf::SoundSource::Paused)
-        music.stream().play();
+    game.getMusic().resume();
     teleportAccount().close(GameProgress::pendingRoom, [] { return Inventory::takeOne(ItemType::Jumper); });
 }
 

@@ -84,6 +84,32 @@ std::pair<int, int> windowSize(Display* display, Window window)
     return {attributes.width, attributes.height};
 }
 
+std::pair<int, int> windowPosition(Display* display, Window window)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+std::pair<int, int> screenSize(Display* display)
+{
+    return {DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+}
+
+bool waitForPosition(Display* display, Window window, std::pair<int, int> position, double seconds)
+{
+    // The program moves its window only after it has shown it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (windowPosition(display, window) != position)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 fs::path makeGameRoot(const std::string& name)
 {
     const fs::path root = fs::temp_directory_path() / ("qw_game_" + name + "_" + std::to_string(::getpid()));
@@ -108,14 +134,25 @@ fs::path makeGameRoot(const std::string& name)
 
 pid_t start(const fs::path& root, const fs::path& output)
 {
+    Launch launch;
+    launch.output = output;
+    return start(root, launch);
+}
+
+pid_t start(const fs::path& root, const Launch& launch)
+{
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        if (!output.empty() && !std::freopen(output.c_str(), "w", stdout))
+        if (!launch.output.empty() && !std::freopen(launch.output.c_str(), "w", stdout))
+            std::_Exit(127);
+        if (!launch.errors.empty() && !std::freopen(launch.errors.c_str(), "w", stderr))
             std::_Exit(127);
         if (::chdir((root / "bin").c_str()) != 0)
             std::_Exit(127);
         ::setenv("ALSOFT_DRIVERS", "null", 0);
+        for (const auto& variable : launch.environment)
+            ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
         ::execl(QW_GAME_EXECUTABLE, QW_GAME_EXECUTABLE, static_cast<char*>(nullptr));
         std::_Exit(127);
     }

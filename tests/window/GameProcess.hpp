@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 #include <sys/types.h>
 
 // Kept free of the X headers: their macros (None, Status...) clash with
@@ -21,15 +22,32 @@ Display* openDisplay();
 void closeDisplay(Display* display);
 // Width and height of a window, or (0, 0).
 std::pair<int, int> windowSize(Display* display, Window window);
+// Where a window's top-left corner is on the screen.
+std::pair<int, int> windowPosition(Display* display, Window window);
+// Width and height of the display's screen.
+std::pair<int, int> screenSize(Display* display);
+// Waits until the window stands there; false when it does not in time.
+bool waitForPosition(Display* display, Window window, std::pair<int, int> position, double seconds);
 
 // A throw-away project root: bin/ to run from and Data/ with the folders and
 // fonts the game needs; the repository's generated data is linked in
 // read-only where it exists.
 std::filesystem::path makeGameRoot(const std::string& name);
 
+// How the game is started beyond its working directory.
+struct Launch
+{
+    std::filesystem::path output; // standard output goes here, when given
+    std::filesystem::path errors; // standard error goes here, when given
+    // Set over the tests' own environment (which plays sound through the
+    // null driver unless it says otherwise).
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
 // Starts the game with bin/ of the root as working directory; its standard
 // output goes to the file given, when one is.
 pid_t start(const std::filesystem::path& root, const std::filesystem::path& output = {});
+pid_t start(const std::filesystem::path& root, const Launch& launch);
 
 // Waits for the process; returns its exit code, 128 plus the signal that
 // ended it, or -1 on a timeout (the process is then killed). A crash is

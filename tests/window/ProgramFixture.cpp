@@ -40,7 +40,14 @@ void ProgramFixture::makeRoot(const std::string& name)
 
 void ProgramFixture::start(const fs::path& output)
 {
-    pid = GameProcess::start(root, output);
+    GameProcess::Launch launch;
+    launch.output = output;
+    start(launch);
+}
+
+void ProgramFixture::start(const GameProcess::Launch& launch)
+{
+    pid = GameProcess::start(root, launch);
     window = GameProcess::findWindow(display, "Quarrowind", 20.0);
     ASSERT_NE(window, 0u);
     GameProcess::placeAtOrigin(display, window);

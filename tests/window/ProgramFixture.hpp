@@ -40,6 +40,7 @@ protected:
     // Starts the program on the root and waits until its window shows; its
     // standard output goes to the file given, when one is.
     void start(const std::filesystem::path& output = {});
+    void start(const GameProcess::Launch& launch);
     // Starts it and leaves the title screen by Space, then waits this long.
     void startAndLeaveTitle(useconds_t pause = ScreenPause, const std::filesystem::path& output = {});
     // Closes the window as a window manager does; the exit code.

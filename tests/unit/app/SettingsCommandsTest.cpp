@@ -137,6 +137,17 @@ TEST_F(SettingsCommandsTest, WindowIsRecreatedOnlyForRealChanges)
     EXPECT_EQ(fake.style, static_cast<std::uint32_t>(sf::Style::Fullscreen));
 }
 
+TEST_F(SettingsCommandsTest, FullScreenNeedsAListedMode)
+{
+    // Some displays (an X server without RandR) list no mode at all.
+    fake.modes.clear();
+    EXPECT_EQ(run("set_fullscreen true"), "full screen unavailable: the display lists no full-screen mode");
+    EXPECT_EQ(run("set_fullscreen false"), "");
+    EXPECT_EQ(fake.style, static_cast<std::uint32_t>(sf::Style::Close));
+    EXPECT_TRUE(fake.windowLog.empty());
+    EXPECT_TRUE(console.getConfigLines().empty());
+}
+
 TEST_F(SettingsCommandsTest, OnlyAcceptedSettingsAreRecorded)
 {
     run("set_music_volume 60");

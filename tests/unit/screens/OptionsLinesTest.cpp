@@ -136,17 +136,22 @@ TEST_F(OptionsLinesTest, CurrentModeIsChosenWhenListed)
     EXPECT_EQ(resolution.getSelectedValue(), 1920 << 16 | 1080);
 }
 
-TEST_F(OptionsLinesTest, NoListedModeLeavesTheResolutionAlone)
+TEST_F(OptionsLinesTest, NoListedModeLeavesTheWindowAlone)
 {
+    modes.clear();
     ui::ComboBox resolution(testFont(), boxSize);
-    OptionsPages::listModes(resolution, {}, mode);
+    OptionsPages::listModes(resolution, modes, mode);
 
-    const std::vector<std::string> lines = OptionsPages::videoLines(false, false, resolution);
-    const std::vector<std::string> expected = {"enable_vsync false", "set_fullscreen false"};
-    EXPECT_EQ(lines, expected);
-    for (const std::string& line : lines)
-        console.execute(line);
+    // Full Screen checked or not, only the vertical sync goes out.
+    for (bool fullscreen : {false, true})
+    {
+        const std::vector<std::string> lines = OptionsPages::videoLines(false, fullscreen, resolution);
+        EXPECT_EQ(lines, std::vector<std::string>{"enable_vsync false"}) << fullscreen;
+        for (const std::string& line : lines)
+            console.execute(line);
+    }
     EXPECT_EQ(mode, sf::VideoMode(1024, 576, 32));
+    EXPECT_EQ(style, static_cast<std::uint32_t>(sf::Style::Close));
     EXPECT_EQ(recreated, 0);
 }
 

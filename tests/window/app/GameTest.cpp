@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -122,6 +123,41 @@ TEST_F(GameTest, ResolutionChangeRecreatesTheWindow)
     const sf::FloatRect expected = letterboxViewport(other->width, other->height);
     EXPECT_EQ(game->getWindow().getView().getViewport(), expected);
     EXPECT_EQ(game->getWindow().getView().getSize(), sf::Vector2f(1920.f, 1080.f));
+}
+
+TEST_F(GameTest, WindowIsCentredWheneverItIsMadeInAWindowMode)
+{
+    const std::unique_ptr<Display, void (*)(Display*)> connection(GameProcess::openDisplay(),
+                                                                   GameProcess::closeDisplay);
+    Display* display = connection.get();
+    ASSERT_NE(display, nullptr);
+    const std::pair<int, int> screen = GameProcess::screenSize(display);
+    const auto expectCentred = [&](const char* when) {
+        const Window window = game->getWindow().getSystemHandle();
+        const sf::Vector2u size = game->getWindow().getSize();
+        const std::pair<int, int> centred((screen.first - static_cast<int>(size.x)) / 2,
+                                          (screen.second - static_cast<int>(size.y)) / 2);
+        EXPECT_TRUE(GameProcess::waitForPosition(display, window, centred, 5.0))
+            << when << ": at " << GameProcess::windowPosition(display, window).first << ", "
+            << GameProcess::windowPosition(display, window).second;
+    };
+    expectCentred("start");
+
+    const std::vector<sf::VideoMode>& modes = game->getFullscreenModes();
+    if (modes.empty())
+        GTEST_SKIP() << "the X server lists no mode";
+    // Full screen takes the first listed mode; leaving it makes the
+    // start-up window again.
+    run("set_fullscreen true");
+    ASSERT_EQ(game->getWindowStyle(), static_cast<std::uint32_t>(sf::Style::Fullscreen));
+    run("set_fullscreen false");
+    ASSERT_EQ(game->getWindow().getSize(), sf::Vector2u(1024, 576));
+    expectCentred("after full screen");
+
+    const sf::VideoMode& mode = modes.back();
+    run("set_resolution " + std::to_string(mode.width) + " " + std::to_string(mode.height));
+    ASSERT_EQ(game->getWindow().getSize(), sf::Vector2u(mode.width, mode.height));
+    expectCentred("after a resolution change");
 }
 
 TEST_F(GameTest, WindowMadeAgainKeepsTheFrameCap)
@@ -234,30 +270,31 @@ TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
         file.write(samples.data(), samples.size());
     }
     Music& music = game->getMusic();
+    ASSERT_NE(music.stream(), nullptr);
     music.setVolume(30.f);
-    EXPECT_NEAR(music.stream().getVolume(), 100.f, 0.01f); // stopped: nothing changes yet
+    EXPECT_NEAR(music.stream()->getVolume(), 100.f, 0.01f); // stopped: nothing changes yet
     music.play(wav.string());
-    EXPECT_NEAR(music.stream().getVolume(), 30.f, 0.01f);
-    EXPECT_TRUE(music.stream().getLoop());
+    EXPECT_NEAR(music.stream()->getVolume(), 30.f, 0.01f);
+    EXPECT_TRUE(music.stream()->getLoop());
     music.setVolume(70.f);
-    EXPECT_NEAR(music.stream().getVolume(), 70.f, 0.01f); // playing: at once
-    music.stream().pause();
+    EXPECT_NEAR(music.stream()->getVolume(), 70.f, 0.01f); // playing: at once
+    music.pause();
     music.setVolume(20.f);
-    EXPECT_NEAR(music.stream().getVolume(), 20.f, 0.01f); // paused: at once too
-    music.stream().stop();
+    EXPECT_NEAR(music.stream()->getVolume(), 20.f, 0.01f); // paused: at once too
+    music.stop();
 
     // A new file replaces a playing one; one that fails to open silences it.
     music.play(wav.string());
     music.play(wav.string());
-    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Playing);
-    EXPECT_NEAR(music.stream().getVolume(), 20.f, 0.01f);
+    EXPECT_EQ(music.stream()->getStatus(), sf::SoundSource::Playing);
+    EXPECT_NEAR(music.stream()->getVolume(), 20.f, 0.01f);
     testing::internal::CaptureStderr();
     music.play("/nonexistent/theme.ogg");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("failed to open /nonexistent/theme.ogg"), std::string::npos);
-    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Stopped);
+    EXPECT_EQ(music.stream()->getStatus(), sf::SoundSource::Stopped);
     music.play(wav.string());
-    EXPECT_EQ(music.stream().getStatus(), sf::SoundSource::Playing);
-    music.stream().stop();
+    EXPECT_EQ(music.stream()->getStatus(), sf::SoundSource::Playing);
+    music.stop();
     fs::remove(wav);
 }
 
