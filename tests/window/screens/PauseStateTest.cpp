@@ -15,6 +15,7 @@
 #include "OptionsState.hpp"
 #include "PauseState.hpp"
 #include "UIButton.hpp"
+#include "unit/TestEvents.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -29,6 +30,9 @@ const sf::Vector2f MainMenuCentre(250.f + 105.f + 20.f, 75.f);
 const sf::Vector2f OptionsCentre(450.f + 105.f, 75.f);
 const sf::Vector2f InventoryCentre(1350.f + 105.f, 75.f);
 const sf::Vector2f JumpersCentre(1152.f + 105.f, 75.f);
+
+// The Jumpers button is the fifth of the toolbar.
+constexpr int JumpersButton = 4;
 
 sf::Vector2f teleportButton(sf::Vector2u room)
 {
@@ -85,9 +89,9 @@ protected:
         stack().applyPendingChanges();
     }
 
-    // The mouse moved onto a point of the view and its left button pressed,
-    // handed over as the game's event loop does.
-    void click(sf::Vector2f viewPoint)
+    // The mouse moved onto a point of the view, handed over as the game's
+    // event loop does; the window pixel it lies on.
+    sf::Vector2i pointAt(sf::Vector2f viewPoint)
     {
         sf::RenderWindow& window = m_game->getWindow();
         const sf::Vector2i pixel = window.mapCoordsToPixel(viewPoint, window.getView());
@@ -95,12 +99,33 @@ protected:
         event.type = sf::Event::MouseMoved;
         event.mouseMove = {pixel.x, pixel.y};
         stack().handleEvent(event);
+        return pixel;
+    }
+
+    // The mouse moved onto a point of the view and its left button pressed.
+    void click(sf::Vector2f viewPoint)
+    {
+        const sf::Vector2i pixel = pointAt(viewPoint);
+        sf::Event event;
         event.type = sf::Event::MouseButtonPressed;
         event.mouseButton = {sf::Mouse::Left, pixel.x, pixel.y};
         stack().handleEvent(event);
         event.type = sf::Event::MouseButtonReleased;
         stack().handleEvent(event);
         stack().applyPendingChanges();
+    }
+
+    // An event handed to the states as the game's event loop does.
+    void handToStates(const sf::Event& event)
+    {
+        stack().handleEvent(event);
+        stack().applyPendingChanges();
+    }
+
+    void releaseKey(sf::Keyboard::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            handToStates(testevents::keyReleased(key));
     }
 
     // Puts her beyond the right edge and runs until the room is another.
@@ -210,6 +235,72 @@ TEST_F(PauseStateTest, WithoutJumpersTheButtonOnlyTogglesItsNotice)
         closePause();
     }
     EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
+}
+
+TEST_F(PauseStateTest, WhileTheMapTakesTeleportInputTheKeysAndTheJoystickReachOnlyItsButtons)
+{
+    using testevents::joystickButton;
+    {
+        PauseState& pause = openPause();
+        releaseKey(sf::Keyboard::Right, JumpersButton);
+        releaseKey(sf::Keyboard::Return);
+        ASSERT_TRUE(pause.isTeleportMode());
+        EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u()) << "the key that showed the map chose no room";
+
+        // The map's first button is the upper teleporter's.
+        releaseKey(sf::Keyboard::Return);
+        EXPECT_EQ(GameProgress::pendingRoom, TeleportRoom);
+        EXPECT_TRUE(pause.isTeleportMode()) << "the toolbar's Jumpers button did not act as well";
+        releaseKey(sf::Keyboard::Right);
+        handToStates(joystickButton(8));
+        EXPECT_EQ(GameProgress::pendingRoom, OtherTeleportRoom);
+        handToStates(testevents::joystickMoved(sf::Joystick::PovX, 100.f));
+        handToStates(joystickButton(0));
+        EXPECT_EQ(GameProgress::pendingRoom, TeleportRoom) << "the hat wraps round the map's buttons";
+        EXPECT_TRUE(pause.isTeleportMode());
+
+        // Joystick button 1 hands the keys back to the toolbar, whose
+        // selection the map's keys left on the Jumpers button.
+        handToStates(joystickButton(1));
+        EXPECT_FALSE(pause.isTeleportMode());
+        EXPECT_EQ(bytes(pause.getMessage()), "");
+        releaseKey(sf::Keyboard::Return);
+        EXPECT_TRUE(pause.isTeleportMode());
+        EXPECT_EQ(GameProgress::pendingRoom, TeleportRoom) << "the choice stands";
+    }
+    closePause();
+    EXPECT_EQ(Inventory::count(ItemType::Jumper), 1) << "one trip, one Jumper";
+
+    // A castle without teleporters: the map has no button to take the keys,
+    // so they stay with the toolbar and lead out of teleport mode again.
+    for (sf::Vector2u room : {TeleportRoom, OtherTeleportRoom})
+        castleGrid[room.x][room.y].typeItemObject = 0;
+    PauseState& pause = openPause();
+    ASSERT_EQ(pause.getTeleportButtonCount(), 0u);
+    releaseKey(sf::Keyboard::Right, JumpersButton);
+    releaseKey(sf::Keyboard::Return);
+    ASSERT_TRUE(pause.isTeleportMode());
+    releaseKey(sf::Keyboard::Return);
+    EXPECT_FALSE(pause.isTeleportMode());
+}
+
+TEST_F(PauseStateTest, TheInventoryPageKeepsClicksAndKeysFromTheTeleportButtonsUnderIt)
+{
+    PauseState& pause = openPause();
+    click(JumpersCentre);
+    click(InventoryCentre);
+    ASSERT_TRUE(pause.isTeleportMode());
+    ASSERT_TRUE(pause.isInventoryShown());
+    // The upper teleporter's button lies under the page.
+    click(teleportButton(TeleportRoom));
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
+    // Return goes to the toolbar's Inventory button, selected last.
+    releaseKey(sf::Keyboard::Return);
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
+    EXPECT_FALSE(pause.isInventoryShown());
+    // The map shown again, its buttons take the click.
+    click(teleportButton(TeleportRoom));
+    EXPECT_EQ(GameProgress::pendingRoom, TeleportRoom);
 }
 
 TEST_F(PauseStateTest, InventoryPageShowsTheHeldItemsAndFollowsTheLevel)
