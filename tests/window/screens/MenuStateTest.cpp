@@ -240,6 +240,28 @@ TEST_F(MenuStateTest, AnsweringNoToGenerationChangesNothingOnDisk)
     EXPECT_TRUE(game->getWindow().isOpen()) << "the program goes on";
 }
 
+TEST_F(MenuStateTest, AWindowClosedDuringGenerationClosesOnceTheCastleIsWritten)
+{
+    FixtureCastle::writeCastle("../Data/maps/current/");
+    std::ofstream("../Data/SettingsApp.ini") << "[Options]\nRandom_seed=77\n";
+    const std::map<std::string, std::string> before = castleOnDisk();
+    MenuState& menu = openMenu();
+    answer = MessageBoxAnswer::Yes;
+    // The request waits in the window's queue as the generator starts to
+    // drain it.
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    GameProcess::requestClose(display, game->getWindow().getSystemHandle());
+    GameProcess::closeDisplay(display);
+
+    menu.generateNewMap();
+    EXPECT_FALSE(game->getWindow().isOpen());
+    ASSERT_EQ(questions.size(), 1u) << "no notice waits for an answer";
+    EXPECT_EQ(questions[0].title, "Generate new game map");
+    EXPECT_NE(castleOnDisk(), before) << "the new castle was written before the program closed";
+    EXPECT_TRUE(fs::exists("../Data/maps/current/GameMap.ini"));
+}
+
 TEST_F(MenuStateTest, AfterABoxTheMenuFollowsThePointerThatMovedWhileItStood)
 {
     MenuState& menu = openMenu();
