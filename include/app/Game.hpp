@@ -15,10 +15,12 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/NonCopyable.hpp>
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 extern const char* const windowTitle;
@@ -72,6 +74,9 @@ public:
 
 private:
     void handleEvents();
+    // The window's next event, after the pointer's move that a message box
+    // left to hand over.
+    bool nextEvent(sf::Event& event);
     void update(float dt);
     void skipUpdate(float dt);
     void registerConsoleCommands();
@@ -102,6 +107,7 @@ private:
     HeldKeys m_heldKeys;
     bool m_repeatedPress = false;
     bool m_cursorVisible = true;
+    std::optional<sf::Event> m_pointerAfterBox;
     sf::Image m_icon; // empty: the system's own
 };
 

@@ -34,6 +34,10 @@ public:
         // Called when a box has closed: the time it stood open must not count
         // as game time.
         std::function<void()> closed;
+        // Called after that when the pointer moved while the box stood, with
+        // where it stands now (window pixels): the screens below did not see
+        // it go, and still highlight what lay under it before.
+        std::function<void(sf::Vector2i pointer)> pointerMoved;
     };
 
     static void setHost(Host host);

@@ -24,10 +24,11 @@ enum class MessageBoxAnswer
     No,
 };
 
-// How a message box is answered, apart from how it looks. A key or a mouse
+// How a message box is answered, apart from how it looks: by the keys, the
+// mouse, or a joystick's hat and buttons 0 and 8, as a page is. A key or a
 // button answers on its release, and only when its press reached the box as
-// well: the release of the key or click that opened the box answers nothing,
-// and no release of an answer is left over for the screens below.
+// well: the release of the key, click or button that opened the box answers
+// nothing, and no release of an answer is left over for the screens below.
 class MessageBoxChoice
 {
 public:
@@ -60,6 +61,7 @@ private:
     std::size_t m_pressedButton;
     bool m_returnDown;
     bool m_escapeDown;
+    bool m_joystickDown;
     bool m_answered;
     MessageBoxAnswer m_answer;
 };

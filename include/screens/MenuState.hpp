@@ -82,6 +82,8 @@ private:
     AnimatedSprite m_helpBackground;
     Ticker m_ticker;
     CastleGenerator m_generator;
+    // A close request seen while the generator worked.
+    bool m_closeRequested = false;
     Ask m_ask;
 };
 

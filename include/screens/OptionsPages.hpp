@@ -71,6 +71,9 @@ public:
     ui::CheckBox& getFullscreenBox() { return *m_fullscreen; }
     ui::CheckBox& getVsyncBox() { return *m_vsync; }
     ui::ComboBox& getResolutionBox() { return *m_resolution; }
+    // The plain texts: the controls page's labels and key notes (0 to 9),
+    // the video page's resolution label (10).
+    const sf::Text& getText(std::size_t index) const { return m_texts.at(index); }
 
     // The console lines the widgets' values become; an empty key name (a
     // control without a key) gives no line.

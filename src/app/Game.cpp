@@ -75,6 +75,14 @@ Game::Game(const StateRegistration& registerStates)
         m_frameClock.restart();
         m_accumulator.reset();
     };
+    // The screens below learn where the pointer went while the box stood,
+    // before anything else that happens after it.
+    boxHost.pointerMoved = [this](sf::Vector2i pointer) {
+        sf::Event moved;
+        moved.type = sf::Event::MouseMoved;
+        moved.mouseMove = {pointer.x, pointer.y};
+        m_pointerAfterBox = moved;
+    };
     MessageBox::setHost(std::move(boxHost));
 }
 
@@ -142,7 +150,7 @@ void Game::resumeUpdates()
 void Game::handleEvents()
 {
     sf::Event event;
-    while (m_window.pollEvent(event))
+    while (nextEvent(event))
     {
         const bool stillDown = event.type == sf::Event::KeyReleased && event.key.code != sf::Keyboard::Unknown &&
                                sf::Keyboard::isKeyPressed(event.key.code);
@@ -165,6 +173,17 @@ void Game::handleEvents()
         if (event.type == sf::Event::Closed)
             m_window.close();
     }
+}
+
+bool Game::nextEvent(sf::Event& event)
+{
+    if (m_pointerAfterBox)
+    {
+        event = *m_pointerAfterBox;
+        m_pointerAfterBox.reset();
+        return true;
+    }
+    return m_window.pollEvent(event);
 }
 
 void Game::setMouseCursorVisible(bool visible)

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -219,6 +220,8 @@ MessageBoxAnswer MessageBox::show(const std::string& title, const std::string& t
 
     MessageBox box(title, text, buttons, english, *current.font);
     const sf::View previousView = window.getView();
+    const sf::Vector2i pointerAtOpen = sf::Mouse::getPosition(window);
+    bool pointerMoved = false;
     sf::Vector2u laidOutFor;
     bool closed = false;
     while (!box.m_choice.isAnswered())
@@ -234,6 +237,8 @@ MessageBoxAnswer MessageBox::show(const std::string& title, const std::string& t
         {
             if (event.type == sf::Event::Closed)
                 closed = true;
+            else if (event.type == sf::Event::MouseMoved)
+                pointerMoved = true;
             box.m_choice.handleEvent(event);
         }
 
@@ -254,5 +259,8 @@ MessageBoxAnswer MessageBox::show(const std::string& title, const std::string& t
         window.close();
     if (current.closed)
         current.closed();
+    const sf::Vector2i pointer = sf::Mouse::getPosition(window);
+    if (window.isOpen() && (pointerMoved || pointer != pointerAtOpen) && current.pointerMoved)
+        current.pointerMoved(pointer);
     return box.m_choice.getAnswer();
 }

@@ -4,6 +4,20 @@
 
 #include <SFML/Window/Event.hpp>
 
+namespace
+{
+// As on the screens' pages: the hat's positions run from -100 to 100, and
+// buttons 0 and 8 press.
+constexpr float PovThreshold = 40.f;
+constexpr unsigned JoystickConfirmButton = 0;
+constexpr unsigned JoystickStartButton = 8;
+
+bool isConfirmButton(unsigned button)
+{
+    return button == JoystickConfirmButton || button == JoystickStartButton;
+}
+} // namespace
+
 MessageBoxChoice::MessageBoxChoice(MessageBoxButtons buttons)
     : m_answers(buttons == MessageBoxButtons::YesNo
                     ? std::vector<MessageBoxAnswer>{MessageBoxAnswer::Yes, MessageBoxAnswer::No}
@@ -13,6 +27,7 @@ MessageBoxChoice::MessageBoxChoice(MessageBoxButtons buttons)
     , m_pressedButton(m_answers.size())
     , m_returnDown(false)
     , m_escapeDown(false)
+    , m_joystickDown(false)
     , m_answered(false)
     , m_answer(m_answers.back())
 {
@@ -75,6 +90,29 @@ void MessageBoxChoice::handleEvent(const sf::Event& event)
         else if (event.key.code == sf::Keyboard::Escape && m_escapeDown)
             answer(getCancelAnswer());
         break;
+    case sf::Event::JoystickButtonPressed:
+        if (isConfirmButton(event.joystickButton.button))
+            m_joystickDown = true;
+        break;
+    case sf::Event::JoystickButtonReleased:
+        if (isConfirmButton(event.joystickButton.button) && m_joystickDown)
+            answer(m_answers[m_focus]);
+        break;
+    case sf::Event::JoystickMoved:
+    {
+        // The hat moves the focus as it moves a page's selection.
+        const float position = event.joystickMove.position;
+        int step = 0;
+        if (event.joystickMove.axis == sf::Joystick::PovY)
+            step = position > PovThreshold ? -1 : (position < -PovThreshold ? 1 : 0);
+        else if (event.joystickMove.axis == sf::Joystick::PovX)
+            step = position > PovThreshold ? 1 : (position < -PovThreshold ? -1 : 0);
+        if (step > 0)
+            m_focus = (m_focus + 1) % count;
+        else if (step < 0)
+            m_focus = (m_focus + count - 1) % count;
+        break;
+    }
     case sf::Event::MouseMoved:
         m_hovered = buttonAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)});
         break;

@@ -360,11 +360,19 @@ void MenuState::generateNewMap()
         m_generator.seed(seed);
 
     bool generated = false;
+    m_closeRequested = false;
     {
         LoadingScreenGuard loading(*this, true, false);
         generated = m_generator.generateCastle();
     }
     getContext().game->setMouseCursorVisible(true);
+    // The window was closed while the castle was made: once the generation
+    // has ended, whichever way, the program ends without another box.
+    if (m_closeRequested)
+    {
+        quit();
+        return;
+    }
 
     if (!generated)
     {
@@ -403,8 +411,10 @@ void MenuState::quit()
 
 void MenuState::drainWindow()
 {
+    // Input meanwhile is dropped, but not a close request: that waits for
+    // the generation to end.
     sf::Event event;
     while (getContext().window->pollEvent(event))
-    {
-    }
+        if (event.type == sf::Event::Closed)
+            m_closeRequested = true;
 }

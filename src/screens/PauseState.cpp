@@ -46,6 +46,27 @@ constexpr unsigned FirstMapCell = 3;
 constexpr unsigned LastMapColumn = 31;
 constexpr unsigned LastMapRow = 27;
 
+// Leaves teleport mode, as the cancel button of every widget that holds
+// the input does.
+constexpr unsigned JoystickBackButton = 1;
+
+bool isPointerEvent(const sf::Event& event)
+{
+    switch (event.type)
+    {
+    case sf::Event::MouseMoved:
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased:
+    case sf::Event::MouseWheelMoved:
+    case sf::Event::MouseWheelScrolled:
+    case sf::Event::MouseEntered:
+    case sf::Event::MouseLeft:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const char* pick(bool english, const char* englishText, const char* spanishText)
 {
     return english ? englishText : spanishText;
@@ -184,10 +205,28 @@ bool PauseState::handleEvent(const sf::Event& event)
         event.key.code != sf::Keyboard::Unknown && event.key.code == pauseKey)
         getStack().popState();
 
+    // One key acts on one button: while the map's teleport buttons take
+    // input they have the keys and the joystick to themselves, so the map
+    // works without a mouse; the mouse points into both. The inventory page
+    // covers the map, and its teleport buttons with it. Decided before the
+    // event goes anywhere: the key that turns teleport mode on is not also
+    // a choice of room.
+    const bool teleportInput = m_teleportMode && !m_showInventory;
+    const bool pointer = isPointerEvent(event);
+    const bool teleportKeys = teleportInput && m_teleportButtons != 0;
+
     sf::RenderWindow& window = *getContext().window;
     const sf::Vector2f mouse = ui::Container::pointerInView(window, event);
-    m_page.handleEvent(event, mouse);
-    if (m_teleportMode)
+    if (teleportKeys && event.type == sf::Event::JoystickButtonReleased &&
+        event.joystickButton.button == JoystickBackButton)
+    {
+        // Without a mouse there is no other way back to the toolbar.
+        toggleTeleportMode();
+        return false;
+    }
+    if (pointer || !teleportKeys)
+        m_page.handleEvent(event, mouse);
+    if (teleportInput && (pointer || teleportKeys))
         m_teleport.handleEvent(event, mouse);
     if (m_showInventory)
         m_inventory.updateTooltip(mouse);

@@ -50,10 +50,11 @@ inline sf::Event mousePressed(sf::Mouse::Button button)
     return event;
 }
 
-inline sf::Event joystickButton(unsigned button)
+// A button's release, unless told otherwise.
+inline sf::Event joystickButton(unsigned button, sf::Event::EventType type = sf::Event::JoystickButtonReleased)
 {
     sf::Event event;
-    event.type = sf::Event::JoystickButtonReleased;
+    event.type = type;
     event.joystickButton = {0, button};
     return event;
 }

@@ -245,6 +245,12 @@ void buttonFace(Canvas& c, float y, float w, float h, Colour face, bool selected
     }
 }
 
+// The pause toolbar shows this button at half size, one every 200 pixels,
+// and its fourth one must end before the screen's title (x 845 at the
+// earliest): 180 at that scale leaves a gap between each two. The longest
+// captions ("Reanudar juego", "Generar nuevo mapa") still fit the face.
+constexpr int MenuButtonWidth = 360;
+
 Picture stackedButton(int w, int h, Colour face)
 {
     return supersampled(w, h * 3, 2, [=](Canvas& c) {
@@ -271,13 +277,18 @@ Picture checkbox()
     });
 }
 
+// Centred at x 900 on the video page, it must end before the label that
+// starts at x 1010: at most 220 wide, less a gap.
+constexpr int ComboBoxWidth = 200;
+
 Picture combobox()
 {
-    return supersampled(260, 36, 4, [](Canvas& c) {
-        c.fill(rect(0.5f, 0.5f, 259.f, 35.f, 6.f), metal(rgb(110, 100, 96), 3.f, 0.f, 0.f));
-        c.fill(rect(3.f, 3.f, 254.f, 30.f, 4.f), solid(rgb(44, 40, 44)));
-        c.fill(rect(222.f, 3.f, 35.f, 30.f, 4.f), metal(rgb(90, 84, 84), 4.f, 0.f, 0.f));
-        c.fill(polygon({{231.f, 14.f}, {248.f, 14.f}, {239.5f, 24.f}}), solid(rgb(250, 206, 90)));
+    return supersampled(ComboBoxWidth, 36, 4, [](Canvas& c) {
+        constexpr float w = static_cast<float>(ComboBoxWidth);
+        c.fill(rect(0.5f, 0.5f, w - 1.f, 35.f, 6.f), metal(rgb(110, 100, 96), 3.f, 0.f, 0.f));
+        c.fill(rect(3.f, 3.f, w - 6.f, 30.f, 4.f), solid(rgb(44, 40, 44)));
+        c.fill(rect(w - 38.f, 3.f, 35.f, 30.f, 4.f), metal(rgb(90, 84, 84), 4.f, 0.f, 0.f));
+        c.fill(polygon({{w - 29.f, 14.f}, {w - 12.f, 14.f}, {w - 20.5f, 24.f}}), solid(rgb(250, 206, 90)));
     });
 }
 
@@ -476,7 +487,7 @@ void addScreenJobs(std::vector<Job>& jobs, const std::string& data)
                         saveImage(endBackground().diffuseImage(), ui + "background_game_over_end.jpg");
                     }});
     jobs.push_back({"screens/widgets", [ui] {
-                        saveImage(stackedButton(420, 100, rgb(214, 196, 160)).diffuseImage(), ui + "button.png");
+                        saveImage(stackedButton(MenuButtonWidth, 100, rgb(214, 196, 160)).diffuseImage(), ui + "button.png");
                         saveImage(stackedButton(220, 70, rgb(70, 64, 80)).diffuseImage(), ui + "button_ok.png");
                         saveImage(stackedButton(76, 76, rgb(70, 130, 210)).diffuseImage(), ui + "button_blue_square.png");
                         saveImage(checkbox().diffuseImage(), ui + "checkbox.png");

@@ -1,4 +1,5 @@
-// How a message box is answered by keys and mouse, and how its text breaks.
+// How a message box is answered by keys, mouse and joystick, and how its
+// text breaks.
 
 #include "MessageBox.hpp"
 #include "MessageBoxChoice.hpp"
@@ -25,6 +26,17 @@ sf::Event closed()
     return event;
 }
 
+sf::Event pad(unsigned button, bool pressed)
+{
+    return testevents::joystickButton(button, pressed ? sf::Event::JoystickButtonPressed
+                                                      : sf::Event::JoystickButtonReleased);
+}
+
+sf::Event hat(sf::Joystick::Axis axis, float position)
+{
+    return testevents::joystickMoved(axis, position);
+}
+
 // Yes at x 0-100, No at x 110-210, both at y 0-30.
 MessageBoxChoice yesNo()
 {
@@ -33,7 +45,7 @@ MessageBoxChoice yesNo()
     return choice;
 }
 
-TEST(MessageBoxChoice, KeysAndClicksAnswer)
+TEST(MessageBoxChoice, KeysClicksAndJoystickAnswer)
 {
     struct Case
     {
@@ -67,6 +79,22 @@ TEST(MessageBoxChoice, KeysAndClicksAnswer)
         {"click between the buttons", {mouse(sf::Event::MouseButtonPressed, 105, 5),
                                        mouse(sf::Event::MouseButtonReleased, 105, 5)},
          false, MessageBoxAnswer::No},
+        // A joystick-only player: the hat moves the focus as on a page,
+        // buttons 0 and 8 press, each only once its press reached the box.
+        {"joystick button 0 on the first button", {pad(0, true), pad(0, false)}, true, MessageBoxAnswer::Yes},
+        {"hat right, then button 8", {hat(sf::Joystick::PovX, 100.f), pad(8, true), pad(8, false)}, true,
+         MessageBoxAnswer::No},
+        {"hat down, then button 0", {hat(sf::Joystick::PovY, -100.f), pad(0, true), pad(0, false)}, true,
+         MessageBoxAnswer::No},
+        {"hat up and left wrap", {hat(sf::Joystick::PovY, 100.f), hat(sf::Joystick::PovX, -100.f),
+                                  hat(sf::Joystick::PovX, -100.f), pad(0, true), pad(0, false)},
+         true, MessageBoxAnswer::No},
+        {"the hat back at rest moves nothing", {hat(sf::Joystick::PovX, 100.f), hat(sf::Joystick::PovX, 0.f),
+                                                hat(sf::Joystick::PovY, 30.f), pad(0, true), pad(0, false)},
+         true, MessageBoxAnswer::No},
+        {"the release of the joystick button that opened the box", {pad(0, false)}, false, MessageBoxAnswer::No},
+        {"other joystick buttons", {pad(1, true), pad(1, false), pad(3, true), pad(3, false)}, false,
+         MessageBoxAnswer::No},
         {"nothing after the answer counts", {press(K::Escape), release(K::Escape), press(K::Return), release(K::Return)},
          true, MessageBoxAnswer::No},
     };

@@ -30,6 +30,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -236,6 +238,70 @@ TEST_F(MenuStateTest, AnsweringNoToGenerationChangesNothingOnDisk)
     EXPECT_EQ(castleOnDisk(), before);
     EXPECT_EQ(menu.getGenerator().state().generatorSeed, 0u) << "the seed is read only after a yes";
     EXPECT_TRUE(game->getWindow().isOpen()) << "the program goes on";
+}
+
+TEST_F(MenuStateTest, AWindowClosedDuringGenerationClosesOnceTheCastleIsWritten)
+{
+    FixtureCastle::writeCastle("../Data/maps/current/");
+    std::ofstream("../Data/SettingsApp.ini") << "[Options]\nRandom_seed=77\n";
+    const std::map<std::string, std::string> before = castleOnDisk();
+    MenuState& menu = openMenu();
+    answer = MessageBoxAnswer::Yes;
+    // The request waits in the window's queue as the generator starts to
+    // drain it.
+    Display* display = GameProcess::openDisplay();
+    ASSERT_NE(display, nullptr);
+    GameProcess::requestClose(display, game->getWindow().getSystemHandle());
+    GameProcess::closeDisplay(display);
+
+    menu.generateNewMap();
+    EXPECT_FALSE(game->getWindow().isOpen());
+    ASSERT_EQ(questions.size(), 1u) << "no notice waits for an answer";
+    EXPECT_EQ(questions[0].title, "Generate new game map");
+    EXPECT_NE(castleOnDisk(), before) << "the new castle was written before the program closed";
+    EXPECT_TRUE(fs::exists("../Data/maps/current/GameMap.ini"));
+}
+
+TEST_F(MenuStateTest, AfterABoxTheMenuFollowsThePointerThatMovedWhileItStood)
+{
+    MenuState& menu = openMenu();
+    menu.setAsk(nullptr); // the game's own box, in the window
+    const Window window = game->getWindow().getSystemHandle();
+    // Window pixels of the 1024 x 576 window (the view's 1920 x 1080 at
+    // 8 / 15): "How to play" and "Generate new map".
+    const auto pointer = [window](int x, int y, const char* then) {
+        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
+                                    std::to_string(x) + " " + std::to_string(y) + then + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    };
+    const auto steps = [this](int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            game->step(StepAccumulator::Step);
+            game->drawFrame();
+        }
+    };
+    steps(5);
+
+    // The player points at "How to play" while the question stands, and
+    // answers No by the keys.
+    std::thread player([&] {
+        ::usleep(800000);
+        EXPECT_TRUE(pointer(512, 322, ""));
+        EXPECT_TRUE(GameProcess::pressKey(window, "Right"));
+        EXPECT_TRUE(GameProcess::pressKey(window, "Return"));
+    });
+    ASSERT_TRUE(pointer(512, 392, " click 1"));
+    steps(1); // the click opens the box, which stands until answered
+    player.join();
+    EXPECT_EQ(menu.getPage(), MenuState::Page::Main);
+
+    // A click where the pointer stands, without a move: "How to play".
+    steps(5);
+    ASSERT_EQ(std::system(("xdotool click --window " + std::to_string(window) + " 1 >/dev/null 2>&1").c_str()), 0);
+    ::usleep(200000);
+    steps(5);
+    EXPECT_EQ(menu.getPage(), MenuState::Page::Help);
 }
 
 TEST_F(MenuStateTest, ButtonsLeadToTheHelpPageAndTheOptionsScreenAndBack)

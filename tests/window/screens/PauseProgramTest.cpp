@@ -32,13 +32,13 @@ sf::Vector2i toWindow(double viewX, double viewY)
     return {static_cast<int>(std::lround(viewX * ViewToWindow)), static_cast<int>(std::lround(viewY * ViewToWindow))};
 }
 
-// Toolbar buttons: 420 x 100 faces at half size, by their top-left corners.
+// Toolbar buttons: 360 x 100 faces at half size, by their top-left corners.
 sf::Vector2i toolbarButton(double left)
 {
-    return toWindow(left + 105.0, 75.0);
+    return toWindow(left + 90.0, 75.0);
 }
 const sf::Vector2i StartGame(512, 184);
-const sf::Vector2i MainMenuButton = toolbarButton(250.0 + 20.0); // clear of "Resume game"'s overlap
+const sf::Vector2i MainMenuButton = toolbarButton(250.0);
 const sf::Vector2i JumpersButton = toolbarButton(1152.0);
 const sf::Vector2i InventoryButton = toolbarButton(1350.0);
 

@@ -15,8 +15,11 @@
 #include "OptionsState.hpp"
 #include "PauseState.hpp"
 #include "UIButton.hpp"
+#include "PixelCount.hpp"
+#include "unit/TestEvents.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 
 namespace
@@ -24,11 +27,31 @@ namespace
 const sf::Vector2u TeleportRoom(11, 9);
 const sf::Vector2u OtherTeleportRoom(10, 11);
 
-// Centres of the toolbar's half-size 420 x 100 buttons.
-const sf::Vector2f MainMenuCentre(250.f + 105.f + 20.f, 75.f);
-const sf::Vector2f OptionsCentre(450.f + 105.f, 75.f);
-const sf::Vector2f InventoryCentre(1350.f + 105.f, 75.f);
-const sf::Vector2f JumpersCentre(1152.f + 105.f, 75.f);
+// Centres of the toolbar's half-size 360 x 100 buttons.
+const sf::Vector2f MainMenuCentre(250.f + 90.f, 75.f);
+const sf::Vector2f OptionsCentre(450.f + 90.f, 75.f);
+const sf::Vector2f InventoryCentre(1350.f + 90.f, 75.f);
+const sf::Vector2f JumpersCentre(1152.f + 90.f, 75.f);
+
+constexpr unsigned ViewWidth = 1920;
+constexpr unsigned ViewHeight = 1080;
+
+// Toolbar buttons from the left: "Resume game" first, then "Main menu",
+// "Options", "Quit Game", the Jumpers button and "Inventory".
+const float ToolbarX[] = {50.f, 250.f, 450.f, 650.f, 1152.f, 1350.f};
+constexpr float ToolbarY = 50.f;
+constexpr float ToolbarScale = 0.5f;
+constexpr int JumpersButton = 4;
+
+// The rim of a selected button glows gold; the face is a pale sand.
+bool goldRim(sf::Color c)
+{
+    return c.r > 150 && c.r > c.b + 90;
+}
+bool buttonFace(sf::Color c)
+{
+    return c.r > 150 && c.g > 130 && c.r > c.b + 25;
+}
 
 sf::Vector2f teleportButton(sf::Vector2u room)
 {
@@ -85,9 +108,9 @@ protected:
         stack().applyPendingChanges();
     }
 
-    // The mouse moved onto a point of the view and its left button pressed,
-    // handed over as the game's event loop does.
-    void click(sf::Vector2f viewPoint)
+    // The mouse moved onto a point of the view, handed over as the game's
+    // event loop does; the window pixel it lies on.
+    sf::Vector2i pointAt(sf::Vector2f viewPoint)
     {
         sf::RenderWindow& window = m_game->getWindow();
         const sf::Vector2i pixel = window.mapCoordsToPixel(viewPoint, window.getView());
@@ -95,12 +118,48 @@ protected:
         event.type = sf::Event::MouseMoved;
         event.mouseMove = {pixel.x, pixel.y};
         stack().handleEvent(event);
+        return pixel;
+    }
+
+    // The mouse moved onto a point of the view and its left button pressed.
+    void click(sf::Vector2f viewPoint)
+    {
+        const sf::Vector2i pixel = pointAt(viewPoint);
+        sf::Event event;
         event.type = sf::Event::MouseButtonPressed;
         event.mouseButton = {sf::Mouse::Left, pixel.x, pixel.y};
         stack().handleEvent(event);
         event.type = sf::Event::MouseButtonReleased;
         stack().handleEvent(event);
         stack().applyPendingChanges();
+    }
+
+    // An event handed to the states as the game's event loop does.
+    void handToStates(const sf::Event& event)
+    {
+        stack().handleEvent(event);
+        stack().applyPendingChanges();
+    }
+
+    void releaseKey(sf::Keyboard::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            handToStates(testevents::keyReleased(key));
+    }
+
+    // The screen as drawn, read back at the view's own size: one picture
+    // pixel per view pixel. The window must have that size already.
+    sf::Image drawnAtViewSize()
+    {
+        sf::RenderWindow& window = m_game->getWindow();
+        EXPECT_EQ(window.getSize(), sf::Vector2u(ViewWidth, ViewHeight));
+        window.clear();
+        stack().draw();
+        sf::Texture copy;
+        EXPECT_TRUE(copy.create(ViewWidth, ViewHeight));
+        copy.update(window);
+        window.display();
+        return copy.copyToImage();
     }
 
     // Puts her beyond the right edge and runs until the room is another.
@@ -210,6 +269,113 @@ TEST_F(PauseStateTest, WithoutJumpersTheButtonOnlyTogglesItsNotice)
         closePause();
     }
     EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
+}
+
+TEST_F(PauseStateTest, WhileTheMapTakesTeleportInputTheKeysAndTheJoystickReachOnlyItsButtons)
+{
+    using testevents::joystickButton;
+    {
+        PauseState& pause = openPause();
+        releaseKey(sf::Keyboard::Right, JumpersButton);
+        releaseKey(sf::Keyboard::Return);
+        ASSERT_TRUE(pause.isTeleportMode());
+        EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u()) << "the key that showed the map chose no room";
+
+        // The map's first button is the upper teleporter's.
+        releaseKey(sf::Keyboard::Return);
+        EXPECT_EQ(GameProgress::pendingRoom, TeleportRoom);
+        EXPECT_TRUE(pause.isTeleportMode()) << "the toolbar's Jumpers button did not act as well";
+        releaseKey(sf::Keyboard::Right);
+        handToStates(joystickButton(8));
+        EXPECT_EQ(GameProgress::pendingRoom, OtherTeleportRoom);
+        handToStates(testevents::joystickMoved(sf::Joystick::PovX, 100.f));
+        handToStates(joystickButton(0));
+        EXPECT_EQ(GameProgress::pendingRoom, TeleportRoom) << "the hat wraps round the map's buttons";
+        EXPECT_TRUE(pause.isTeleportMode());
+
+        // Joystick button 1 hands the keys back to the toolbar, whose
+        // selection the map's keys left on the Jumpers button.
+        handToStates(joystickButton(1));
+        EXPECT_FALSE(pause.isTeleportMode());
+        EXPECT_EQ(bytes(pause.getMessage()), "");
+        releaseKey(sf::Keyboard::Return);
+        EXPECT_TRUE(pause.isTeleportMode());
+        EXPECT_EQ(GameProgress::pendingRoom, TeleportRoom) << "the choice stands";
+    }
+    closePause();
+    EXPECT_EQ(Inventory::count(ItemType::Jumper), 1) << "one trip, one Jumper";
+
+    // A castle without teleporters: the map has no button to take the keys,
+    // so they stay with the toolbar and lead out of teleport mode again.
+    for (sf::Vector2u room : {TeleportRoom, OtherTeleportRoom})
+        castleGrid[room.x][room.y].typeItemObject = 0;
+    PauseState& pause = openPause();
+    ASSERT_EQ(pause.getTeleportButtonCount(), 0u);
+    releaseKey(sf::Keyboard::Right, JumpersButton);
+    releaseKey(sf::Keyboard::Return);
+    ASSERT_TRUE(pause.isTeleportMode());
+    releaseKey(sf::Keyboard::Return);
+    EXPECT_FALSE(pause.isTeleportMode());
+}
+
+TEST_F(PauseStateTest, TheInventoryPageKeepsClicksAndKeysFromTheTeleportButtonsUnderIt)
+{
+    PauseState& pause = openPause();
+    click(JumpersCentre);
+    click(InventoryCentre);
+    ASSERT_TRUE(pause.isTeleportMode());
+    ASSERT_TRUE(pause.isInventoryShown());
+    // The upper teleporter's button lies under the page.
+    click(teleportButton(TeleportRoom));
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
+    // Return goes to the toolbar's Inventory button, selected last.
+    releaseKey(sf::Keyboard::Return);
+    EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
+    EXPECT_FALSE(pause.isInventoryShown());
+    // The map shown again, its buttons take the click.
+    click(teleportButton(TeleportRoom));
+    EXPECT_EQ(GameProgress::pendingRoom, TeleportRoom);
+}
+
+TEST_F(PauseStateTest, ToolbarButtonsStandApartAndClearOfTheTitle)
+{
+    const float width =
+        static_cast<float>(m_game->getTextures().get(PauseState::ButtonFile).getSize().x) * ToolbarScale;
+    const float middleY = ToolbarY + 25.f;
+    m_game->getConsole().execute("set_resolution " + std::to_string(ViewWidth) + " " + std::to_string(ViewHeight));
+    if (m_game->getWindow().getSize() != sf::Vector2u(ViewWidth, ViewHeight))
+        GTEST_SKIP() << "the X server offers no 1920 x 1080 mode";
+    for (const bool english : {true, false})
+    {
+        m_game->getConsole().execute(english ? "set_english true" : "set_english false");
+        PauseState& pause = openPause();
+        const char* language = english ? "English" : "Spanish";
+        for (std::size_t i = 0; i < std::size(ToolbarX); ++i)
+        {
+            // Selected, the button shows its gold rim: both of its edges
+            // must show it, not hidden under the next button.
+            pointAt({ToolbarX[i] + width / 2.f, middleY});
+            const sf::Image shot = drawnAtViewSize();
+            const int top = static_cast<int>(middleY) - 10;
+            const int left = static_cast<int>(ToolbarX[i]);
+            const int right = static_cast<int>(ToolbarX[i] + width) - 3;
+            EXPECT_GE(countPixels(shot, {left, top, 3, 20}, goldRim), 20) << language << " button " << i << ", left";
+            EXPECT_GE(countPixels(shot, {right, top, 3, 20}, goldRim), 20) << language << " button " << i << ", right";
+            if (i == 3)
+            {
+                // "Quit Game" ends before the title's first letter.
+                const sf::Text& title = pause.getTitle();
+                const sf::FloatRect bounds = title.getGlobalBounds();
+                const sf::IntRect letter(static_cast<int>(bounds.left), static_cast<int>(bounds.top),
+                                         static_cast<int>(title.findCharacterPos(1).x - bounds.left) + 1,
+                                         static_cast<int>(bounds.height) + 1);
+                const auto anyButton = [](sf::Color c) { return goldRim(c) || buttonFace(c); };
+                EXPECT_EQ(countPixels(shot, letter, anyButton), 0) << language;
+                saveScreenshot(english ? "pause/toolbar_english.png" : "pause/toolbar_spanish.png");
+            }
+        }
+        closePause();
+    }
 }
 
 TEST_F(PauseStateTest, InventoryPageShowsTheHeldItemsAndFollowsTheLevel)
