@@ -6,6 +6,8 @@
 
 #include <SFML/System/NonCopyable.hpp>
 
+#include <set>
+
 struct Notification;
 
 // What a notification asks of the sound player.
@@ -32,14 +34,21 @@ public:
     AudioController();
 
     void onNotify(const Subject* sender, const Notification& notification) override;
-    void update() { m_player.update(); }
+    // Once per step.
+    void update();
     SoundPlayer& getPlayer() { return m_player; }
 
     // The sound a notification stands for (no audio device needed).
     static SoundCue cueFor(const Notification& notification);
 
 private:
+    // An effect asked for again in the step it started in is not started a
+    // second time: copies that start together only add up to a louder,
+    // clipped sound (every block of a room lands in its first step).
+    bool startsThisStep(SoundId id);
+
     SoundPlayer m_player;
+    std::set<SoundId> m_startedThisStep;
 };
 
 #endif

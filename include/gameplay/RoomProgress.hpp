@@ -7,6 +7,7 @@ class Map;
 // the castle lowers the enemy numbers and drops what was taken or removed,
 // and entering marks the cell visited and current. The room's enemy budgets,
 // its kill-all lock and its teleporter target go into the run's progress.
+// A room file that did not parse changes neither.
 namespace RoomProgress
 {
 void apply(Map& map);

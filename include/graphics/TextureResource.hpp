@@ -29,7 +29,8 @@ public:
     // hands out a texture of the picture's size at once, and its pixels
     // arrive with finishDecoding(), which must run before it is drawn. A
     // picture whose data turns out broken shows the default colour at the
-    // size its header gave.
+    // size its header gave. A picture whose header is refused (see
+    // PictureFile) is the default texture, decoding or not.
     void startDecoding();
     void finishDecoding();
     // The cached texture with its pixels in it even while decoding, for a
@@ -42,6 +43,10 @@ protected:
 
 private:
     static constexpr unsigned DecodeThreads = 4;
+
+    // A picture with a longer side is refused: the driver could not hold
+    // it, or it is damage.
+    static unsigned largestSide();
 
     struct Decode
     {

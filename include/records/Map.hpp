@@ -11,7 +11,8 @@
 // One room file as it stands, read while the room is built; reading checks
 // the file's integrity value and changes nothing outside the map. The room's
 // saved progress (kills, taken items, removed locks) is applied afterwards by
-// the game.
+// the game. A file whose text is no JSON object is reported and leaves every
+// field at its default, without a check.
 class Map
 {
 public:
@@ -43,6 +44,9 @@ public:
     // The brick texture of a solid kind.
     const std::string& getPlatformTexture(unsigned kind) const;
 
+    // False for a file that did not parse: it names no room, and the
+    // room's cell keeps what it holds.
+    bool parsed = false;
     // The room's cell in the castle, from the file name.
     sf::Vector2i room;
     sf::Vector2f playerOneSpawn;

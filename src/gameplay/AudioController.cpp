@@ -171,12 +171,29 @@ void AudioController::onNotify(const Subject* sender, const Notification& notifi
     switch (cue.action)
     {
     case SoundCue::None: break;
-    case SoundCue::PlayAt: m_player.playAt(cue.id, cue.position); break;
-    case SoundCue::AtListener: m_player.play(cue.id); break;
+    case SoundCue::PlayAt:
+        if (startsThisStep(cue.id))
+            m_player.playAt(cue.id, cue.position);
+        break;
+    case SoundCue::AtListener:
+        if (startsThisStep(cue.id))
+            m_player.play(cue.id);
+        break;
     case SoundCue::Loop: m_player.playAt(cue.id, cue.position, true, owner); break;
     case SoundCue::StopOwner:
         GAME_ASSERT(owner);
         m_player.stopOwner(owner);
         break;
     }
+}
+
+void AudioController::update()
+{
+    m_startedThisStep.clear();
+    m_player.update();
+}
+
+bool AudioController::startsThisStep(SoundId id)
+{
+    return m_startedThisStep.insert(id).second;
 }

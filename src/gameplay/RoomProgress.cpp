@@ -36,6 +36,10 @@ namespace RoomProgress
 {
 void apply(Map& map)
 {
+    // A file that did not parse names no room: the castle and the run keep
+    // what they hold.
+    if (!map.parsed)
+        return;
     CastleCell* cell = castleGrid.find(map.room.x, map.room.y);
     if (!cell)
         std::cerr << "Map Parse: room " << map.room.x << ":" << map.room.y << " lies outside the castle" << std::endl;

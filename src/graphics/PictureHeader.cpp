@@ -8,6 +8,25 @@ const char pngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr std::size_t PngSignatureLength = 8;
 // Signature, chunk length, "IHDR", width and height.
 constexpr std::size_t PngSizeEnd = PngSignatureLength + 4 + 4 + 8;
+constexpr std::size_t PngHeaderLength = 13;
+// Then bit depth, colour type, compression, filter and interlace methods.
+constexpr std::size_t PngDepthAt = PngSizeEnd;
+constexpr std::size_t PngHeaderEnd = PngSignatureLength + 4 + 4 + PngHeaderLength;
+
+// The bit depths PNG allows for each colour type: grey 0, colour 2,
+// palette 3, grey with alpha 4, colour with alpha 6.
+bool pngAllows(unsigned colourType, unsigned depth)
+{
+    switch (colourType)
+    {
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
+    default: return false;
+    }
+}
 
 std::uint32_t bigEndian(const std::string& bytes, std::size_t at, std::size_t count)
 {
@@ -39,6 +58,45 @@ bool standsAlone(unsigned char marker)
 bool PictureHeader::readSize(const std::string& bytes, sf::Vector2u& size)
 {
     return readPngSize(bytes, size) || readJpegSize(bytes, size);
+}
+
+std::string PictureHeader::refusal(const std::string& bytes, unsigned maxSide, sf::Vector2u& size)
+{
+    if (bytes.compare(0, PngSignatureLength, pngSignature, PngSignatureLength) == 0)
+    {
+        const std::string png = pngRefusal(bytes);
+        if (!png.empty())
+            return png;
+        readPngSize(bytes, size);
+    }
+    else if (bytes.size() >= 2 && byteAt(bytes, 0) == 0xFF && byteAt(bytes, 1) == 0xD8)
+    {
+        if (!readJpegSize(bytes, size))
+            return "its JPEG header cannot be read";
+    }
+    else
+        return "it is no PNG or JPEG picture";
+    if (size.x > maxSide || size.y > maxSide)
+        return "it declares " + std::to_string(size.x) + " x " + std::to_string(size.y) + ", above the largest side " +
+               std::to_string(maxSide);
+    return {};
+}
+
+std::string PictureHeader::pngRefusal(const std::string& bytes)
+{
+    if (bytes.size() < PngHeaderEnd || bytes.compare(PngSignatureLength + 4, 4, "IHDR") != 0 ||
+        bigEndian(bytes, PngSignatureLength, 4) != PngHeaderLength)
+        return "its PNG header cannot be read";
+    sf::Vector2u size;
+    if (!readPngSize(bytes, size))
+        return "its PNG header declares no size";
+    const unsigned depth = byteAt(bytes, PngDepthAt);
+    const unsigned colourType = byteAt(bytes, PngDepthAt + 1);
+    if (!pngAllows(colourType, depth))
+        return "PNG allows no bit depth " + std::to_string(depth) + " with colour type " + std::to_string(colourType);
+    if (byteAt(bytes, PngDepthAt + 2) != 0 || byteAt(bytes, PngDepthAt + 3) != 0 || byteAt(bytes, PngDepthAt + 4) > 1)
+        return "its PNG header names an unknown compression, filter or interlace method";
+    return {};
 }
 
 bool PictureHeader::readPngSize(const std::string& bytes, sf::Vector2u& size)

@@ -1,34 +1,11 @@
 #include "TextureResource.hpp"
 
+#include "PictureFile.hpp"
 #include "PictureHeader.hpp"
 
-#include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 const sf::Color TextureResource::DefaultColour(127, 127, 255, 255);
-
-namespace
-{
-// False for a folder or a file that cannot be read whole.
-bool readWholeFile(const std::string& path, std::string& bytes)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    try
-    {
-        std::ifstream file(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        return static_cast<bool>(file);
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
-}
-} // namespace
 
 TextureResource::~TextureResource()
 {
@@ -49,15 +26,23 @@ void TextureResource::startDecoding()
     m_deferring = true;
 }
 
+unsigned TextureResource::largestSide()
+{
+    return std::min(sf::Texture::getMaximumSize(), PictureHeader::MaxSide);
+}
+
 bool TextureResource::load(sf::Texture& texture, const std::string& path)
 {
-    if (!m_deferring)
-        return texture.loadFromFile(path);
     std::string bytes;
-    sf::Vector2u size;
-    // Anything else loads here and now, with the graphics library's messages.
-    if (!readWholeFile(path, bytes) || !PictureHeader::readSize(bytes, size))
+    // Nothing of it reaches the decoder: the library only says why it
+    // cannot open the file.
+    if (!PictureFile::read(path, bytes))
         return texture.loadFromFile(path);
+    sf::Vector2u size;
+    if (!PictureFile::admit(path, bytes, largestSide(), size))
+        return false;
+    if (!m_deferring)
+        return texture.loadFromMemory(bytes.data(), bytes.size());
     if (!texture.create(size.x, size.y))
         return false;
 

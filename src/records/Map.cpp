@@ -208,12 +208,15 @@ Map::Map(const std::string& path)
     const std::string error = Util::Json::parse(root, jsonString);
     if (!error.empty() || !root.is<Object>())
     {
-        // Not a room at all: rejected below like a file whose value is wrong.
+        // Not a room at all: there are no values to check, and the room is
+        // built from the defaults.
         std::cerr << "Map Parse: " << (error.empty() ? std::string("the file holds no JSON object") : error)
                   << std::endl;
+        return;
     }
     else
     {
+        parsed = true;
         const Object& object = root.get<Object>();
         room = RoomFile::roomCoordinates(path);
         std::cout << "Loading room " << room.x << ":" << room.y << std::endl;

@@ -2,6 +2,7 @@
 
 #include "Game.hpp"
 #include "GameData.hpp"
+#include "PictureFile.hpp"
 #include "StateStack.hpp"
 #include "Util.hpp"
 
@@ -61,7 +62,7 @@ void TitleState::setWindowIcon()
     sf::Image icon;
     // A missing or broken picture leaves the window's own icon: an empty
     // image is no icon.
-    if (!icon.loadFromFile(IconFile) || icon.getSize().x == 0 || icon.getSize().y == 0)
+    if (!PictureFile::loadImage(IconFile, icon) || icon.getSize().x == 0 || icon.getSize().y == 0)
         return;
     getContext().game->setWindowIcon(icon);
 }

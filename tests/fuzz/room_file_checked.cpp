@@ -2,6 +2,7 @@
 // way the castle writer makes it, so the reader's own paths are reached
 // rather than its check. For a JSON object the reader must then accept the
 // file: a failed check here means writer and reader sum different things.
+// Anything else is no room: it is read as the defaults, with no check.
 
 #include "FuzzSupport.hpp"
 #include "RoomInput.hpp"
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!isRoom)
     {
         const std::string path = fuzz::writeFile(fuzz::roomFileName, data, size);
-        fuzz::expectStops({QW_FUZZ_FILE_STOPS, "checksum_Room == checksum_Room_file"}, [&] {
+        fuzz::expectStops({QW_FUZZ_FILE_STOPS}, [&] {
             Map map(path);
             RoomProgress::apply(map);
         });

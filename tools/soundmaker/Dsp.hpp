@@ -205,6 +205,10 @@ void addReverb(Mono& samples, float sampleRate, float roomSize, float damping, f
 // Soft limiter: transparent below the knee, approaches 1 but never passes it.
 float softLimit(float sample, float knee = 0.7f);
 
+// No file the maker writes peaks above -1 dBFS: several sounds at once, or
+// a decoder's overshoot, must still find room below full scale.
+constexpr float PeakCeiling = 0.891f;
+
 // Seconds of voice(frame, time in seconds). Whatever still sounds at the end
 // is faded over endFade seconds (at most a quarter of the sound), never cut.
 template <class Voice>

@@ -801,7 +801,7 @@ const std::vector<EffectSpec>& effectCatalogue()
         {"npc_die", 0.75f, false, npcDie},
         {"npc_jump", 0.5f, false, npcJump},
         {"hit_water", 0.8f, false, hitWater},
-        {"block_drop", 0.9f, false, blockDrop},
+        {"block_drop", 0.85f, false, blockDrop},
         {"block_drag", 0.6f, true, blockDrag},
         {"exit_unlocked", 0.85f, false, exitUnlocked},
         {"ItemNoUse", 0.55f, false, itemNoUse},

@@ -536,15 +536,18 @@ Stereo renderSong(const Song& song, float sampleRate)
         mix.left[i] += wet.left[i] * 0.55f;
         mix.right[i] += wet.right[i] * 0.55f;
     }
-    // Master: set the loudness, then round off the rare peaks.
+    // Master: set the loudness, then round off the rare peaks, leaving room
+    // below the ceiling for the encoder's overshoot.
+    constexpr float masterPeak = 0.85f;
     const float level = std::sqrt(0.5f * (rms(mix.left) * rms(mix.left) + rms(mix.right) * rms(mix.right)));
     if (level > 0.f)
     {
-        const float gain = song.loudness / level;
+        // Below the limiter's knee the finished mix has the song's loudness.
+        const float gain = song.loudness / (level * masterPeak);
         for (std::size_t i = 0; i < frames; ++i)
         {
-            mix.left[i] = softLimit(mix.left[i] * gain) * 0.95f;
-            mix.right[i] = softLimit(mix.right[i] * gain) * 0.95f;
+            mix.left[i] = softLimit(mix.left[i] * gain) * masterPeak;
+            mix.right[i] = softLimit(mix.right[i] * gain) * masterPeak;
         }
     }
     return mix;

@@ -36,12 +36,30 @@ std::string checkFile(const std::string& path, unsigned channels, std::uint64_t 
         return "has " + std::to_string(info.frames) + " frames instead of " + std::to_string(frames);
     if (info.peak < 0.05f)
         return "is nearly silent";
-    if (info.peak >= 0.999f)
-        return "clips";
+    if (info.peak >= Synth::PeakCeiling)
+        return "peaks above -1 dBFS";
     char line[160];
     std::snprintf(line, sizeof line, "%-48s %6.2f s  peak %5.3f  rms %5.3f", path.c_str(), seconds, info.peak,
                   info.rms);
     return std::string("ok ") + line;
+}
+
+// The encoder may push a tune's peaks above those of its mix: such a tune is
+// written again, quieter by what went over and a little more.
+bool writeTune(const std::string& path, Synth::Stereo& samples, unsigned rate)
+{
+    constexpr int attempts = 3;
+    for (int attempt = 1;; ++attempt)
+    {
+        if (!Synth::writeSoundFile(path, samples, rate))
+            return false;
+        const float peak = Synth::inspectSoundFile(path).peak;
+        if (peak < Synth::PeakCeiling || attempt == attempts)
+            return true;
+        const float gain = 0.98f * Synth::PeakCeiling / peak;
+        Synth::scale(samples.left, gain);
+        Synth::scale(samples.right, gain);
+    }
 }
 
 std::vector<Job> makeJobs(const std::filesystem::path& data)
@@ -62,10 +80,10 @@ std::vector<Job> makeJobs(const std::filesystem::path& data)
     {
         const std::string path = (data / tune.path).string();
         jobs.push_back({path, [path, &tune] {
-                            const Synth::Stereo samples =
+                            Synth::Stereo samples =
                                 Synth::renderSong(Synth::compose(tune.style()), Synth::MusicSampleRate);
                             const unsigned rate = static_cast<unsigned>(Synth::MusicSampleRate);
-                            if (!Synth::writeSoundFile(path, samples, rate))
+                            if (!writeTune(path, samples, rate))
                                 return std::string("cannot be written");
                             return checkFile(path, 2, samples.frames(), samples.frames() / Synth::MusicSampleRate);
                         }});

@@ -231,6 +231,49 @@ TEST_F(SoundPlayerTest, DyingOwnerStopsItsLoops)
     EXPECT_EQ(player.linkCount(), 0u);
 }
 
+// Every block of a room lands in the room's first step: the same effect asked
+// for again in one step starts once, where copies would add up to a loud,
+// clipped burst. Another effect, a later step and a loop of each sender
+// still start their own sounds.
+TEST_F(SoundPlayerTest, AnEffectStartsOncePerStep)
+{
+    const std::string wav = "/tmp/qw_thud_" + std::to_string(::getpid()) + ".wav";
+    {
+        sf::OutputSoundFile file;
+        ASSERT_TRUE(file.openFromFile(wav, 44100, 1));
+        std::vector<sf::Int16> samples(44100, 1000);
+        file.write(samples.data(), samples.size());
+    }
+    AudioController audio;
+    SoundPlayer& player = audio.getPlayer();
+    for (SoundId id : {16, 7, 24})
+        player.load(id, wav);
+    std::remove(wav.c_str());
+
+    for (int block = 0; block < 13; ++block)
+        audio.onNotify(nullptr, Notification::block(Notification::BlockSound::Landed,
+                                                    {100.f * static_cast<float>(block), 500.f}));
+    EXPECT_EQ(player.soundCount(), 1u) << "thirteen landings, one thud";
+    audio.onNotify(nullptr, nodeEvent(Notification::NodeAction::Added, Category::PlayerOne));
+    audio.onNotify(nullptr, playerEvent(Notification::PlayerAction::Hurt));
+    audio.onNotify(nullptr, playerEvent(Notification::PlayerAction::Hurt));
+    EXPECT_EQ(player.soundCount(), 3u);
+
+    audio.update();
+    audio.onNotify(nullptr, Notification::block(Notification::BlockSound::Landed, {0.f, 500.f}));
+    audio.onNotify(nullptr, playerEvent(Notification::PlayerAction::Hurt));
+    EXPECT_EQ(player.soundCount(), 5u) << "the next step starts them again";
+
+    Node first, second;
+    first.setCategory(Category::Block);
+    second.setCategory(Category::Block);
+    audio.onNotify(&first, Notification::block(Notification::BlockSound::SlideStart, {10.f, 10.f}));
+    audio.onNotify(&second, Notification::block(Notification::BlockSound::SlideStart, {90.f, 10.f}));
+    EXPECT_EQ(player.linkCount(), 2u);
+    audio.onNotify(&first, Notification::block(Notification::BlockSound::SlideStop, {10.f, 10.f}));
+    audio.onNotify(&second, Notification::block(Notification::BlockSound::SlideStop, {90.f, 10.f}));
+}
+
 TEST(SoundPlayerDeathTest, SlideStopNeedsItsSender)
 {
     AudioController audio;

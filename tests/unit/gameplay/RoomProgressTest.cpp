@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -140,6 +141,37 @@ TEST_F(RoomProgressTest, RoomOutsideTheGridTouchesNoCell)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("outside the castle"), std::string::npos);
     EXPECT_EQ(map.npcTotal, 5);
     EXPECT_EQ(GameProgress::roomsVisited, 0u);
+}
+
+// A file that did not parse names no room: nothing of the castle or the
+// run changes, not even the cell at the place the file's name gives.
+TEST_F(RoomProgressTest, BrokenFileChangesNothing)
+{
+    CastleCell& cell = castleGrid[12][5];
+    cell.killedEnemies = 2;
+    cell.blockedExit = 1;
+    cell.typeBlock = LockCode::KillAll;
+    GameProgress::immortalBudget = 3;
+    GameProgress::teleportTarget = {4, 4};
+    RoomText room;
+    room.addNode(10, 10, "Item", "Teleporter", ", \"GotoRoomX\": 7");
+    const std::string path = write(room);
+    const std::string text = room.text();
+    std::ofstream(path) << text.substr(0, text.size() - 4);
+    testing::internal::CaptureStderr();
+    Map map(path);
+    testing::internal::GetCapturedStderr();
+    RoomProgress::apply(map);
+    EXPECT_FALSE(cell.visited);
+    EXPECT_FALSE(cell.current);
+    EXPECT_EQ(cell.roomVariant, "");
+    EXPECT_EQ(cell.blockedExit, 1);
+    EXPECT_EQ(cell.typeBlock, LockCode::KillAll);
+    EXPECT_EQ(castleGrid[0][0].current, 0);
+    EXPECT_EQ(GameProgress::roomsVisited, 0u);
+    EXPECT_EQ(GameProgress::immortalBudget, 3);
+    EXPECT_EQ(GameProgress::teleportTarget, sf::Vector2u(4, 4));
+    EXPECT_FALSE(GameProgress::killAllUnlocksExit);
 }
 
 TEST_F(RoomProgressTest, TheCellTakesTheRoomsVariant)

@@ -1,4 +1,5 @@
-// Picture sizes read from the first bytes of PNG and JPEG files.
+// Picture sizes read from the first bytes of PNG and JPEG files, and the
+// check that keeps damaged pictures from the decoder.
 
 #include "PictureHeader.hpp"
 #include "TestFiles.hpp"
@@ -92,6 +93,66 @@ TEST(PictureHeader, SizesFromHandMadeHeaders)
         {
             EXPECT_EQ(size, c.size) << c.what;
         }
+    }
+}
+
+// The whole PNG header: width, height, bit depth, colour type, then the
+// compression, filter and interlace methods.
+std::string pngHeader(unsigned width, unsigned height, unsigned depth, unsigned colourType, unsigned interlace = 0)
+{
+    return pngStart + bigEndian(width, 4) + bigEndian(height, 4) + static_cast<char>(depth) +
+           static_cast<char>(colourType) + std::string("\0\0", 2) + static_cast<char>(interlace) +
+           std::string(4, '\0'); // the chunk's CRC, which the check does not read
+}
+
+TEST(PictureHeader, RefusesWhatMustNotReachTheDecoder)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        unsigned largestSide;
+        const char* refusal; // "" for a picture that may be decoded
+    };
+    const Case cases[] = {
+        {"colour with alpha, 8 bits", pngHeader(1920, 1080, 8, 6), 8192, ""},
+        {"grey, 1 bit", pngHeader(7, 3, 1, 0), 8192, ""},
+        {"palette, 4 bits, interlaced", pngHeader(7, 3, 4, 3, 1), 8192, ""},
+        {"grey with alpha, 16 bits", pngHeader(7, 3, 16, 4), 8192, ""},
+        {"colour with alpha, 4 bits", pngHeader(16, 16, 4, 6), 8192,
+         "PNG allows no bit depth 4 with colour type 6"},
+        {"colour, 4 bits", pngHeader(16, 16, 4, 2), 8192, "PNG allows no bit depth 4 with colour type 2"},
+        {"palette, 16 bits", pngHeader(16, 16, 16, 3), 8192, "PNG allows no bit depth 16 with colour type 3"},
+        {"grey, 3 bits", pngHeader(16, 16, 3, 0), 8192, "PNG allows no bit depth 3 with colour type 0"},
+        {"colour type 5", pngHeader(16, 16, 8, 5), 8192, "PNG allows no bit depth 8 with colour type 5"},
+        {"interlace method 2", pngHeader(16, 16, 8, 6, 2), 8192, "unknown compression, filter or interlace"},
+        {"header cut before its bit depth", pngStart + bigEndian(16, 4) + bigEndian(16, 4), 8192,
+         "its PNG header cannot be read"},
+        {"header chunk of the wrong length",
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0cIHDR", 16) + pngHeader(16, 16, 8, 6).substr(16), 8192,
+         "its PNG header cannot be read"},
+        {"png of no width", pngHeader(0, 16, 8, 6), 8192, "its PNG header declares no size"},
+        {"the signature alone", pngStart.substr(0, 8), 8192, "its PNG header cannot be read"},
+        {"16384 on a side", pngHeader(16384, 16384, 8, 6), 8192, "it declares 16384 x 16384, above the largest side 8192"},
+        {"one side too long", pngHeader(8193, 2, 8, 6), 8192, "above the largest side 8192"},
+        {"exactly the largest side", pngHeader(8192, 8192, 8, 6), 8192, ""},
+        {"beyond what the driver holds", pngHeader(4097, 16, 8, 6), 4096, "above the largest side 4096"},
+        {"jpeg", jpegStart + segment(0xC0, frame(640, 480)), 8192, ""},
+        {"jpeg beyond the largest side", jpegStart + segment(0xC0, frame(9000, 480)), 8192,
+         "above the largest side 8192"},
+        {"jpeg without a frame", jpegStart + segment(0xE0, "JFIF"), 8192, "its JPEG header cannot be read"},
+        {"another format", std::string("BM\x36\x00\x0c\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00", 16), 8192,
+         "it is no PNG or JPEG picture"},
+        {"empty", "", 8192, "it is no PNG or JPEG picture"},
+    };
+    for (const Case& c : cases)
+    {
+        sf::Vector2u size;
+        const std::string refusal = PictureHeader::refusal(c.bytes, c.largestSide, size);
+        if (*c.refusal == '\0')
+            EXPECT_EQ(refusal, "") << c.what;
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.what << ": " << refusal;
     }
 }
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -189,8 +190,65 @@ TEST_F(MapTest, FileNamesCannotLeaveTheirFolder)
     EXPECT_EQ(map.nodes.at(0).spriteSheet, "");
 }
 
+// A file whose JSON is broken (one byte changed, cut short) or holds no
+// object is reported, read as the defaults and not checked: the room is
+// built empty rather than the game ending.
+TEST_F(MapTest, BrokenJsonKeepsEveryDefaultWithoutCheck)
+{
+    RoomText room;
+    room.keys = {"\"AmbientColour\": -2130706433", "\"AudioTheme\": \"theme_7\""};
+    room.addNode(100, 200, "Block", "Block009");
+    const std::string whole = room.text();
+    std::string changed = whole;
+    changed[whole.find(':')] = ';';
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"one syntax byte changed", changed, "Map Parse: syntax error at line 1"},
+        {"cut short", whole.substr(0, whole.size() / 2), "Map Parse: syntax error at line 1"},
+        {"no object", "[1, 2]", "Map Parse: the file holds no JSON object"},
+        {"a number no double holds", "{ \"AmbientColour\": 1e999 }",
+         "Map Parse: number out of range: a value is too large for a double"},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(dir / "room_12_5.vqm") << c.text;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const Map map((dir / "room_12_5.vqm").string());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.what << ": no room is loaded";
+        EXPECT_EQ(errors.rfind(c.message, 0), 0u) << c.what << ": " << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.what << ": " << errors;
+        EXPECT_FALSE(map.parsed) << c.what;
+        EXPECT_EQ(map.room, sf::Vector2i(0, 0)) << c.what;
+        EXPECT_EQ(map.npcCount, 0) << c.what;
+        EXPECT_EQ(map.npcCode, 1) << c.what;
+        EXPECT_EQ(map.ambientColour, sf::Color::Black) << c.what;
+        EXPECT_EQ(map.playerOneSpawn, sf::Vector2f(0.f, 0.f)) << c.what;
+        EXPECT_EQ(map.roomVariant, "?") << c.what;
+        EXPECT_EQ(map.audioTheme, "") << c.what;
+        EXPECT_TRUE(map.nodes.empty()) << c.what;
+    }
+    // The same text whole is a room.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const Map map(write(room));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading room 12:5\n");
+    EXPECT_TRUE(map.parsed);
+    EXPECT_EQ(map.nodes.size(), 1u);
+}
+
 using MapDeathTest = MapTest;
 
+// A file that parses but whose values were changed, or that lacks its
+// value, fails the check; a file that is not there, or holds nothing, stops
+// before it is parsed.
 TEST_F(MapDeathTest, BadFilesStopTheProgram)
 {
     RoomText wrong;
@@ -199,26 +257,18 @@ TEST_F(MapDeathTest, BadFilesStopTheProgram)
     RoomText absent;
     absent.writeDataRoom = false;
     EXPECT_DEATH(Map(write(absent)), "checksum_Room == checksum_Room_file");
-    // Text that is no JSON object is no room either.
-    std::ofstream(dir / "room_3_3.vqm") << "{ \"NpcCount\": 2,";
-    EXPECT_DEATH(Map((dir / "room_3_3.vqm").string()), "Map Parse: .*checksum_Room == checksum_Room_file");
-    std::ofstream(dir / "room_3_4.vqm") << "[1, 2]";
-    EXPECT_DEATH(Map((dir / "room_3_4.vqm").string()), "checksum_Room == checksum_Room_file");
+    RoomText edited;
+    edited.npcTotal = 4;
+    std::string text = edited.text();
+    const std::size_t total = text.find("\"NpcTotal\": 4");
+    ASSERT_NE(total, std::string::npos);
+    text.replace(total, 13, "\"NpcTotal\": 9");
+    std::ofstream(dir / "room_12_5.vqm") << text;
+    EXPECT_DEATH(Map((dir / "room_12_5.vqm").string()), "checksum_Room == checksum_Room_file");
 
     EXPECT_DEATH(Map((dir / "missing.vqm").string()), "file.good\\(\\)");
     EXPECT_DEATH(Map(QW_TEST_FIXTURES "/empty.txt"), "Util::File::validLength\\(file\\)");
     EXPECT_DEATH(Map(QW_TEST_FIXTURES "/newlines.txt"), "!jsonString.empty\\(\\)");
-}
-// picojson throws for a number no double holds: the reader must take it as
-// the parse error it is and fail the way it fails on any broken file, with
-// its own message, not end in an uncaught exception.
-TEST_F(MapDeathTest, NumberTooLargeForADoubleIsAParseError)
-{
-    RoomText room;
-    room.keys.push_back("\"AmbientColour\": 1e999");
-    EXPECT_DEATH(Map(write(room)),
-                 "Map Parse: number out of range: a value is too large for a double\n.*"
-                 "checksum_Room == checksum_Room_file");
 }
 } // namespace
 

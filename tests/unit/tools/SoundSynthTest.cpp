@@ -273,7 +273,7 @@ TEST(SynthEffects, EveryEffectIsCleanAudibleAndUnclipped)
         EXPECT_GT(seconds, 0.1f);
         EXPECT_LT(seconds, 5.f);
         EXPECT_NEAR(peak(samples), spec.level, 1e-4f);
-        EXPECT_LT(peak(samples), 0.95f);
+        EXPECT_LT(peak(samples), PeakCeiling);
         EXPECT_GT(rms(samples), 0.02f);
         for (float s : samples)
             ASSERT_TRUE(std::isfinite(s));
@@ -370,7 +370,7 @@ TEST(SynthSong, LoopJoinsSeamlesslyAndCarriesTailsRound)
         const Mono head(channel->begin(), channel->begin() + 2205);
         EXPECT_GT(rms(head), 0.02f);
         EXPECT_LE(std::fabs(channel->front() - channel->back()), largestStep(*channel));
-        EXPECT_LT(peak(*channel), 0.96f);
+        EXPECT_LT(peak(*channel), PeakCeiling);
     }
     const float level = std::sqrt(0.5f * (rms(loop.left) * rms(loop.left) + rms(loop.right) * rms(loop.right)));
     EXPECT_NEAR(level, 0.1f, 0.01f);
@@ -600,5 +600,28 @@ TEST_F(SynthFiles, MissingFileIsReportedAsNotOpened)
 {
     EXPECT_FALSE(inspectSoundFile((m_folder / "none.wav").string()).opened);
     EXPECT_FALSE(writeSoundFile((m_folder / "no-such-folder" / "x.wav").string(), Mono(10, 0.f), 22050));
+}
+
+// What the build wrote into the data folder, read back as the game reads it:
+// every effect and tune peaks below -1 dBFS, so that effects over music stay
+// below full scale.
+TEST(SynthData, EveryGeneratedFilePeaksBelowTheCeiling)
+{
+    const std::filesystem::path data =
+        std::filesystem::path(QW_TEST_FIXTURES).parent_path().parent_path() / "Data";
+    if (!std::filesystem::exists(data / ".generated-sounds"))
+        GTEST_SKIP() << "the build has not made the sounds";
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "sound"))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".wav" && extension != ".ogg")
+            continue;
+        ++files;
+        const SoundFileInfo info = inspectSoundFile(entry.path().string());
+        ASSERT_TRUE(info.opened) << entry.path();
+        EXPECT_LT(info.peak, PeakCeiling) << entry.path();
+    }
+    EXPECT_EQ(files, effectCatalogue().size() + tuneCatalogue().size());
 }
 } // namespace

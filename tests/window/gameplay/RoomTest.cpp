@@ -2,6 +2,7 @@
 
 #include "RoomFixture.hpp"
 
+#include "CastleGrid.hpp"
 #include "Category.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace
@@ -60,6 +63,35 @@ TEST_F(RoomTest, PlayerSpawnsBlockLandsAndAnItemIsTaken)
     run(30);
     EXPECT_GT(Inventory::count(5), 0) << "walking over the item takes it";
     saveScreenshot("room_10_10.png");
+}
+
+// A start room whose file was damaged (cut short here) is built from the
+// defaults: nothing in it, and the game plays on.
+TEST_F(RoomTest, DamagedRoomFileGivesAnEmptyRoomThatRuns)
+{
+    const std::filesystem::path file = m_root / "Data/maps/current/room_10_10.vqm";
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(file) << text.substr(0, text.size() / 2);
+    testing::internal::CaptureStderr();
+    enterRoom("room_10_10.vqm");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Map Parse: "), std::string::npos);
+    EXPECT_TRUE(nodesOf(Scene::Dynamic, Category::Block).empty());
+    EXPECT_TRUE(nodesOf(Scene::Item, Category::Item).empty());
+    EXPECT_FALSE(castleGrid[10][10].visited) << "the room's cell is left as it was";
+    // Black ambient light: the room is dark.
+    EXPECT_TRUE(room().isDarkRoom());
+
+    // She starts at the top-left corner, falls through the empty room and
+    // plays on in the room below.
+    waitForPlayer();
+    run(300);
+    EXPECT_TRUE(m_game->getWindow().isOpen());
+    EXPECT_NE(playerNode(), nullptr);
+    saveScreenshot("room_damaged_file.png");
 }
 
 TEST_F(RoomTest, LightsFollowTheRoomRules)

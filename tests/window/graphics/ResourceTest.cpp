@@ -146,6 +146,34 @@ TEST_F(ResourceTest, PicturesDecodedOnOtherThreadsMatchPlainLoading)
     fs::remove_all(folder);
 }
 
+// Damaged pictures found in players' data: one whose bit depth PNG does not
+// allow ended the program inside the decoder, one whose header declares
+// 16384 x 16384 had the cache allocate gigabytes. Both are refused by name
+// and become the default texture, whether the cache decodes on the spot or
+// on other threads.
+TEST_F(ResourceTest, DamagedPicturesAreRefusedBeforeTheyDecode)
+{
+    const fs::path found = fs::path(QW_SOURCE_DIR) / "tests/fuzz/seeds/picture_header";
+    for (const bool deferred : {false, true})
+    {
+        TextureResource textures;
+        if (deferred)
+            textures.startDecoding();
+        for (const char* name : {"depth_4_colour_type_6.png", "declares_16384_square.png"})
+        {
+            const std::string path = (found / name).string();
+            testing::internal::CaptureStderr();
+            const sf::Texture& texture = textures.get(path);
+            const std::string errors = testing::internal::GetCapturedStderr();
+            EXPECT_NE(errors.find("Picture " + path + " refused: "), std::string::npos) << errors;
+            EXPECT_EQ(texture.getSize(), sf::Vector2u(20, 20)) << name << (deferred ? ", decoding" : "");
+        }
+        textures.finishDecoding();
+        EXPECT_EQ(textures.get((found / "depth_4_colour_type_6.png").string()).copyToImage().getPixel(3, 3),
+                  TextureResource::DefaultColour);
+    }
+}
+
 TEST_F(ResourceTest, CentreOriginSnapsToWholePixels)
 {
     FontResource fonts;

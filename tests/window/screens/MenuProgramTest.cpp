@@ -114,6 +114,28 @@ TEST_F(MenuProgramTest, StartGameOnTheCastleTheBuildMade)
     EXPECT_EQ(closeAndWait(), 0) << "the room ran until the window closed";
 }
 
+// A start room whose file lost its end is built empty, from the defaults,
+// and the game plays on rather than ending at the room's check.
+TEST_F(MenuProgramTest, StartRoomWithADamagedFilePlaysOn)
+{
+    makeRoot("menu_damaged_room");
+    FixtureCastle::writeCastle(castle().string() + "/");
+    const std::string text = readFile(castle() / "room_10_10.vqm");
+    std::ofstream(castle() / "room_10_10.vqm") << text.substr(0, text.size() - 10);
+    ASSERT_NO_FATAL_FAILURE(startAndLeaveTitle());
+    const sf::Image menu = shot("menu_damaged_main_page.png");
+    ASSERT_NO_FATAL_FAILURE(click(ButtonX, StartGameY));
+    ::usleep(4000000);
+    const sf::Image room = shot("menu_damaged_first_room.png");
+    int changed = 0;
+    for (unsigned y = 0; y < room.getSize().y; y += 4)
+        for (unsigned x = 0; x < room.getSize().x; x += 4)
+            if (room.getPixel(x, y) != menu.getPixel(x, y))
+                ++changed;
+    EXPECT_GT(changed, 1024 * 576 / 16 / 2) << "a room in place of the menu";
+    EXPECT_EQ(closeAndWait(), 0) << "the game ran until the window closed";
+}
+
 TEST_F(MenuProgramTest, GenerateNewMapWithAFixedSeedEndsTheProgram)
 {
     makeRoot("menu_generate");

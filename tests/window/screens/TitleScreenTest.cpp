@@ -136,4 +136,32 @@ TEST_F(TitleScreenTest, MissingPicturesLeaveNoIconAndTheScreenWorks)
     ::usleep(400000);
     EXPECT_EQ(closeAndWait(), 0);
 }
+
+// A damaged icon (a bit depth PNG does not allow, which ended the program in
+// the decoder) and a title picture whose header declares 16384 x 16384 are
+// refused: no icon, the default picture, and the screen works.
+TEST_F(TitleScreenTest, DamagedPicturesAreRefusedAndTheScreenWorks)
+{
+    makeRoot("title_damaged");
+    const fs::path textures = root / "Data/textures";
+    const fs::path repoTextures = fs::read_symlink(textures);
+    fs::remove(textures);
+    fs::create_directories(textures / "ui");
+    for (const fs::directory_entry& entry : fs::directory_iterator(repoTextures))
+        if (entry.path().filename() != "ui")
+            fs::create_directory_symlink(entry.path(), textures / entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(repoTextures / "ui"))
+        fs::create_symlink(entry.path(), textures / "ui" / entry.path().filename());
+    const fs::path found = fs::path(QW_SOURCE_DIR) / "tests/fuzz/seeds/picture_header";
+    for (const auto& [damaged, name] : {std::make_pair("depth_4_colour_type_6.png", "IconApp.png"),
+                                        std::make_pair("declares_16384_square.png", "background_title.jpg")})
+    {
+        fs::remove(textures / "ui" / name);
+        fs::copy_file(found / damaged, textures / "ui" / name);
+    }
+    start();
+    EXPECT_EQ(GameProcess::iconSize(display, window), std::make_pair(0, 0));
+    EXPECT_GT(scan(shot("title_screen_damaged.png"), PromptTop, PromptBottom, white).count, 500);
+    EXPECT_EQ(closeAndWait(), 0);
+}
 } // namespace
