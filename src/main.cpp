@@ -1,6 +1,5 @@
 #include "DisplayCheck.hpp"
 #include "Game.hpp"
-#include "GameHooks.hpp"
 #include "GameStates.hpp"
 
 #include <exception>
@@ -17,8 +16,6 @@ int main()
         std::cerr << "Quarrowind: cannot open the X display (is DISPLAY set?)" << std::endl;
         return 1;
     }
-
-    GameHooks::install();
 
     // There is no console window to hide on this platform.
     try
