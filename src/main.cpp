@@ -1,7 +1,6 @@
 #include "AudioOutput.hpp"
 #include "DisplayCheck.hpp"
 #include "Game.hpp"
-#include "GameHooks.hpp"
 #include "GameStates.hpp"
 
 #include <exception>
@@ -22,7 +21,6 @@ int main()
     // Without a sound device the game runs silent instead of failing at
     // every sound.
     AudioOutput::detect();
-    GameHooks::install();
 
     // There is no console window to hide on this platform.
     try

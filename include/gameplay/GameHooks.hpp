@@ -6,8 +6,8 @@
 
 // Connects the collision bodies and the scene nodes to the game: the
 // behaviours of players, enemies and items, and the run's records that a
-// body's life and a node's relay read and change. Installed once at start,
-// before any room is built.
+// body's life and a node's relay read and change. Each room's game state
+// hands its own to the room's world and scene.
 class GameHooks : public BodyHooks, public NodeHooks
 {
 public:
@@ -22,8 +22,6 @@ public:
     bool takeInvincibleEnded() override;
     bool spawnProtectionCancelled() const override;
     void clearSpawnProtectionCancel() override;
-
-    static void install();
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "AudioController.hpp"
 #include "CollisionWorld.hpp"
 #include "CommandQueue.hpp"
+#include "GameHooks.hpp"
 #include "Map.hpp"
 #include "MapController.hpp"
 #include "NpcController.hpp"
@@ -88,6 +89,7 @@ private:
 
     TextureResource& m_textures;
     ShaderResource& m_shaders;
+    GameHooks m_hooks; // before the scene and the world, which ask it
     Scene m_scene;
     CommandQueue m_commandQueue;
     CollisionWorld m_world;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class NodeHooks;
 class Scene;
 struct Camera;
 
@@ -100,6 +101,8 @@ protected:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
 private:
+    // The scene's, or the neutral ones outside a scene.
+    const NodeHooks& hooks() const;
     sf::Vector2f getBodyCentre() const;
     void relayNodeEvent(Notification notification);
     void relayPlayerEvent(Notification notification);

@@ -5,8 +5,9 @@
 #include <random>
 
 // What a node's relay asks of the game that runs it: the lives left once a
-// death has been counted, and what touching an item gives. Without installed
-// hooks a death leaves a life in reserve and items give nothing.
+// death has been counted, and what touching an item gives. A node asks the
+// hooks of its scene; a scene given none, and a node in no scene, use the
+// neutral ones: a death leaves a life in reserve and items give nothing.
 class NodeHooks
 {
 public:
@@ -20,9 +21,8 @@ public:
     // is one, comes from the generator.
     virtual std::int32_t pickUpCode(std::int32_t itemType, std::mt19937& generator) const;
 
-    // The hooks every node uses from now on; null puts back the empty ones.
-    static void install(NodeHooks* hooks);
-    static NodeHooks& current();
+    // The neutral hooks; they keep no state.
+    static const NodeHooks& neutral();
 };
 
 #endif

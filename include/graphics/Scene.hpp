@@ -4,6 +4,7 @@
 #include "Camera.hpp"
 #include "Light.hpp"
 #include "Node.hpp"
+#include "NodeHooks.hpp"
 #include "Observer.hpp"
 #include "ShaderResource.hpp"
 #include "Subject.hpp"
@@ -37,7 +38,8 @@ PointLightUniforms packPointLights(const std::vector<Light>& lights);
 // The root of a room's tree and its lighting: seven layers drawn in order, a
 // sun, an ambient colour and up to twenty point lights, written once per step
 // into every registered lighting program. Nodes that report their death are
-// removed at the end of the step.
+// removed at the end of the step. Its nodes ask the game through the
+// scene's hooks.
 class Scene : public sf::Drawable, public Observer, public Subject, private sf::NonCopyable
 {
 public:
@@ -56,7 +58,10 @@ public:
     static constexpr std::size_t MaxLights = 20;
     static constexpr std::size_t ShaderLights = 6;
 
+    // With the neutral hooks: a scene of no game.
     Scene();
+    // The hooks must outlive the scene.
+    explicit Scene(const NodeHooks& hooks);
     ~Scene() override;
 
     void addLayer(Node::Ptr node);
@@ -86,6 +91,7 @@ public:
 
     Camera* getCamera() const { return m_camera; }
     void setCamera(Camera* camera) { m_camera = camera; }
+    const NodeHooks& getHooks() const { return *m_hooks; }
 
 protected:
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
@@ -93,6 +99,7 @@ protected:
 private:
     void notifyAdded(const Node& node);
 
+    const NodeHooks* m_hooks;
     std::vector<Node::Ptr> m_layers;
     Camera* m_camera;
     Light m_sun;

@@ -133,6 +133,16 @@ public:
     void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
 };
 
+// A body of a kind the game defines (player, enemy, item) in a world that
+// was given no game: velocity and gravity move it, and it touches nothing.
+class InertBehaviour : public BodyBehaviour
+{
+public:
+    explicit InertBehaviour(CollisionWorld::Body* b);
+    void update(float dt) override;
+    void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
+};
+
 // The hat
 class FreeFormBehaviour : public BodyBehaviour
 {

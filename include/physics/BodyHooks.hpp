@@ -10,14 +10,14 @@ class BodyBehaviour;
 // What a body needs from the game that runs it: the first behaviour of the
 // kinds the game defines (players, enemies, items), and the run's records
 // that a body's life reads and changes. The world itself defines blocks,
-// solids, water and the hat. Without installed hooks a body of the game's
-// kinds cannot be made, and the records read as empty.
+// solids, water and the hat. A world is given its hooks when it is made; the
+// neutral ones, used where none are given, make the game's kinds inert
+// (InertBehaviour) and read the records as empty.
 class BodyHooks
 {
 public:
     virtual ~BodyHooks() = default;
 
-    // Null for a type the game does not know.
     virtual std::unique_ptr<BodyBehaviour> makeFirstBehaviour(CollisionWorld::Body& body);
     // A new player body starts invincible.
     virtual bool playerStartsInvincible() const;
@@ -32,9 +32,8 @@ public:
     virtual bool spawnProtectionCancelled() const;
     virtual void clearSpawnProtectionCancel();
 
-    // The hooks every body uses from now on; null puts back the empty ones.
-    static void install(BodyHooks* hooks);
-    static BodyHooks& current();
+    // The neutral hooks; they keep no state.
+    static BodyHooks& neutral();
 };
 
 #endif

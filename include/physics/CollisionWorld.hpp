@@ -15,6 +15,7 @@
 #include <vector>
 
 class BodyBehaviour;
+class BodyHooks;
 class BodyOwner;
 
 // Axis and depth of one overlap; the normal points from the pair's first
@@ -27,19 +28,24 @@ struct Manifold
 
 // The room's boxes. Each step finds the overlapping pairs, tells both
 // behaviours of every pair, adds gravity and lets every body move. All game
-// physics lives in the behaviours; the world only orders the work.
+// physics lives in the behaviours; the world only orders the work. Its
+// bodies reach the game that runs them through the world's hooks.
 class CollisionWorld : private sf::NonCopyable
 {
 public:
     class Body;
 
-    CollisionWorld() = default;
+    // With the neutral hooks: a world of no game.
+    CollisionWorld();
+    // The hooks must outlive the world.
+    explicit CollisionWorld(BodyHooks& hooks);
     ~CollisionWorld();
 
     void setGravity(sf::Vector2f gravity) { m_gravity = gravity; }
     sf::Vector2f getGravity() const { return m_gravity; }
 
-    // The world owns the new body; bodies keep their creation order.
+    // The world owns the new body, made with the world's hooks; bodies keep
+    // their creation order.
     Body* addBody(std::uint32_t type, sf::Vector2f size, std::int32_t value);
     void step(float dt);
 
@@ -57,6 +63,7 @@ private:
     std::vector<std::unique_ptr<Body>> m_bodies;
     std::vector<std::pair<Body*, Body*>> m_pairs;
     sf::Vector2f m_gravity;
+    BodyHooks* m_hooks;
 };
 
 class CollisionWorld::Body : public Subject, public Deletable, private sf::NonCopyable
@@ -80,8 +87,10 @@ public:
     using AttachedBodies = std::map<Body*, sf::Vector2f, CreationOrder>;
 
     // The type picks the first behaviour and the constants; an unknown type
-    // stops the program.
+    // stops the program. The hooks (the neutral ones when none are given)
+    // must outlive the body.
     Body(std::uint32_t type, sf::Vector2f size, std::int32_t value);
+    Body(std::uint32_t type, sf::Vector2f size, std::int32_t value, BodyHooks& hooks);
     ~Body() override;
 
     // Places the box (rect, foot sensor) and the owner that shows it.
@@ -176,6 +185,7 @@ private:
     void reportDeath();
 
     std::uint32_t m_type;
+    BodyHooks* m_hooks;
     std::unique_ptr<BodyBehaviour> m_behaviour;
     std::unique_ptr<BodyBehaviour> m_pending;
     sf::Vector2f m_velocity;

@@ -74,10 +74,3 @@ std::int32_t GameHooks::pickUpCode(std::int32_t itemType, std::mt19937& generato
 {
     return PickUpCode::fromItemType(itemType, generator);
 }
-
-void GameHooks::install()
-{
-    static GameHooks hooks;
-    BodyHooks::install(&hooks);
-    NodeHooks::install(&hooks);
-}

@@ -33,6 +33,11 @@ Node::~Node()
     }
 }
 
+const NodeHooks& Node::hooks() const
+{
+    return m_scene ? m_scene->getHooks() : NodeHooks::neutral();
+}
+
 void Node::seedRandom(std::uint32_t seed)
 {
     Util::Random::seed(seed);
@@ -222,14 +227,14 @@ void Node::relayNodeEvent(Notification notification)
         if (m_category == Category::PlayerOne)
         {
             // The HUD has counted this death during the relay above.
-            Notification death = Notification::player(NodeHooks::current().livesLeft() < 0
+            Notification death = Notification::player(hooks().livesLeft() < 0
                                                           ? Notification::PlayerAction::DiedGameOver
                                                           : Notification::PlayerAction::Died,
                                                       1);
             death.payload.player.position = centre;
             notify(death);
             // Asked again: the death's own listeners may have changed it.
-            if (NodeHooks::current().livesLeft() == 0)
+            if (hooks().livesLeft() == 0)
             {
                 Notification alarm = Notification::request(Category::Sound);
                 alarm.payload.request.soundId = SoundIds::AlarmLastLife;
@@ -279,7 +284,7 @@ void Node::relayPickUp(const Notification& contact)
     if (!m_pickUpFilter.accept(SteadyClock::now()))
         return;
     const std::int32_t itemType = contact.payload.node.otherSubType;
-    const std::int32_t code = NodeHooks::current().pickUpCode(itemType, Util::Random::fileGenerator);
+    const std::int32_t code = hooks().pickUpCode(itemType, Util::Random::fileGenerator);
     if (code == NodeHooks::NoPickUp)
         return;
     Notification pickUp = Notification::player(Notification::PlayerAction::PickUp,

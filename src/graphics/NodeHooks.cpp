@@ -1,11 +1,5 @@
 #include "NodeHooks.hpp"
 
-namespace
-{
-NodeHooks emptyHooks;
-NodeHooks* installed = &emptyHooks;
-} // namespace
-
 std::int32_t NodeHooks::livesLeft() const
 {
     return 1;
@@ -16,12 +10,8 @@ std::int32_t NodeHooks::pickUpCode(std::int32_t, std::mt19937&) const
     return NoPickUp;
 }
 
-void NodeHooks::install(NodeHooks* hooks)
+const NodeHooks& NodeHooks::neutral()
 {
-    installed = hooks ? hooks : &emptyHooks;
-}
-
-NodeHooks& NodeHooks::current()
-{
-    return *installed;
+    static const NodeHooks hooks;
+    return hooks;
 }

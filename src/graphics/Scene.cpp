@@ -59,8 +59,13 @@ PointLightUniforms packPointLights(const std::vector<Light>& lights)
     };
 }
 
-Scene::Scene()
-    : m_camera(&defaultCamera)
+Scene::Scene() : Scene(NodeHooks::neutral())
+{
+}
+
+Scene::Scene(const NodeHooks& hooks)
+    : m_hooks(&hooks)
+    , m_camera(&defaultCamera)
     , m_sun(sunPosition, sf::Vector3f(0.01f, 0.049f, 0.4f), 1.f)
     , m_sunDirection(sunPosition - sf::Vector3f(960.f, 540.f, 0.f))
     , m_ambient(0.2f, 0.2f, 0.2f)

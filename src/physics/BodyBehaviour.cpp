@@ -377,6 +377,18 @@ void SolidBehaviour::onCollision(const Manifold&, Body&)
 {
 }
 
+InertBehaviour::InertBehaviour(Body* b) : BodyBehaviour(b)
+{
+}
+
+void InertBehaviour::update(float)
+{
+}
+
+void InertBehaviour::onCollision(const Manifold&, Body&)
+{
+}
+
 // ---------------------------------------------------------------- the hat
 
 float FreeFormBehaviour::damping() const

@@ -2,15 +2,9 @@
 
 #include "BodyBehaviour.hpp"
 
-namespace
+std::unique_ptr<BodyBehaviour> BodyHooks::makeFirstBehaviour(CollisionWorld::Body& body)
 {
-BodyHooks emptyHooks;
-BodyHooks* installed = &emptyHooks;
-} // namespace
-
-std::unique_ptr<BodyBehaviour> BodyHooks::makeFirstBehaviour(CollisionWorld::Body&)
-{
-    return nullptr;
+    return std::make_unique<InertBehaviour>(&body);
 }
 
 bool BodyHooks::playerStartsInvincible() const
@@ -46,12 +40,8 @@ void BodyHooks::clearSpawnProtectionCancel()
 {
 }
 
-void BodyHooks::install(BodyHooks* hooks)
+BodyHooks& BodyHooks::neutral()
 {
-    installed = hooks ? hooks : &emptyHooks;
-}
-
-BodyHooks& BodyHooks::current()
-{
-    return *installed;
+    static BodyHooks hooks;
+    return hooks;
 }

@@ -28,7 +28,12 @@ void CollisionWorld::Body::seedRandom(std::uint32_t seed)
 }
 
 CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t value)
-    : m_type(type), m_halfSize(size / 2.f), m_sensorWidth(size.x), m_value(value),
+    : Body(type, size, value, BodyHooks::neutral())
+{
+}
+
+CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t value, BodyHooks& hooks)
+    : m_type(type), m_hooks(&hooks), m_halfSize(size / 2.f), m_sensorWidth(size.x), m_value(value),
       m_creationIndex(nextCreationIndex++)
 {
     switch (type)
@@ -42,10 +47,10 @@ CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t v
         break;
     case Player:
         m_spawnProtection = true;
-        m_protected = BodyHooks::current().playerStartsInvincible();
+        m_protected = m_hooks->playerStartsInvincible();
         m_sensorWidth = size.x / 2.f;
         m_sensorOffset = size.x / 4.f;
-        m_behaviour = BodyHooks::current().makeFirstBehaviour(*this);
+        m_behaviour = m_hooks->makeFirstBehaviour(*this);
         break;
     case Npc:
         m_gravityScale = 0.15f;
@@ -59,14 +64,14 @@ CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t v
         {
             m_jumper = true;
         }
-        if (BodyHooks::current().takeImmortal())
+        if (m_hooks->takeImmortal())
             m_immortal = true;
-        else if (BodyHooks::current().takeMutant())
+        else if (m_hooks->takeMutant())
             m_mutant = true;
-        m_behaviour = BodyHooks::current().makeFirstBehaviour(*this);
+        m_behaviour = m_hooks->makeFirstBehaviour(*this);
         break;
     case Item:
-        m_behaviour = BodyHooks::current().makeFirstBehaviour(*this);
+        m_behaviour = m_hooks->makeFirstBehaviour(*this);
         break;
     case Water:
         m_gravityScale = 0.f;
@@ -185,7 +190,7 @@ void CollisionWorld::Body::kill()
     if (m_dead || m_spawnProtection || m_protected)
         return;
     if (m_mutant)
-        BodyHooks::current().mutantKilled();
+        m_hooks->mutantKilled();
     reportDeath();
 }
 
@@ -260,18 +265,18 @@ void CollisionWorld::Body::update(float dt)
     else if (m_energy < m_maxEnergy)
         m_energy += dt * m_maxEnergy;
 
-    if (BodyHooks::current().takeInvincibleEnded())
+    if (m_hooks->takeInvincibleEnded())
         m_protected = false;
 
     if (m_spawnProtection)
     {
         m_protectionTime += dt;
         const float limit = m_longProtection ? LongProtectionSeconds : SpawnProtectionSeconds;
-        if (m_protectionTime > limit || BodyHooks::current().spawnProtectionCancelled())
+        if (m_protectionTime > limit || m_hooks->spawnProtectionCancelled())
         {
             m_spawnProtection = false;
             m_longProtection = false;
-            BodyHooks::current().clearSpawnProtectionCancel();
+            m_hooks->clearSpawnProtectionCancel();
             Notification ended = Notification::node(Notification::NodeAction::ProtectionEnded);
             ended.payload.node.position = m_position;
             notify(this, ended);

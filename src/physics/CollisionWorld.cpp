@@ -1,8 +1,17 @@
 #include "CollisionWorld.hpp"
 
 #include "BodyBehaviour.hpp"
+#include "BodyHooks.hpp"
 
 #include <algorithm>
+
+CollisionWorld::CollisionWorld() : CollisionWorld(BodyHooks::neutral())
+{
+}
+
+CollisionWorld::CollisionWorld(BodyHooks& hooks) : m_hooks(&hooks)
+{
+}
 
 CollisionWorld::~CollisionWorld()
 {
@@ -12,7 +21,7 @@ CollisionWorld::~CollisionWorld()
 
 CollisionWorld::Body* CollisionWorld::addBody(std::uint32_t type, sf::Vector2f size, std::int32_t value)
 {
-    m_bodies.push_back(std::make_unique<Body>(type, size, value));
+    m_bodies.push_back(std::make_unique<Body>(type, size, value, *m_hooks));
     return m_bodies.back().get();
 }
 

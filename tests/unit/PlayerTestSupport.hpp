@@ -233,9 +233,10 @@ protected:
         return count;
     }
 
-    Scene scene;
+    GameHooks hooks;
+    Scene scene{hooks};
     CommandQueue queue;
-    CollisionWorld world;
+    CollisionWorld world{hooks};
     FakeClock clock;
     FakeInput input;
     Recorder heard; // what player one's node sends

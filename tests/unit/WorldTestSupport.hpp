@@ -3,12 +3,14 @@
 
 #include "BodyBehaviour.hpp"
 #include "CollisionWorld.hpp"
+#include "GameHooks.hpp"
 #include "GameProgress.hpp"
 #include "Node.hpp"
 #include "Notification.hpp"
 #include "NpcBehaviour.hpp"
 #include "Observer.hpp"
 #include "PlayerBehaviour.hpp"
+#include "Scene.hpp"
 #include "SteadyClock.hpp"
 #include "Subject.hpp"
 
@@ -161,12 +163,16 @@ public:
     void onCollision(const Manifold&, CollisionWorld::Body&) override {}
 };
 
-// A small room: a world with the game's gravity, and nodes for its bodies,
-// each with a recorder of what the node relays.
+// A small room: a world with the game's gravity and hooks, and nodes for its
+// bodies, each with a recorder of what the node relays.
 class WorldTest : public ::testing::Test
 {
 protected:
     static constexpr float Dt = 1.f / 60.f;
+
+    WorldTest() : WorldTest(gameHooks) {}
+    // A world whose bodies ask the given hooks; the nodes still ask the game's.
+    explicit WorldTest(BodyHooks& bodyHooks) : world(bodyHooks), m_bodyHooks(bodyHooks) {}
 
     struct Thing
     {
@@ -201,6 +207,9 @@ protected:
         node->setCategory(category);
         node->setSubType(subType);
         node->setDrawable(&m_picture);
+        // Of the scene, for its hooks, but in none of its layers: the test
+        // keeps the node.
+        node->setScene(&scene);
         CollisionWorld::Body* body = world.addBody(type, size, subType);
         node->setCollisionBody(body);
         m_recorders.push_back(std::make_unique<Recorder>());
@@ -241,7 +250,7 @@ protected:
         m_nodes.clear();
         m_recorders.clear();
         world.~CollisionWorld();
-        new (&world) CollisionWorld();
+        new (&world) CollisionWorld(m_bodyHooks);
         world.setGravity({0.f, 70.f});
         PlayerBehaviour::resetShared();
     }
@@ -264,9 +273,12 @@ protected:
         }
     }
 
+    GameHooks gameHooks;
     CollisionWorld world;
+    Scene scene{gameHooks};
 
 private:
+    BodyHooks& m_bodyHooks;
     NoDrawing m_picture;
     std::vector<std::unique_ptr<Recorder>> m_recorders;
     std::vector<std::unique_ptr<Node>> m_nodes;

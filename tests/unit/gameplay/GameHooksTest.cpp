@@ -25,7 +25,7 @@ TEST_F(GameHooksTest, EnemyBodiesDrawOnTheRunsBudgets)
     std::vector<std::pair<bool, bool>> kinds;
     for (int i = 0; i < 4; ++i)
     {
-        Body enemy(Body::Npc, {43.f, 64.f}, 0);
+        Body enemy(Body::Npc, {43.f, 64.f}, 0, gameHooks);
         kinds.emplace_back(enemy.isImmortal(), enemy.isMutant());
     }
     EXPECT_EQ(kinds, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}, {false, true}, {false, false}}));

@@ -1,5 +1,6 @@
 #include "BodyBehaviour.hpp"
 #include "Category.hpp"
+#include "GameHooks.hpp"
 #include "GameProgress.hpp"
 #include "ItemType.hpp"
 #include "Node.hpp"
@@ -332,7 +333,8 @@ TEST_F(PlayerBehaviourTest, LosingTheGroundEndsADragAndFalls)
 
 TEST(PlayerBehaviourAir, NoJumpWithoutFootContact)
 {
-    Body body(Body::Player, {40.f, 64.f}, 0);
+    GameHooks game;
+    Body body(Body::Player, {40.f, 64.f}, 0, game);
     EXPECT_EQ(body.getBehaviour().filterImpulse({5.f, -900.f}), sf::Vector2f(5.f, 0.f));
     body.addFootContact(Body::Block);
     EXPECT_EQ(body.getBehaviour().filterImpulse({5.f, -900.f}), sf::Vector2f(5.f, -900.f));

@@ -2,9 +2,9 @@
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
 #include "CommandQueue.hpp"
-#include "GameProgress.hpp"
 #include "ItemType.hpp"
 #include "Node.hpp"
+#include "NodeHooks.hpp"
 #include "Scene.hpp"
 #include "WorldTestSupport.hpp"
 
@@ -20,16 +20,29 @@ namespace
 using NodeAction = Notification::NodeAction;
 using PlayerAction = Notification::PlayerAction;
 
+// The run as a node's relay asks it: the lives left, and the game's codes
+// for the items touched.
+class RunHooks : public NodeHooks
+{
+public:
+    std::int32_t livesLeft() const override { return lives; }
+    std::int32_t pickUpCode(std::int32_t itemType, std::mt19937& generator) const override
+    {
+        return PickUpCode::fromItemType(itemType, generator);
+    }
+
+    std::int32_t lives = 1;
+};
+
 class NodeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { GameProgress::resetToProgramStart(); }
-    void TearDown() override { GameProgress::resetToProgramStart(); }
-
-    // A node with a 40 x 60 body whose top-left is (100, 200): centre (120, 230).
+    // A node of the scene, outside its layers, with a 40 x 60 body whose
+    // top-left is (100, 200): centre (120, 230).
     Node& nodeWithBody(std::uint32_t category, std::uint32_t bodyType = CollisionWorld::Body::Block)
     {
         m_node = std::make_unique<Node>("subject");
+        m_node->setScene(&scene);
         m_node->setCategory(category);
         m_node->setPosition(100.f, 200.f);
         m_body = std::make_unique<CollisionWorld::Body>(bodyType, sf::Vector2f(40.f, 60.f), 0);
@@ -43,6 +56,8 @@ protected:
         m_body->notify(m_body.get(), notification);
     }
 
+    RunHooks run;
+    Scene scene{run};
     test::Recorder recorder;
     std::unique_ptr<CollisionWorld::Body> m_body;
     std::unique_ptr<Node> m_node;
@@ -306,8 +321,10 @@ TEST_F(NodeTest, DiedRelayOfPlayerOneAfterTheHudCountedTheDeath)
         void onNotify(const Subject*, const Notification& n) override
         {
             if (n.isNode(NodeAction::Died) && n.payload.node.category == Category::PlayerOne)
-                --GameProgress::lives;
+                --run.lives;
         }
+        explicit LifeCounter(RunHooks& run) : run(run) {}
+        RunHooks& run;
     };
     struct Case
     {
@@ -323,10 +340,10 @@ TEST_F(NodeTest, DiedRelayOfPlayerOneAfterTheHudCountedTheDeath)
     for (const Case& c : cases)
     {
         recorder.entries.clear();
-        LifeCounter hud;
+        LifeCounter hud(run);
         Node& node = nodeWithBody(Category::PlayerOne);
         node.addObserver(&hud);
-        GameProgress::lives = c.livesBefore;
+        run.lives = c.livesBefore;
 
         bodySends(Notification::node(NodeAction::Died));
 
@@ -354,7 +371,7 @@ TEST_F(NodeTest, DiedRelayOfPlayerOneAfterTheHudCountedTheDeath)
 
 TEST_F(NodeTest, DiedOfAnyOtherNodeIsOnlyRelayed)
 {
-    GameProgress::lives = 0;
+    run.lives = 0;
     nodeWithBody(Category::PlayerOne | Category::PlayerTwo);
     bodySends(Notification::node(NodeAction::Died));
     ASSERT_EQ(recorder.entries.size(), 1u);
@@ -514,6 +531,20 @@ TEST_F(NodeTest, SurpriseDrawsFromTheSeededGenerator)
         }
     }
     EXPECT_EQ(first, second);
+}
+
+TEST_F(NodeTest, OutsideASceneTheRelayAsksNoGame)
+{
+    test::FakeClock clock;
+    run.lives = -1;
+    Node& node = nodeWithBody(Category::PlayerOne, CollisionWorld::Body::Player);
+    node.setScene(nullptr);
+
+    bodySends(itemContact(ItemType::Teleporter));
+    EXPECT_TRUE(recorder.entries.empty()) << "items give nothing";
+    bodySends(Notification::node(NodeAction::Died));
+    ASSERT_EQ(recorder.entries.size(), 2u) << "no last-life alarm";
+    EXPECT_TRUE(recorder.entries[1].notification.isPlayer(PlayerAction::Died)) << "a life is left in reserve";
 }
 
 TEST(NodeDeathTest, RelayWithoutBodyStops)

@@ -1,7 +1,7 @@
 #include "BodyBehaviour.hpp"
-#include "BodyHooks.hpp"
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
+#include "GameHooks.hpp"
 #include "GameProgress.hpp"
 #include "Node.hpp"
 #include "NpcBehaviour.hpp"
@@ -22,20 +22,11 @@ namespace
 using Body = CollisionWorld::Body;
 using NodeAction = Notification::NodeAction;
 
-// The run's records as the bodies see them, kept here for the test's
-// lifetime instead of in the game's records; the first behaviours of the
-// game's kinds still come from the hooks installed before.
-class RunRecords : public BodyHooks
+// The run's records as the bodies see them, kept here instead of in the
+// game's records; the first behaviours of the game's kinds are the game's.
+class RunRecords : public GameHooks
 {
 public:
-    RunRecords()
-        : m_game(BodyHooks::current())
-    {
-        BodyHooks::install(this);
-    }
-    ~RunRecords() override { BodyHooks::install(&m_game); }
-
-    std::unique_ptr<BodyBehaviour> makeFirstBehaviour(Body& body) override { return m_game.makeFirstBehaviour(body); }
     bool playerStartsInvincible() const override { return invincible; }
     bool takeImmortal() override { return take(immortalBudget); }
     bool takeMutant() override { return take(mutantBudget); }
@@ -64,8 +55,19 @@ private:
         --budget;
         return true;
     }
+};
 
-    BodyHooks& m_game;
+// A small room whose bodies keep the run's records in the fixture. The
+// records come first, so they outlive the room.
+struct RecordsFirst
+{
+    RunRecords records;
+};
+
+class RecordedRoom : protected RecordsFirst, public test::WorldTest
+{
+protected:
+    RecordedRoom() : test::WorldTest(records) {}
 };
 
 TEST(Manifold, FromTheOverlapOfTheTwoBoxes)
@@ -252,7 +254,7 @@ TEST_F(StepOrder, DeletedBodiesGoAtTheStartOfTheNextStep)
                                              "update a v.y=0", "update c v.y=0"}));
 }
 
-class BodyUpdate : public test::WorldTest
+class BodyUpdate : public RecordedRoom
 {
 };
 
@@ -376,7 +378,6 @@ TEST_F(BodyUpdate, SpawnProtectionEndsOnceAfterFourOrTwentySeconds)
 
 TEST_F(BodyUpdate, RoomChangeFlagsAreConsumedByTheFirstBodyUpdated)
 {
-    RunRecords records;
     records.invincible = true;
     Thing player = add(Body::Player, {500.f, 500.f}, {40.f, 64.f}, Category::PlayerOne);
     Thing other = add(Body::Block, {800.f, 500.f}, {40.f, 40.f}, Category::Block);
@@ -398,7 +399,6 @@ TEST_F(BodyUpdate, RoomChangeFlagsAreConsumedByTheFirstBodyUpdated)
 
 TEST_F(BodyUpdate, CancelWaitsForABodyInSpawnProtection)
 {
-    RunRecords records;
     Thing block = add(Body::Block, {800.f, 500.f}, {40.f, 40.f}, Category::Block);
     Thing player = add(Body::Player, {500.f, 500.f}, {40.f, 64.f}, Category::PlayerOne);
     records.spawnProtectionCancel = true;
@@ -463,7 +463,7 @@ TEST(EnemyKinds, DrawnFromTheSeededGeneratorThenTheBudgets)
     std::mt19937 mirror(2024);
     for (int i = 0; i < 200; ++i)
     {
-        Body enemy(Body::Npc, {43.f, 64.f}, 0);
+        Body enemy(Body::Npc, {43.f, 64.f}, 0, records);
         const int first = std::uniform_int_distribution<int>(1, 100)(mirror);
         bool ledges = true, jumper = false;
         if (first < 20)
@@ -481,7 +481,7 @@ TEST(EnemyKinds, DrawnFromTheSeededGeneratorThenTheBudgets)
     std::vector<std::pair<bool, bool>> kinds;
     for (int i = 0; i < 4; ++i)
     {
-        Body enemy(Body::Npc, {43.f, 64.f}, 0);
+        Body enemy(Body::Npc, {43.f, 64.f}, 0, records);
         kinds.emplace_back(enemy.isImmortal(), enemy.isMutant());
     }
     EXPECT_EQ(kinds, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}, {false, true}, {false, false}}));
@@ -490,7 +490,7 @@ TEST(EnemyKinds, DrawnFromTheSeededGeneratorThenTheBudgets)
     GameProgress::resetToProgramStart();
 }
 
-class Killing : public test::WorldTest
+class Killing : public RecordedRoom
 {
 };
 
@@ -519,7 +519,6 @@ TEST_F(Killing, KillRespectsProtectionForceKillDoesNot)
 
 TEST_F(Killing, ReentrantKillFromTheDeathReportReportsNothingMore)
 {
-    RunRecords records;
     Thing enemy = add(Body::Npc, {500.f, 500.f}, {43.f, 64.f}, Category::Npc);
     enemy.body->setMutant(true);
     // An observer that answers a death by killing again, as a crush and a
@@ -709,7 +708,7 @@ protected:
     std::vector<float> run()
     {
         RunRecords records;
-        CollisionWorld room;
+        CollisionWorld room(records);
         room.setGravity({0.f, 70.f});
         GameProgress::resetToProgramStart();
         PlayerBehaviour::resetShared();

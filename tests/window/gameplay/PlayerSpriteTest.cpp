@@ -7,6 +7,7 @@
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
 #include "CommandQueue.hpp"
+#include "GameHooks.hpp"
 #include "GameProgress.hpp"
 #include "ItemType.hpp"
 #include "Node.hpp"
@@ -87,7 +88,8 @@ protected:
     TextureResource textures;
     ShaderResource shaders;
     CommandQueue queue;
-    CollisionWorld world;
+    GameHooks hooks;
+    CollisionWorld world{hooks};
     ScriptedInput input;
     std::vector<std::unique_ptr<Node>> nodes;
 
