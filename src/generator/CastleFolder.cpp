@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,36 @@ bool writeMarker(const std::string& folder, const char* text)
         return true;
     std::cerr << "ERROR: " << problem << std::endl;
     return false;
+}
+
+// Everything but the marker first: a folder that will not go all the way
+// stays known as the game's, to be taken away another time. A link is
+// removed, never followed.
+bool removeGameFolder(const std::string& folder, std::string& problem)
+{
+    if (!isRealFolder(folder))
+        return DiskWrites::removeAll(folder, problem);
+    std::vector<std::string> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename() != CastleFolder::MarkerFile)
+            entries.push_back(it->path().string());
+    if (error)
+    {
+        problem = "cannot list " + folder + ": " + error.message();
+        return false;
+    }
+    bool removed = true;
+    for (const std::string& entry : entries)
+    {
+        std::string failed;
+        if (!DiskWrites::removeAll(entry, failed) && removed)
+        {
+            problem = failed;
+            removed = false;
+        }
+    }
+    return removed && DiskWrites::removeAll(folder, problem);
 }
 
 bool completeCastle(const std::string& folder)
@@ -155,6 +186,11 @@ bool CastleFolder::recover()
     }
     DiskWrites::syncFolder(DiskWrites::folderOf(m_folder), problem);
     std::cout << "The castle folder " << m_folder << " was missing: put back the castle from " << chosen << std::endl;
+    // The new castle was in: what the swap had still to do is done.
+    if (chosen == m_staging)
+        for (int index = 1; index <= MaxRetiredNames; ++index)
+            if (madeByGame(retiredName(index)) && !removeGameFolder(retiredName(index), problem))
+                std::cerr << "Warning: An old castle is left behind: " << problem << std::endl;
     return true;
 }
 
@@ -177,7 +213,7 @@ bool CastleFolder::begin()
                       << "is written until it is moved away." << std::endl;
             return false;
         }
-        if (!DiskWrites::removeAll(m_staging, problem))
+        if (!removeGameFolder(m_staging, problem))
         {
             std::cerr << "ERROR: " << problem << std::endl;
             return false;
@@ -232,7 +268,7 @@ std::string CastleFolder::freeRetiredName() const
             return std::string();
         }
         std::string problem;
-        if (DiskWrites::removeAll(name, problem))
+        if (removeGameFolder(name, problem))
             return name;
         std::cerr << "Warning: An old castle is left behind: " << problem << std::endl;
     }
@@ -283,7 +319,7 @@ bool CastleFolder::commit()
     if (!DiskWrites::syncFolder(DiskWrites::folderOf(m_folder), problem))
         std::cerr << "Warning: " << problem << std::endl;
     // The new castle stands; an old one that will not go is only untidy.
-    if (hadCastle && !DiskWrites::removeAll(retired, problem))
+    if (hadCastle && !removeGameFolder(retired, problem))
         std::cerr << "Warning: An old castle is left behind: " << problem << std::endl;
     return true;
 }
@@ -294,6 +330,6 @@ void CastleFolder::abandon()
         return;
     m_open = false;
     std::string problem;
-    if (!DiskWrites::removeAll(m_staging, problem))
+    if (!removeGameFolder(m_staging, problem))
         std::cerr << "ERROR: " << problem << std::endl;
 }

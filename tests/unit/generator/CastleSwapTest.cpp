@@ -192,8 +192,9 @@ TEST_F(CastleSwapTest, ACastleCaughtBetweenItsMovesIsPutBack)
         EXPECT_TRUE(recovered);
         EXPECT_EQ(snapshot(castle), castleFiles(test.expected));
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find(test.expected == std::string("new") ? "current.new" : "current.old"), std::string::npos)
-            << said;
+        const bool fresh = test.expected == std::string("new");
+        EXPECT_NE(said.find(fresh ? "current.new" : "current.old"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(beside(".old"))) << "moved in, or taken away as the swap would have done";
     }
 
     // A castle that stands is left alone, and a generation mends first.
@@ -263,13 +264,15 @@ TEST_F(CastleSwapTest, AnOldCastleThatWillNotGoIsLeftAndTheNextOneStillComes)
 {
     ASSERT_TRUE(makeCastle("first"));
     {
-        // As in a castle folder without write permission.
+        // As in a castle folder without write permission: what it holds
+        // will not go.
         DiskFault fault(DiskFault::removeFails(
-            [](const std::string& path) { return DiskFault::endsWith(path, "current.old"); }));
+            [](const std::string& path) { return path.find("/current.old/") != std::string::npos; }));
         testing::internal::CaptureStderr();
         ASSERT_TRUE(makeCastle("second"));
         EXPECT_NE(testing::internal::GetCapturedStderr().find("left behind"), std::string::npos);
         EXPECT_EQ(snapshot(beside(".old")), castleFiles("first"));
+        EXPECT_TRUE(CastleFolder::madeByGame(beside(".old").string())) << "still known as the game's";
 
         testing::internal::CaptureStderr();
         ASSERT_TRUE(makeCastle("third"));
