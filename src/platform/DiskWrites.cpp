@@ -111,7 +111,8 @@ bool DiskWrites::replaceFile(const std::string& path, const std::string& text, s
     const std::string temporary = path + ".new";
     // What a save that was cut short left: a link there is taken away, not
     // followed, and a read-only file does not stop the save.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+    struct stat leftover;
+    if (::lstat(temporary.c_str(), &leftover) == 0 && ::unlink(temporary.c_str()) != 0)
     {
         problem = failure("cannot remove", temporary, errno);
         return false;
