@@ -66,6 +66,12 @@ public:
     void handleEvent(const sf::Event& event);
     void updateText();
 
+    // The words a command line gives: the part before the first double
+    // quote split at blanks, then the quoted text as one word.
+    static std::vector<std::string> lineWords(const std::string& line);
+    // A command line that gives exactly these words.
+    static std::string lineOf(const std::vector<std::string>& words);
+
     void addConfigLine(const std::string& line, bool replaceAll);
     void removeConfigLine(const std::string& line);
     // Every recorded "bind" line of this input name (lower case), whatever

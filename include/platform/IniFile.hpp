@@ -37,8 +37,8 @@ public:
     // The whole file as text, sections and keys in the order first set.
     std::string toText() const;
 
-    // Writes a new file beside the old one and renames it over it, so a
-    // failed write leaves the old file whole. False when anything failed.
+    // Replaces the file whole (see DiskWrites): a failed save leaves the old
+    // file as it was. False when anything failed.
     bool save(const std::string& path) const;
 
     bool empty() const { return m_sections.empty(); }

@@ -31,7 +31,8 @@ HighScoreList parseHighScores(const std::string& text);
 HighScoreList loadHighScores(const std::string& path = highScoreFilePath);
 
 // Ranks the list in place and writes it. The old file is replaced only by a
-// complete new one: a save that fails part-way leaves it as it was.
-void saveHighScores(HighScoreList& list, const std::string& path = highScoreFilePath);
+// complete new one: a save that fails leaves it as it was, says why on
+// standard error and answers false.
+bool saveHighScores(HighScoreList& list, const std::string& path = highScoreFilePath);
 
 #endif

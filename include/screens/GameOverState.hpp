@@ -4,6 +4,7 @@
 #include "AnimatedSprite.hpp"
 #include "DataFolder.hpp"
 #include "GameOverStatistics.hpp"
+#include "MessageBoxChoice.hpp"
 #include "State.hpp"
 #include "UIContainer.hpp"
 
@@ -32,11 +33,18 @@ public:
     static constexpr float ContinueSeconds = 7.f;
     static constexpr float StatisticsSeconds = 10.f;
 
+    // How the screen tells the player something; the game's message box
+    // unless a test answers in its place.
+    using Ask = std::function<MessageBoxAnswer(const std::string& title, const std::string& text,
+                                               MessageBoxButtons buttons, bool english)>;
+
     GameOverState(StateStack& stack, Context context);
 
     bool handleEvent(const sf::Event& event) override;
     bool update(float dt) override;
     void draw() override;
+
+    void setAsk(Ask ask) { m_ask = std::move(ask); }
 
     // Where the statistics picture of this screen is saved.
     std::string getScreenshotPath() const;
@@ -69,6 +77,7 @@ private:
     void enableContinue();
     void showStatistics();
     void continueToMenu();
+    void tellScoreNotSaved() const;
     void saveStatsScreenshot();
     // Copies the frame just drawn, so the picture holds the statistics and
     // not whatever the window showed when the button was pressed.
@@ -97,6 +106,9 @@ private:
     sf::RectangleShape m_backdrop;
     bool m_escaped;
     bool m_screenshotRequested;
+    // The player was told that the score could not be saved.
+    bool m_toldScoreNotSaved = false;
+    Ask m_ask;
 };
 
 #endif

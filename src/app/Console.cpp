@@ -2,6 +2,7 @@
 
 #include "Assert.hpp"
 #include "DataFolder.hpp"
+#include "DiskWrites.hpp"
 #include "InputMapping.hpp"
 #include "Util.hpp"
 
@@ -37,6 +38,12 @@ std::string scriptIdentity(const std::string& path)
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::canonical(path, error);
     return error ? path : canonical.string();
+}
+
+// A word that holds a blank or a quote came as the quoted text.
+bool needsQuotes(const std::string& word)
+{
+    return word.find_first_of(" \"") != std::string::npos;
 }
 
 std::string withConExtension(std::string path)
@@ -95,22 +102,7 @@ void Console::execute()
     if (m_input.empty())
         return;
 
-    std::string commandPart = m_input;
-    std::string quoted;
-    const std::size_t firstQuote = m_input.find('"');
-    if (firstQuote != std::string::npos)
-    {
-        commandPart = m_input.substr(0, firstQuote);
-        const std::size_t lastQuote = m_input.rfind('"');
-        if (lastQuote > firstQuote)
-            quoted = m_input.substr(firstQuote + 1, lastQuote - firstQuote - 1);
-    }
-
-    std::vector<std::string> words;
-    if (!commandPart.empty())
-        words = Util::String::split(commandPart);
-    if (!quoted.empty())
-        words.push_back(quoted);
+    const std::vector<std::string> words = lineWords(m_input);
     if (words.empty())
         return;
 
@@ -132,18 +124,18 @@ void Console::execute()
         else if ((item.flags & NotWhileVisible) && m_visible)
             reply.clear();
         else
-        {
-            words.erase(words.begin());
-            reply = item.command(words, item.flags);
-        }
+            reply = item.command(std::vector<std::string>(words.begin() + 1, words.end()), item.flags);
         if (!reply.empty())
             print(reply);
 
         const std::uint32_t record = Config | Changed;
         if ((item.flags & record) == record)
         {
-            removeConfigLine(commandPart);
-            addConfigLine(commandPart, (item.flags & ReplaceAll) != 0);
+            // What the command was given, not how it was typed: the script
+            // then gives the same words back at the next start.
+            const std::string line = lineOf(words);
+            removeConfigLine(line);
+            addConfigLine(line, (item.flags & ReplaceAll) != 0);
         }
     }
 
@@ -153,6 +145,40 @@ void Console::execute()
     m_input.clear();
     m_historyIndex = static_cast<std::uint8_t>(m_history.size());
     updateText();
+}
+
+std::vector<std::string> Console::lineWords(const std::string& line)
+{
+    std::string commandPart = line;
+    std::string quoted;
+    const std::size_t firstQuote = line.find('"');
+    if (firstQuote != std::string::npos)
+    {
+        commandPart = line.substr(0, firstQuote);
+        const std::size_t lastQuote = line.rfind('"');
+        if (lastQuote > firstQuote)
+            quoted = line.substr(firstQuote + 1, lastQuote - firstQuote - 1);
+    }
+    std::vector<std::string> words;
+    if (!commandPart.empty())
+        words = Util::String::split(commandPart);
+    if (!quoted.empty())
+        words.push_back(quoted);
+    return words;
+}
+
+std::string Console::lineOf(const std::vector<std::string>& words)
+{
+    std::string line;
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        if (i > 0)
+            line += ' ';
+        // Only the last word can have come quoted.
+        const bool quoted = i + 1 == words.size() && i > 0 && needsQuotes(words[i]);
+        line += quoted ? '"' + words[i] + '"' : words[i];
+    }
+    return line;
 }
 
 void Console::print(const std::string& line)
@@ -431,9 +457,7 @@ std::string Console::exec(const std::vector<std::string>& arguments)
         // A settings line this machine rejects (a resolution it does not
         // offer, say) is kept as written, so the script survives a start on
         // another machine.
-        if (line.empty() || line.find('"') != std::string::npos)
-            continue;
-        const std::vector<std::string> words = Util::String::split(line);
+        const std::vector<std::string> words = lineWords(line);
         if (words.empty())
             continue;
         auto item = m_items.find(words[0]);
@@ -441,8 +465,10 @@ std::string Console::exec(const std::vector<std::string>& arguments)
         const bool isBinding = words[0] == "bind" && words.size() >= 3;
         const bool isSetting = isBinding || (item != m_items.end() && (item->second.flags & Config) &&
                                              !(item->second.flags & NeverKept));
-        const bool recorded =
-            std::find(m_configLines.begin(), m_configLines.end(), line) != m_configLines.end();
+        const auto isRecorded = [this](const std::string& recorded) {
+            return std::find(m_configLines.begin(), m_configLines.end(), recorded) != m_configLines.end();
+        };
+        const bool recorded = isRecorded(lineOf(words)) || isRecorded(line);
         if (isSetting && !recorded)
             m_configLines.push_back(line);
     }
@@ -452,11 +478,13 @@ std::string Console::exec(const std::vector<std::string>& arguments)
 std::string Console::exportConfig(const std::vector<std::string>& arguments) const
 {
     const std::string path = withConExtension(arguments.empty() ? defaultScript : arguments[0]);
-    std::ofstream file(path, std::ios::trunc);
+    std::string text;
     for (const std::string& line : m_configLines)
-        file << line << "\n";
-    file.close();
-    if (!file)
-        return "Could not write " + path;
+        text += line + "\n";
+    // Written whole beside the old script and moved over it: a full disk
+    // must not cost the settings the player already has.
+    std::string problem;
+    if (!DiskWrites::replaceFile(path, text, problem))
+        return "Could not write " + path + ": " + problem;
     return "Wrote " + std::to_string(m_configLines.size()) + " lines to " + path;
 }

@@ -7,6 +7,8 @@
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <iostream>
+#include <list>
 #include <stdexcept>
 #include <string>
 
@@ -117,6 +119,11 @@ void Game::run()
     }
 
     m_console.execute("export_config");
+    // No one sees the console at exit: settings that could not be kept are
+    // said where they can be read.
+    const std::list<std::string>& replies = m_console.getOutput();
+    if (!replies.empty() && replies.back().rfind("Could not write", 0) == 0)
+        std::cerr << replies.back() << std::endl;
     m_music.stop();
 }
 

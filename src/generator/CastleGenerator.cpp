@@ -191,6 +191,13 @@ bool CastleGenerator::generateCastle()
 {
     if (m_castleFolder.empty())
         m_castleFolder = m_dataFolder + "maps/current/";
+    // Said before the long work, not after it.
+    std::string problem;
+    if (!CastleFolder::usable(m_castleFolder, problem))
+    {
+        std::cerr << "ERROR: " << problem << std::endl;
+        return false;
+    }
     // Step 12 reads only data files: once serves every attempt.
     loadRearDetailLists();
     bool built = false;

@@ -1,11 +1,11 @@
 #include "IniFile.hpp"
 
+#include "DiskWrites.hpp"
+
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <system_error>
 
 namespace
 {
@@ -186,30 +186,8 @@ std::string IniFile::toText() const
 
 bool IniFile::save(const std::string& path) const
 {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream)
-            return false;
-        const std::string text = toText();
-        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-        stream.close();
-        if (!stream)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    std::string problem;
+    return DiskWrites::replaceFile(path, toText(), problem);
 }
 
 std::string IniFile::readValue(const std::string& path, const std::string& section, const std::string& key,

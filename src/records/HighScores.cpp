@@ -1,17 +1,16 @@
 #include "HighScores.hpp"
 
 #include "DataFolder.hpp"
+#include "DiskWrites.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <limits>
 #include <sstream>
-#include <system_error>
 
 const std::string highScoreFilePath = DataFolder::path("scores.vqs");
 
@@ -94,34 +93,24 @@ HighScoreList loadHighScores(const std::string& path)
     return parseHighScores(text);
 }
 
-void saveHighScores(HighScoreList& list, const std::string& path)
+bool saveHighScores(HighScoreList& list, const std::string& path)
 {
-    // Written beside the old file and moved over it once whole.
-    const std::string newPath = path + ".new";
-    std::ofstream file(newPath, std::ios::binary | std::ios::trunc);
-    if (!file)
-    {
+    HighScoreList ranked = list;
+    rankHighScores(ranked);
+    std::ostringstream text;
+    for (const HighScoreEntry& entry : ranked)
+        text << entry.name << ',' << entry.score << '\n';
+    std::string problem;
+    bool created = false;
+    const bool saved = DiskWrites::replaceFile(path, text.str(), problem, created);
+    // A file that could not even be made leaves the list as it was.
+    if (created)
+        list = std::move(ranked);
+    if (saved)
+        return true;
+    if (!created)
         std::cerr << "failed to open high score file for writing" << std::endl;
-        return;
-    }
-    rankHighScores(list);
-    for (const HighScoreEntry& entry : list)
-    {
-        file << entry.name << ',' << entry.score << '\n';
-        file.flush();
-    }
-    file.close();
-    std::error_code error;
-    if (!file)
-    {
-        std::cerr << "failed to write high score file" << std::endl;
-        std::filesystem::remove(newPath, error);
-        return;
-    }
-    std::filesystem::rename(newPath, path, error);
-    if (error)
-    {
-        std::cerr << "failed to replace high score file: " << error.message() << std::endl;
-        std::filesystem::remove(newPath, error);
-    }
+    else
+        std::cerr << "failed to write high score file: " << problem << std::endl;
+    return false;
 }

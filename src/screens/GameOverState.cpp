@@ -5,6 +5,7 @@
 #include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "HighScores.hpp"
+#include "MessageBox.hpp"
 #include "UIButton.hpp"
 #include "Util.hpp"
 
@@ -293,12 +294,37 @@ void GameOverState::continueToMenu()
     GameProgress::escaped = false;
     PlayerSettings& one = getContext().data->players[0];
     one.score = static_cast<std::uint32_t>(GameProgress::finalScore);
-    getStack().clearStates();
-    getStack().pushState(StateId::Menu);
 
     HighScoreList scores = loadHighScores();
     scores.push_back({one.name, static_cast<std::int32_t>(one.score)});
-    saveHighScores(scores);
+    // A score that could not be kept (a read-only data folder, a full disk)
+    // is said once, and the statistics stay up so that the result can still
+    // be noted; the next Continue leaves whatever happens.
+    if (!saveHighScores(scores) && !m_toldScoreNotSaved)
+    {
+        m_toldScoreNotSaved = true;
+        tellScoreNotSaved();
+        return;
+    }
+    getStack().clearStates();
+    getStack().pushState(StateId::Menu);
+}
+
+void GameOverState::tellScoreNotSaved() const
+{
+    const bool english = getContext().game->isEnglish();
+    const std::string title = english ? "High score not saved" : "R\xe9" "cord no guardado";
+    const std::string text =
+        english ? "Your score could not be saved in the high-score file (" + highScoreFilePath +
+                      ").\nThe statistics stay on the screen so that you can note them. Press 'Continue' to go back "
+                      "to the menu."
+                : "No se ha podido guardar tu puntuaci\xf3n en el archivo de r\xe9" "cords (" + highScoreFilePath +
+                      ").\nLas estad\xed" "sticas siguen en pantalla para que puedas anotarlas. Pulsa 'Continuar' "
+                      "para volver al men\xfa.";
+    if (m_ask)
+        m_ask(title, text, MessageBoxButtons::Ok, english);
+    else
+        MessageBox::show(title, text, MessageBoxButtons::Ok, english);
 }
 
 void GameOverState::saveStatsScreenshot()

@@ -354,10 +354,10 @@ void MenuState::generateNewMap()
     if (answer != MessageBoxAnswer::Yes)
         return;
 
-    // A fixed seed makes the same castle every time; without one the engine
-    // keeps the seed it took at start-up.
-    if (const std::uint32_t seed = SeedSetting::read(DataFolder::Root))
-        m_generator.seed(seed);
+    // A fixed seed makes the same castle every time; without one the clock
+    // seeds it, and either way the castle records the seed that made it.
+    const std::uint32_t fixed = SeedSetting::read(DataFolder::Root);
+    m_generator.seed(fixed != 0 ? fixed : Util::Random::startSeed());
 
     bool generated = false;
     m_closeRequested = false;

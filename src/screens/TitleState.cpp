@@ -1,5 +1,6 @@
 #include "TitleState.hpp"
 
+#include "CastleFolder.hpp"
 #include "Game.hpp"
 #include "GameData.hpp"
 #include "PictureFile.hpp"
@@ -27,6 +28,8 @@ TitleState::TitleState(StateStack& stack, Context context)
 {
     setWindowIcon();
 
+    // A castle caught half-way through being replaced is put back first.
+    ::CastleFolder(CastleFolder).recover();
     // The folder is listed without its trailing slash.
     const std::string folder = CastleFolder;
     context.data->roomFiles = readRoomFiles(folder.substr(0, folder.size() - 1));

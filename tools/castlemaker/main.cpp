@@ -4,7 +4,7 @@
 //   castlemaker --data DATA_DIR --seed N --out DIR
 //
 // DIR is made when it is missing; a DIR that holds anything but castle files
-// is left alone. Prints the room count and the difficulty; exit code 0 on
+// is left alone, and so is one that cannot be moved aside ("."). Prints the room count and the difficulty; exit code 0 on
 // success.
 
 #include "CastleGenerator.hpp"
@@ -42,7 +42,7 @@ bool readSeed(const std::string& text, std::uint32_t& seed)
 bool isCastleFile(const fs::path& path)
 {
     const std::string name = path.filename().string();
-    return name == "GameMap.ini" || name == "SettingsMap.ini"
+    return name == "GameMap.ini" || name == "SettingsMap.ini" || name == CastleFolder::MarkerFile
            || (name.rfind("room_", 0) == 0 && path.extension() == ".vqm");
 }
 
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string problem;
-    if (!holdsOnlyACastle(out, problem))
+    if (!CastleFolder::usable(out, problem) || !holdsOnlyACastle(out, problem))
     {
         std::cerr << "castlemaker: " << problem << std::endl;
         return 1;

@@ -1,6 +1,7 @@
 #include "Console.hpp"
 #include "InputMapping.hpp"
 
+#include "DiskFaults.hpp"
 #include "TestFiles.hpp"
 #include "TestFont.hpp"
 
@@ -347,10 +348,71 @@ TEST_F(ConsoleTest, ScriptChainsAreNestedOnlySoDeep)
     EXPECT_EQ(countOf(out, "Not executing " + (dir / "chain8.con").string() + ": scripts nested too deeply"), 1u);
 }
 
+// Lines as a player writes them by hand: blanks at the end, a quoted value.
+// What comes back at the next start is what the line did.
+TEST_F(ConsoleTest, HandWrittenLinesAreKeptAsTheyActed)
+{
+    std::ofstream(dir / "hand.con") << "set_slot j left \nset_slot k right \nset_level \"30\"\nset_level  bad \n";
+    console.execute("exec " + (dir / "hand").string());
+    EXPECT_EQ(level, "30");
+    console.execute("export_config " + (dir / "hand").string());
+    EXPECT_EQ(readFile(dir / "hand.con"), "set_slot j left\nset_slot k right\nset_level 30\nset_level  bad \n")
+        << "a line that was rejected is kept as it was written";
+
+    Console next(testFont());
+    std::string nextLevel;
+    next.addItem("set_level", {[&nextLevel](std::vector<std::string> words, std::uint32_t& flags) {
+                                   if (words.empty() || words[0] == "bad")
+                                       return std::string("rejected");
+                                   nextLevel = words[0];
+                                   flags |= Console::Changed | Console::ReplaceAll;
+                                   return std::string();
+                               },
+                               "", Console::Config});
+    next.execute("exec " + (dir / "hand").string());
+    EXPECT_EQ(nextLevel, "30");
+
+    // A quoted value with blanks is written back quoted.
+    console.execute("set_level \"a b\"");
+    EXPECT_EQ(console.getConfigLines().back(), "set_level \"a b\"");
+    EXPECT_EQ(Console::lineWords(console.getConfigLines().back()), (std::vector<std::string>{"set_level", "a b"}));
+}
+
+TEST_F(ConsoleTest, ExportThatFailsKeepsTheScriptThatWasThere)
+{
+    const fs::path script = dir / "default.con";
+    for (int i = 0; i < 26; ++i)
+        console.execute("set_slot k" + std::to_string(i) + " control" + std::to_string(i));
+    console.execute("export_config " + script.string());
+    ASSERT_EQ(lastOutput(), "Wrote 26 lines to " + script.string());
+    const std::string saved = readFile(script);
+
+    console.execute("set_level 5");
+    const struct
+    {
+        const char* name;
+        DiskWrites::Calls calls;
+    } cases[] = {
+        {"a disk full after 100 bytes", DiskFault::fullAfter(100)},
+        {"a flush that fails", DiskFault::flushFails()},
+        {"a rename that fails", DiskFault::renameFails([](const std::string&, const std::string&) { return true; })},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        DiskFault fault(test.calls);
+        console.execute("export_config " + script.string());
+        EXPECT_EQ(lastOutput().rfind("Could not write " + script.string() + ": ", 0), 0u) << lastOutput();
+        EXPECT_EQ(readFile(script), saved);
+        EXPECT_FALSE(fs::exists(script.string() + ".new"));
+    }
+}
+
 TEST_F(ConsoleTest, FailedWritesAreReported)
 {
     console.execute("export_config " + (dir / "no/such/folder/out.con").string());
-    EXPECT_EQ(lastOutput(), "Could not write " + (dir / "no/such/folder/out.con").string());
+    EXPECT_EQ(lastOutput().rfind("Could not write " + (dir / "no/such/folder/out.con").string() + ": ", 0), 0u)
+        << lastOutput();
     const fs::path old = fs::current_path();
     fs::create_directories(dir / "commands.txt"); // a folder in the way
     fs::current_path(dir);

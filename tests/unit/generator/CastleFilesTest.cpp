@@ -7,6 +7,7 @@
 
 #include "CastleGenerator.hpp"
 #include "CastleLoader.hpp"
+#include "DiskFaults.hpp"
 #include "Category.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
@@ -211,8 +212,9 @@ TEST_F(CastleFilesTest, WrittenCastlesReadBackThroughTheGamesOwnReaders)
             if (record.shown == 1)
                 shown.push_back(record);
 
-        // Exactly one room file per Room cell, and the two ini files.
-        std::set<std::string> expected = {"GameMap.ini", "SettingsMap.ini"};
+        // Exactly one room file per Room cell, the two ini files and the
+        // mark of a castle written to the end.
+        std::set<std::string> expected = {"GameMap.ini", "SettingsMap.ini", CastleFolder::MarkerFile};
         for (int x = 2; x < CastleGrid::Width; ++x)
             for (int y = 2; y < CastleGrid::Height; ++y)
                 if (written[x][y].typeCell == CellType::Room)
@@ -226,7 +228,8 @@ TEST_F(CastleFilesTest, WrittenCastlesReadBackThroughTheGamesOwnReaders)
                 data.roomFiles.push_back(entry.path().filename().string());
         }
         ASSERT_EQ(names, expected);
-        EXPECT_EQ(static_cast<int>(expected.size()) - 2, state.roomCount);
+        EXPECT_EQ(static_cast<int>(expected.size()) - 3, state.roomCount);
+        EXPECT_EQ(readText(castle / CastleFolder::MarkerFile), CastleFolder::MarkerWhole);
         EXPECT_FALSE(fs::exists(root / "current.new"));
 
         // The loaders bring back the grid, the objectives and the start.
@@ -351,6 +354,17 @@ TEST_F(CastleFilesTest, AFailedWriteLeavesTheOldCastleAsItWas)
         EXPECT_TRUE(snapshot(castle) == old);
         EXPECT_FALSE(fs::exists(root / "current.new"));
     }
+    // The game's own writer, on a disk that is full by the time GameMap.ini
+    // comes.
+    {
+        DiskFault fault(DiskFault::writeFails(
+            [](const std::string& path) { return path.find("GameMap.ini") != std::string::npos; }));
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(generate(4, castle));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Failed to write"), std::string::npos) << said;
+        EXPECT_TRUE(snapshot(castle) == old);
+    }
     // And a generation that succeeds replaces it whole.
     ASSERT_TRUE(generate(4, castle));
     EXPECT_FALSE(snapshot(castle) == old);
@@ -366,6 +380,7 @@ TEST_F(CastleFilesTest, ReplacingACastleNeverFollowsALink)
     std::ofstream(elsewhere / "room_3_3.vqm") << "kept";
     fs::create_directory_symlink(elsewhere, castle);
     fs::create_directories(root / "current.new");
+    std::ofstream(root / "current.new" / CastleFolder::MarkerFile) << CastleFolder::MarkerUnfinished;
     fs::create_directory_symlink(elsewhere, root / "current.new" / "inside");
 
     ASSERT_TRUE(generate(5, castle));
@@ -428,11 +443,11 @@ TEST_F(CastleFilesTest, ACastleWhoseRoomsCannotHoldItsObjectsIsNeverWritten)
 class CastleMakerTest : public CastleFilesTest
 {
 protected:
-    int run(const std::string& arguments, std::string& output)
+    int run(const std::string& arguments, std::string& output, const fs::path& workingFolder = fs::path())
     {
         const fs::path log = root / "castlemaker.log";
-        const int status = std::system((std::string(QW_CASTLEMAKER) + " " + arguments + " >" + log.string() +
-                                        " 2>&1")
+        const std::string into = workingFolder.empty() ? std::string() : "cd " + workingFolder.string() + " && ";
+        const int status = std::system((into + QW_CASTLEMAKER + " " + arguments + " >" + log.string() + " 2>&1")
                                            .c_str());
         output = readText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -473,5 +488,16 @@ TEST_F(CastleMakerTest, RefusesWhatItCannotDo)
     }
     EXPECT_FALSE(fs::exists(root / "a"));
     EXPECT_EQ(readText(root / "home" / "notes.txt"), "mine");
+
+    // The working folder cannot be moved aside: said before any work.
+    fs::create_directories(root / "empty" / "here");
+    for (const char* out : {".", "here/..", "./"})
+    {
+        std::string output;
+        EXPECT_EQ(run("--data " + DataFolder + " --seed 1 --out " + out, output, root / "empty" / "here"), 1) << out;
+        EXPECT_NE(output.find("castlemaker: the castle cannot go into"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Rooms:"), std::string::npos) << output;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "empty"), fs::directory_iterator()), 1);
 }
 } // namespace

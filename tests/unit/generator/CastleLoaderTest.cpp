@@ -312,6 +312,8 @@ TEST_F(CastleLoaderTest, AValueThatIsNotANumberFailsTheLoadNamingTheKey)
         {"Room_7_7", "Total_enemies", "many", "[Room_7_7] Total_enemies is not a number"},
         {"Room_2_27", "Type_cell", "-", "[Room_2_27] Type_cell"},
         {"Room_31_2", "Lighting_level", "99999999999", "[Room_31_2] Lighting_level"},
+        // Wrapped at 64 bits this would be a plain 5.
+        {"Room_31_3", "Lighting_level", "18446744073709551621", "[Room_31_3] Lighting_level"},
         {"Room_0_1", "Game_map_data", "x1", "[Room_0_1] Game_map_data"},
         {"Room_0_0", "HeaderDataItem_0_0", "key", "[Room_0_0] HeaderDataItem_0_0"},
         {"Room_0_0", "HeaderDataPosY_0_0", "up", "[Room_0_0] HeaderDataPosY_0_0"},
@@ -369,6 +371,8 @@ TEST(CastleNumbersTest, IntegersAreReadLikeTheProfileValues)
         {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
         {"2147483648", false, 0},   {"", false, 0},              {"abc", false, 0},
         {"-", false, 0},            {"99999999999999999999", false, 0},
+        // Beyond 64 bits: wrapped, these would read as 5, -5 and 5.
+        {"18446744073709551621", false, 0}, {"-18446744073709551621", false, 0}, {"4294967301", false, 0},
     };
     for (const Case& c : cases)
     {

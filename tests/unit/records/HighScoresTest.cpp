@@ -3,6 +3,7 @@
 
 #include "HighScores.hpp"
 
+#include "DiskFaults.hpp"
 #include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ TEST(HighScoreText, MalformedLinesAreSkippedOneByOne)
         {"\n\nlast,5", {{"last", 5}}},
         {"max,2147483647\nmin,-2147483648\n", {{"max", 2147483647}, {"min", -2147483647 - 1}}},
         {"over,2147483648\nunder,-2147483649\nhuge,99999999999999999999\nsign,-\n", {}},
+        // Beyond 64 bits: wrapped, these would read as 5, -5 and 5.
+        {"wrap,18446744073709551621\nwrapneg,-18446744073709551621\nwrap32,4294967301\n", {}},
         {"", {}},
     };
     for (const Case& c : cases)
@@ -94,7 +97,7 @@ TEST_F(HighScoreFileTest, SavingRanksTrimsAndReadsBack)
         list.push_back({"p" + std::to_string(i), 100 * (i + 1)});
     list.push_back({"older", -5});
     list.push_back({"newer", -5});
-    saveHighScores(list, path);
+    EXPECT_TRUE(saveHighScores(list, path));
 
     ASSERT_EQ(list.size(), MaxHighScores);
     EXPECT_EQ(list.back().name, "older");
@@ -112,10 +115,40 @@ TEST_F(HighScoreFileTest, FolderThatCannotBeWrittenKeepsListAndFile)
     HighScoreList list{{"b", 1}, {"a", 2}};
     const std::string missing = (folder / "gone" / "scores.vqs").string();
     testing::internal::CaptureStderr();
-    saveHighScores(list, missing);
+    EXPECT_FALSE(saveHighScores(list, missing));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "failed to open high score file for writing\n");
     EXPECT_EQ(list.front().name, "b") << "the list stays as it was";
     EXPECT_EQ(readFile(path), "keep,1\n");
+}
+
+TEST_F(HighScoreFileTest, EveryFailingCallKeepsTheOldFileAndSaysSo)
+{
+    const std::string old = "old,1000\nolder,900\n";
+    write(old);
+    const struct
+    {
+        const char* name;
+        DiskWrites::Calls calls;
+    } cases[] = {
+        {"a full disk", DiskFault::fullAfter(8)},
+        {"a flush that fails", DiskFault::flushFails()},
+        {"a rename that fails", DiskFault::renameFails([](const std::string&, const std::string&) { return true; })},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        HighScoreList list{{"new", 5000}};
+        DiskFault fault(test.calls);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(saveHighScores(list, path));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("failed to write high score file: ", 0), 0u) << said;
+        EXPECT_EQ(readFile(path), old);
+        EXPECT_FALSE(fs::exists(path + ".new"));
+    }
+    HighScoreList list{{"new", 5000}};
+    EXPECT_TRUE(saveHighScores(list, path));
+    EXPECT_EQ(readFile(path), "new,5000\n");
 }
 
 TEST_F(HighScoreFileTest, SaveThatFailsPartWayLosesNothing)
@@ -136,7 +169,7 @@ TEST_F(HighScoreFileTest, SaveThatFailsPartWayLosesNothing)
     small.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     testing::internal::CaptureStderr();
-    saveHighScores(list, path);
+    EXPECT_FALSE(saveHighScores(list, path));
     const std::string errors = testing::internal::GetCapturedStderr();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);

@@ -1,6 +1,7 @@
 // The Game object itself: its window, loop pieces and settings commands.
 
 #include "ConsoleReply.hpp"
+#include "DiskFaults.hpp"
 #include "Game.hpp"
 #include "GameProcess.hpp"
 #include "GameData.hpp"
@@ -242,6 +243,16 @@ TEST_F(GameTest, QuitClosesTheWindow)
 {
     EXPECT_EQ(run("quit"), "Quitting...");
     EXPECT_FALSE(game->getWindow().isOpen());
+}
+
+TEST_F(GameTest, SettingsThatCannotBeWrittenAtTheEndAreSaid)
+{
+    run("quit");
+    DiskFault fault(DiskFault::renameFails([](const std::string&, const std::string&) { return true; }));
+    testing::internal::CaptureStderr();
+    game->run();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Could not write ../Data/default.con: "), std::string::npos) << said;
 }
 
 TEST_F(GameTest, ScreenshotIsSavedUnderDataFolder)

@@ -3,6 +3,8 @@
 
 #include "RoomFixture.hpp"
 
+#include "DiskFaults.hpp"
+
 #include "unit/RoomFileSupport.hpp"
 
 #include "Console.hpp"
@@ -198,6 +200,57 @@ TEST_F(GameOverTest, LastLifeShowsTheStatisticsSavesThePictureAndEntersTheScore)
     EXPECT_NE(dynamic_cast<MenuState*>(m_game->getStateStack().getTop()), nullptr) << "back at the main menu";
     EXPECT_EQ(gameData().players[0].score, 0u) << "the menu sets up the next run's records";
     EXPECT_EQ(readText(scoresFile()), "Ann,5000\nPlayer,1234\nBob,100\n");
+}
+
+// As on a read-only data folder: the score cannot be entered.
+TEST_F(GameOverTest, AScoreThatCannotBeSavedIsToldAndTheStatisticsStay)
+{
+    std::ofstream(scoresFile()) << "Ann,5000\n";
+    dieOnTheLastLife();
+    GameOverState* over = screen();
+    ASSERT_NE(over, nullptr);
+    struct Told
+    {
+        std::string title;
+        std::string text;
+        bool english;
+    };
+    std::vector<Told> told;
+    over->setAsk([&told](const std::string& title, const std::string& text, MessageBoxButtons buttons,
+                         bool english) {
+        EXPECT_EQ(buttons, MessageBoxButtons::Ok);
+        told.push_back({title, text, english});
+        return MessageBoxAnswer::Ok;
+    });
+    runScreenUntil(10.5f);
+    ASSERT_TRUE(over->isShowingStatistics());
+    // The language of the moment, as every message box.
+    m_game->getConsole().execute("set_english false");
+    {
+        DiskFault fault(DiskFault::renameFails([](const std::string&, const std::string&) { return true; }));
+        ::testing::internal::CaptureStderr();
+        click(continueCentre);
+        run(1);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("failed to write high score file"),
+                  std::string::npos);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].title, "R\xe9" "cord no guardado");
+    EXPECT_NE(told[0].text.find("scores.vqs"), std::string::npos) << told[0].text;
+    EXPECT_FALSE(told[0].english);
+    ASSERT_EQ(screen(), over) << "the statistics stay";
+    EXPECT_EQ(readText(scoresFile()), "Ann,5000\n");
+
+    // The screen still works: a picture, then Continue leaves, and the
+    // disk that came back takes the score.
+    click(screenshotCentre);
+    run(2);
+    EXPECT_TRUE(over->isScreenshotSaved());
+    click(continueCentre);
+    run(1);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_NE(dynamic_cast<MenuState*>(m_game->getStateStack().getTop()), nullptr) << "back at the main menu";
+    EXPECT_EQ(readText(scoresFile()), "Ann,5000\nPlayer,1234\n");
 }
 
 TEST_F(GameOverTest, EscapeThroughTheExitInSpanish)

@@ -2,8 +2,10 @@
 // folder: what "Start game", "Generate new map" and the pages do to the run
 // and to the disk.
 
+#include "CastleGenerator.hpp"
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
+#include "TestFiles.hpp"
 #include "PixelCount.hpp"
 
 #include "Game.hpp"
@@ -11,6 +13,7 @@
 #include "GameProgress.hpp"
 #include "GameState.hpp"
 #include "GameStates.hpp"
+#include "IniFile.hpp"
 #include "Inventory.hpp"
 #include "ItemType.hpp"
 #include "MenuState.hpp"
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -302,6 +306,36 @@ TEST_F(MenuStateTest, AfterABoxTheMenuFollowsThePointerThatMovedWhileItStood)
     ::usleep(200000);
     steps(5);
     EXPECT_EQ(menu.getPage(), MenuState::Page::Help);
+}
+
+TEST_F(MenuStateTest, AGenerationWithoutAFixedSeedRecordsTheSeedThatMadeIt)
+{
+    MenuState& menu = openMenu();
+    answer = MessageBoxAnswer::Yes;
+    testing::internal::CaptureStdout();
+    menu.generateNewMap();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1].title, "Map completed");
+    IniFile map;
+    ASSERT_TRUE(map.load("../Data/maps/current/GameMap.ini"));
+    const std::string seed = map.get("Room_0_1", "Random_seed");
+    EXPECT_EQ(seed, std::to_string(menu.getGenerator().state().generatorSeed));
+    EXPECT_NE(seed, "0");
+
+    // That seed makes the same castle again.
+    std::mt19937 engine;
+    CastleGenerator again(engine, "../Data/", nullptr);
+    again.seed(static_cast<std::uint32_t>(std::stoul(seed)));
+    again.setCastleFolder("../Data/maps/again/");
+    ASSERT_TRUE(again.generateCastle());
+    const auto files = [](const fs::path& folder) {
+        std::map<std::string, std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            found[entry.path().filename().string()] = readFile(entry.path());
+        return found;
+    };
+    EXPECT_TRUE(files("../Data/maps/again") == files("../Data/maps/current"));
 }
 
 TEST_F(MenuStateTest, ButtonsLeadToTheHelpPageAndTheOptionsScreenAndBack)
