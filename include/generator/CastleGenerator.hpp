@@ -112,8 +112,8 @@ public:
     const RearDetails& rearDetails() const { return m_details; }
 
     // Builds the room of a Room cell into roomState() and keeps its file's
-    // text for writing. False when an object the castle needs found no
-    // place in it.
+    // text for writing. False when an object or lock the castle needs found
+    // no place in it.
     bool buildRoom(unsigned x, unsigned y);
     RoomState& roomState() { return m_room; }
     const RoomState& roomState() const { return m_room; }
@@ -131,6 +131,8 @@ public:
                                sf::Vector2i target);
     // Objects without which the castle cannot be finished.
     static bool isNeededObject(std::int32_t code);
+    // Locks of the chain: without one, part of the chain could be skipped.
+    static bool isNeededLock(std::int32_t code);
 
     // Maze, chain, difficulty and placements (everything up to the rooms),
     // carving a new maze whenever a rule cannot be met in the current one.
@@ -189,7 +191,11 @@ private:
 
     void buildWalls(const CastleCell& cell);
     void chooseTemplate(unsigned x, unsigned y);
-    void placeLockBlock(const CastleCell& cell);
+    // False when a needed lock found no place.
+    bool placeLockBlock(const CastleCell& cell);
+    // A needed object or lock whose own place is taken: a drawn free spot,
+    // else the first spot of a scan. False when the room has none.
+    bool placeAnywhere(std::int32_t kind, std::int32_t code);
     void drawEnemyNumbers(CastleCell& cell);
     void addPowerUps(CastleCell& cell);
     void addMovableBlocks();

@@ -204,7 +204,7 @@ bool CastleGenerator::generateCastle()
         }
         built = buildRooms();
         if (!built)
-            std::cerr << "A room had no place for an object the castle needs; laying the castle out again."
+            std::cerr << "A room had no place for an object or lock the castle needs; laying the castle out again."
                       << std::endl;
     }
     if (!built)
@@ -290,6 +290,23 @@ bool CastleGenerator::isNeededObject(std::int32_t code)
            || code == ItemType::GameOver || code == ItemType::Lever;
 }
 
+bool CastleGenerator::isNeededLock(std::int32_t code)
+{
+    return isChainLock(code) || code == LockCode::TempleDoor || code == LockCode::CastleExit;
+}
+
+bool CastleGenerator::placeAnywhere(std::int32_t kind, std::int32_t code)
+{
+    if (addObjectNode(kind, code, {}, {}) != sf::Vector2i())
+        return true;
+    const bool object = kind == RoomNode::Object;
+    const sf::Vector2i at = scanFreeSpot(!object, ObjectBox);
+    if (at == sf::Vector2i())
+        return false;
+    addNode(kind, object ? "Item" : "Block", "Dynamic", ItemType::roomFileName(code), at, NodeSize);
+    return true;
+}
+
 bool CastleGenerator::buildRoom(unsigned x, unsigned y)
 {
     CastleCell& cell = castleGrid[x][y];
@@ -304,7 +321,8 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
     }
     buildWalls(cell);
     chooseTemplate(x, y);
-    placeLockBlock(cell);
+    if (!placeLockBlock(cell))
+        return false;
     drawEnemyNumbers(cell);
 
     if (cell.typeItemObject == ItemType::Torch)
@@ -318,22 +336,10 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
         cell.lightingLevel = BrightestLight;
     }
     const std::int32_t object = cell.typeItemObject;
-    if (object != NoCode && object != ItemType::Teleporter)
-    {
-        sf::Vector2i at = addObjectNode(RoomNode::Object, object, m_room.itemMarker, {});
-        if (at == sf::Vector2i() && isNeededObject(object))
-        {
-            // Covered marker or unlucky draws: any free spot will do.
-            at = addObjectNode(RoomNode::Object, object, {}, {});
-            if (at == sf::Vector2i())
-            {
-                at = scanFreeSpot(false, ObjectBox);
-                if (at == sf::Vector2i())
-                    return false;
-                addNode(RoomNode::Object, "Item", "Dynamic", ItemType::roomFileName(object), at, NodeSize);
-            }
-        }
-    }
+    if (object != NoCode && object != ItemType::Teleporter
+        && addObjectNode(RoomNode::Object, object, m_room.itemMarker, {}) == sf::Vector2i()
+        && isNeededObject(object) && !placeAnywhere(RoomNode::Object, object))
+        return false;
     if (cell.teleportTarget != sf::Vector2i())
         m_room.teleporterSpot = addObjectNode(RoomNode::Object, ItemType::Teleporter, {}, cell.teleportTarget);
     addPowerUps(cell);
@@ -435,10 +441,10 @@ void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
         cell.backgroundImage = RoomTemplate::filePrefix(family) + variant + "_background.jpg";
 }
 
-void CastleGenerator::placeLockBlock(const CastleCell& cell)
+bool CastleGenerator::placeLockBlock(const CastleCell& cell)
 {
     if (cell.blockedExit == Direction::None)
-        return;
+        return true;
     std::int32_t exit = exitOn(cell, cell.blockedExit);
     if (exit < 1 || exit > 3)
         exit = 1;
@@ -453,7 +459,11 @@ void CastleGenerator::placeLockBlock(const CastleCell& cell)
     }
     if (m_room.lockMarker != sf::Vector2i())
         at = m_room.lockMarker;
-    addObjectNode(RoomNode::Block, cell.typeBlock, at, {});
+    if (addObjectNode(RoomNode::Block, cell.typeBlock, at, {}) != sf::Vector2i() || !isNeededLock(cell.typeBlock))
+        return true;
+    // A covered marker, or an exit room without its template, whose door
+    // side is a wall: without its lock the chain could be skipped.
+    return placeAnywhere(RoomNode::Block, cell.typeBlock);
 }
 
 void CastleGenerator::drawEnemyNumbers(CastleCell& cell)

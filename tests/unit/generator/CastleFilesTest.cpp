@@ -424,6 +424,76 @@ TEST_F(CastleFilesTest, ACastleWhoseRoomsCannotHoldItsObjectsIsNeverWritten)
     EXPECT_TRUE(snapshot(castle) == Files({{"GameMap.ini", "old"}}));
 }
 
+// Generations from a copy of the shipped templates and rear-detail lists,
+// damaged in one way each.
+class DamagedDataTest : public CastleFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        CastleFilesTest::SetUp();
+        data = root / "data";
+        for (const char* folder : {"maps/prefabRooms", "textures/map/rear_detail"})
+        {
+            fs::create_directories(data / folder);
+            fs::copy(DataFolder + folder, data / folder, fs::copy_options::recursive);
+        }
+        fs::create_directories(castle);
+        std::ofstream(castle / "GameMap.ini") << "old";
+    }
+
+    // The generation's result, with what it said on standard error.
+    bool generateFromCopy(std::uint32_t seed, std::string& said)
+    {
+        CastleGenerator generator(engine, data.string() + "/", nullptr);
+        generator.seed(seed);
+        generator.setCastleFolder(castle.string());
+        ::testing::internal::CaptureStderr();
+        const bool done = generator.generateCastle();
+        said = ::testing::internal::GetCapturedStderr();
+        state = generator.state();
+        return done;
+    }
+
+    // The sub-types of one kind of node in a written room file.
+    std::set<std::int32_t> roomHolds(sf::Vector2u room, std::uint32_t type)
+    {
+        ::testing::internal::CaptureStdout();
+        const Map map((castle / ("room_" + std::to_string(room.x) + "_" + std::to_string(room.y) + ".vqm")).string());
+        ::testing::internal::GetCapturedStdout();
+        std::set<std::int32_t> held;
+        for (const Map::Node& node : map.nodes)
+            if (node.type == type)
+                held.insert(node.subType);
+        return held;
+    }
+
+    fs::path data;
+};
+
+TEST_F(DamagedDataTest, AnExitRoomWithoutItsTemplateStillHoldsTheExitLock)
+{
+    const fs::path exitTemplate = data / "maps/prefabRooms/Exit_rooms/1010/exit_room_1010_1.CSV";
+    const struct
+    {
+        const char* name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"missing", [&] { fs::remove(exitTemplate); }},
+        {"unreadable", [&] { std::ofstream(exitTemplate) << "walls,only"; }},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        test.damage();
+        std::string said;
+        ASSERT_TRUE(generateFromCopy(11, said)) << said;
+        EXPECT_NE(said.find("exit_room_1010_1.CSV"), std::string::npos) << said;
+        EXPECT_EQ(roomHolds(state.exitRoom, Category::Block).count(LockCode::CastleExit), 1u);
+        EXPECT_EQ(roomHolds(state.exitRoom, Category::Item).count(ItemType::GameOver), 1u);
+    }
+}
+
 // castlemaker runs the menu's generation: the same seed, the same castle.
 class CastleMakerTest : public CastleFilesTest
 {
