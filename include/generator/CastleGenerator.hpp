@@ -107,8 +107,9 @@ public:
     // unless set.
     void setFileWriter(CastleFolder::Writer writer);
 
-    // The rear-detail lists, ground first, then roof.
-    void loadRearDetailLists();
+    // The rear-detail lists, ground first, then roof. False, with a message
+    // naming the file, when one is broken: no room could then be built.
+    bool loadRearDetailLists();
     const RearDetails& rearDetails() const { return m_details; }
 
     // Builds the room of a Room cell into roomState() and keeps its file's

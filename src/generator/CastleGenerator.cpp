@@ -192,7 +192,8 @@ bool CastleGenerator::generateCastle()
     if (m_castleFolder.empty())
         m_castleFolder = m_dataFolder + "maps/current/";
     // Step 12 reads only data files: once serves every attempt.
-    loadRearDetailLists();
+    if (!loadRearDetailLists())
+        return false;
     bool built = false;
     for (int attempt = 1; attempt <= MaxBuildAttempts && !built; ++attempt)
     {
@@ -245,10 +246,14 @@ bool CastleGenerator::layOutCastle()
     return false;
 }
 
-void CastleGenerator::loadRearDetailLists()
+bool CastleGenerator::loadRearDetailLists()
 {
     m_details = RearDetails();
-    m_details.load(m_dataFolder + RearDetailFolder);
+    const std::string broken = m_details.load(m_dataFolder + RearDetailFolder);
+    if (broken.empty())
+        return true;
+    std::cerr << "The rear-detail list " << broken << " is broken; no castle is generated." << std::endl;
+    return false;
 }
 
 bool CastleGenerator::buildRooms()

@@ -494,6 +494,37 @@ TEST_F(DamagedDataTest, AnExitRoomWithoutItsTemplateStillHoldsTheExitLock)
     }
 }
 
+TEST_F(DamagedDataTest, ABrokenRearDetailListKeepsTheOldCastle)
+{
+    const fs::path lists = data / "textures/map/rear_detail";
+    const struct
+    {
+        const char* name;
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"no JSON", "rear_detail_ground.json", "{\"frames\": ["},
+        {"no frames", "rear_detail_roof.json", "{\"meta\": {}}"},
+        {"a frame without a filename", "rear_detail_ground.json",
+         R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 40, "h": 40}}]})"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const fs::path list = lists / test.file;
+        const std::string good = readText(list);
+        std::ofstream(list, std::ios::trunc) << test.text;
+        std::string said;
+        EXPECT_FALSE(generateFromCopy(12, said));
+        EXPECT_NE(said.find(list.string()), std::string::npos) << said;
+        EXPECT_TRUE(snapshot(castle) == Files({{"GameMap.ini", "old"}}));
+        EXPECT_FALSE(fs::exists(root / "current.new"));
+        std::ofstream(list, std::ios::trunc) << good;
+    }
+    std::string said;
+    EXPECT_TRUE(generateFromCopy(12, said)) << said;
+}
+
 // castlemaker runs the menu's generation: the same seed, the same castle.
 class CastleMakerTest : public CastleFilesTest
 {

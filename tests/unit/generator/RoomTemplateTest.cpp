@@ -235,27 +235,54 @@ TEST(RearDetailsTest, FramesGiveNamesAndGroundOffsets)
     RearDetails details;
     EXPECT_TRUE(details.parse(RearDetails::GroundFile,
                               R"({"frames": [{"filename": "a", "frame": {"x": 1, "y": 2, "w": 30, "h": 36}},
-                                             {"filename": 5, "frame": "none"}, 7]})"));
-    ASSERT_EQ(details.ground().size(), 3u);
+                                             {"filename": "b", "frame": "none"}]})"));
+    ASSERT_EQ(details.ground().size(), 2u);
     EXPECT_EQ(details.ground()[0].frameName, "a");
     EXPECT_EQ(details.ground()[0].yOffset, 4);
-    EXPECT_EQ(details.ground()[1].frameName, "");
+    EXPECT_EQ(details.ground()[1].frameName, "b");
     EXPECT_EQ(details.ground()[1].yOffset, 40);
-    EXPECT_EQ(details.ground()[2].yOffset, 40);
     EXPECT_TRUE(details.roof().empty());
-
-    // Errors leave the lists as they were.
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frames\": ["));
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frame\": []}"));
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "[1, 2]"));
-    // picojson throws for a number no double holds: a JSON error like the others.
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, R"({"frames": [{"filename": "a", "frame": {"h": 1e999}}]})"));
-    EXPECT_TRUE(details.roof().empty());
-    EXPECT_EQ(details.ground().size(), 3u);
-    EXPECT_TRUE(details.parse("other.json", R"({"frames": [{"filename": "b", "frame": {"h": 80}}]})"));
+    EXPECT_TRUE(details.parse("other.json", R"({"frames": [{"filename": "c", "frame": {"h": 80}}]})"));
     ASSERT_EQ(details.roof().size(), 1u);
     EXPECT_EQ(details.roof()[0].yOffset, 0);
     EXPECT_EQ(details.roof()[0].spriteSheet, "rear_detail_roof.png");
+}
+
+TEST(RearDetailsTest, ABrokenListIsReportedByNameAndLeavesTheListsAsTheyWere)
+{
+    const struct
+    {
+        const char* what;
+        const char* json;
+        const char* says;
+    } cases[] = {
+        {"no JSON", "{\"frames\": [", "Error"},
+        {"no frames", "{\"frame\": []}", "missing frames array"},
+        {"not an object", "[1, 2]", "missing frames array"},
+        // picojson throws for a number no double holds: a JSON error like the others.
+        {"a number beyond a double", R"({"frames": [{"filename": "a", "frame": {"h": 1e999}}]})", "Error"},
+        {"a frame without a filename", R"({"frames": [{"filename": "a"}, {"frame": {"h": 20}}]})",
+         "frame 2 has no filename"},
+        {"a filename that is no text", R"({"frames": [{"filename": 5}]})", "frame 1 has no filename"},
+        {"an empty filename", R"({"frames": [{"filename": ""}]})", "frame 1 has no filename"},
+        {"a frame that is no object", R"({"frames": [7]})", "frame 1 has no filename"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        RearDetails details;
+        ASSERT_TRUE(details.parse(RearDetails::GroundFile, R"({"frames": [{"filename": "kept"}]})"));
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(details.parse(RearDetails::GroundFile, test.json));
+        EXPECT_FALSE(details.parse(RearDetails::RoofFile, test.json));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string("Sprite Sheet: ") + RearDetails::GroundFile), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("Sprite Sheet: ") + RearDetails::RoofFile), std::string::npos) << said;
+        EXPECT_NE(said.find(test.says), std::string::npos) << said;
+        ASSERT_EQ(details.ground().size(), 1u);
+        EXPECT_EQ(details.ground()[0].frameName, "kept");
+        EXPECT_TRUE(details.roof().empty());
+    }
 }
 
 TEST(RoomSpaceTest, BoxesFitOnlyClearOfBlockingNodesAndTouchingCounts)
