@@ -7,6 +7,7 @@
 #include "PathSearch.hpp"
 #include "RearDetails.hpp"
 #include "RoomNode.hpp"
+#include "RoomTemplate.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -186,6 +187,8 @@ private:
     void undoRingAttempt();
     void drain();
 
+    // Everything after the rear-detail lists.
+    bool buildCastle();
     // The steps that turn the finished grid into the castle's files.
     bool buildRooms();
     bool writeCastleFiles();
@@ -219,6 +222,7 @@ private:
     std::string m_castleFolder;
     CastleFolder::Writer m_fileWriter;
     RearDetails m_details;
+    std::optional<RoomTemplate::Library> m_templates; // while a generation runs
     RoomState m_room;
     std::vector<std::pair<std::string, std::string>> m_roomFiles;
 };

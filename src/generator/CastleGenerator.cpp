@@ -191,9 +191,18 @@ bool CastleGenerator::generateCastle()
 {
     if (m_castleFolder.empty())
         m_castleFolder = m_dataFolder + "maps/current/";
-    // Step 12 reads only data files: once serves every attempt.
+    // Step 12 reads only data files: once serves every attempt, and so do
+    // the templates.
     if (!loadRearDetailLists())
         return false;
+    m_templates.emplace(m_dataFolder + TemplateFolder, m_details);
+    const bool done = buildCastle();
+    m_templates.reset();
+    return done;
+}
+
+bool CastleGenerator::buildCastle()
+{
     bool built = false;
     for (int attempt = 1; attempt <= MaxBuildAttempts && !built; ++attempt)
     {
@@ -419,12 +428,14 @@ void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
                                                                      : RoomTemplate::Family::Generic;
     const std::string pattern = RoomTemplate::pattern(cell.typeExitTop != 0, cell.typeExitRight != 0,
                                                       cell.typeExitDown != 0, cell.typeExitLeft != 0);
-    const std::string templates = m_dataFolder + TemplateFolder;
-    const int count = RoomTemplate::countTemplates(templates, family, pattern);
+    // Outside a generation (a single room) the templates are read afresh.
+    std::optional<RoomTemplate::Library> single;
+    RoomTemplate::Library& library =
+        m_templates ? *m_templates : single.emplace(m_dataFolder + TemplateFolder, m_details);
+    const int count = library.count(family, pattern);
     const int number = count >= 2 ? draw(1, count) : 1;
 
-    const RoomTemplate::Result result =
-        RoomTemplate::read(templates + RoomTemplate::relativePath(family, pattern, number), m_details);
+    const RoomTemplate::Result& result = library.get(family, pattern, number);
     if (result.ok)
     {
         m_room.roomNodes.insert(m_room.roomNodes.end(), result.nodes.begin(), result.nodes.end());

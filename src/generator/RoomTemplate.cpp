@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace
 {
@@ -314,4 +316,69 @@ int RoomTemplate::countTemplates(const std::string& templatesFolder, Family fami
     while (std::filesystem::is_regular_file(templatesFolder + relativePath(family, pattern, count + 1), error))
         ++count;
     return count;
+}
+
+std::vector<std::string> RoomTemplate::templatesBeyondGap(const std::string& templatesFolder, Family family,
+                                                          const std::string& pattern, int count)
+{
+    const std::string stem = filePrefix(family) + pattern + "_";
+    const std::string extension = ".CSV";
+    std::vector<std::pair<long long, std::string>> beyond;
+    std::error_code error;
+    const std::filesystem::path folder = templatesFolder + folderName(family) + pattern;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= stem.size() + extension.size() || name.compare(0, stem.size(), stem) != 0
+            || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+            continue;
+        // Numbers are written as plain decimals: "_03" is never drawn, nor counted.
+        const std::string digits = name.substr(stem.size(), name.size() - stem.size() - extension.size());
+        if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long long number = std::stoll(digits);
+        std::error_code kind;
+        if (number > count && it->is_regular_file(kind))
+            beyond.emplace_back(number, name);
+    }
+    std::sort(beyond.begin(), beyond.end());
+    std::vector<std::string> names;
+    for (const auto& entry : beyond)
+        names.push_back(entry.second);
+    return names;
+}
+
+RoomTemplate::Library::Library(std::string templatesFolder, const RearDetails& details)
+    : m_folder(std::move(templatesFolder))
+    , m_details(details)
+{
+}
+
+int RoomTemplate::Library::count(Family family, const std::string& pattern)
+{
+    const std::string folder = folderName(family) + pattern + "/";
+    const auto known = m_counts.find(folder);
+    if (known != m_counts.end())
+        return known->second;
+    const int count = countTemplates(m_folder, family, pattern);
+    const std::vector<std::string> hidden = templatesBeyondGap(m_folder, family, pattern, count);
+    if (!hidden.empty())
+    {
+        std::cerr << "Room templates " << m_folder << folder << ": there is no " << filePrefix(family) << pattern
+                  << "_" << count + 1 << ".CSV, so";
+        for (const std::string& name : hidden)
+            std::cerr << " " << name;
+        std::cerr << (hidden.size() == 1 ? " is" : " are") << " never used." << std::endl;
+    }
+    m_counts.emplace(folder, count);
+    return count;
+}
+
+const RoomTemplate::Result& RoomTemplate::Library::get(Family family, const std::string& pattern, int number)
+{
+    const std::string path = relativePath(family, pattern, number);
+    auto known = m_templates.find(path);
+    if (known == m_templates.end())
+        known = m_templates.emplace(path, read(m_folder + path, m_details)).first;
+    return known->second;
 }

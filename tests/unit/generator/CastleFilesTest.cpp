@@ -525,6 +525,20 @@ TEST_F(DamagedDataTest, ABrokenRearDetailListKeepsTheOldCastle)
     EXPECT_TRUE(generateFromCopy(12, said)) << said;
 }
 
+TEST_F(DamagedDataTest, AGapInATemplateFolderIsReportedOnce)
+{
+    const fs::path folder = data / "maps/prefabRooms/Generic_rooms/1010";
+    fs::remove(folder / "generic_room_1010_2.CSV");
+    std::string said;
+    ASSERT_TRUE(generateFromCopy(13, said)) << said;
+    const std::string report = "there is no generic_room_1010_2.CSV, so generic_room_1010_3.CSV "
+                               "generic_room_1010_4.CSV are never used.";
+    const std::size_t first = said.find(report);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(report, first + 1), std::string::npos) << said;
+    EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
+}
+
 // castlemaker runs the menu's generation: the same seed, the same castle.
 class CastleMakerTest : public CastleFilesTest
 {

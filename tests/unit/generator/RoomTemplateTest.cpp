@@ -220,6 +220,20 @@ TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
     // 1 and 2; the gap at 3 ends the count, so 4 is never drawn.
     EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "0110"), 2);
     EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "1111"), 0);
+    EXPECT_EQ(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "0110", 2),
+              std::vector<std::string>{"generic_room_0110_4.CSV"});
+    EXPECT_TRUE(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "0110", 4).empty());
+    EXPECT_TRUE(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "1111", 0).empty());
+
+    // A library counts once and says once what the gap hides.
+    RoomTemplate::Library library(root.string(), smallDetails());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(library.count(RoomTemplate::Family::Generic, "0110"), 2);
+    EXPECT_EQ(library.count(RoomTemplate::Family::Generic, "0110"), 2);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no generic_room_0110_3.CSV"), std::string::npos) << said;
+    EXPECT_NE(said.find("generic_room_0110_4.CSV is never used"), std::string::npos) << said;
+    EXPECT_EQ(said.find("generic_room_0110_4.CSV"), said.rfind("generic_room_0110_4.CSV")) << said;
     fs::remove_all(root);
 }
 
