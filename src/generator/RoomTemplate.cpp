@@ -26,9 +26,15 @@ struct Reader
     }
 };
 
-bool isBlank(char c)
+// What a number's conversion skips before its first digit.
+bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 std::string threeDigits(int number)
@@ -60,82 +66,77 @@ std::string liquidSubType(int code)
     }
 }
 
-// The rows of the grid as numbers: one line per row, values separated by
-// commas, a comma after every value but the very last one of the file.
+// The values of the grid, row after row: the text is cut at its commas and
+// each piece read as a number (blanks and line breaks before it skipped,
+// anything after its digits ignored); the 47th value of a row starts the
+// next one, wherever the lines break.
 bool readGrid(Reader& reader, std::vector<std::vector<int>>& grid)
 {
     const std::string& text = reader.text;
+    const std::size_t columns = static_cast<std::size_t>(RoomTemplate::Columns);
+    std::vector<int> values;
+    std::vector<int> valuesOnLine(1, 0); // for a hint when the count is wrong
+    const auto place = [&values, columns]() {
+        return std::make_pair(static_cast<int>(values.size() / columns) + 1,
+                              static_cast<int>(values.size() % columns) + 1);
+    };
     std::size_t at = 0;
-    std::vector<int> row;
-    const auto rowNumber = [&grid]() { return static_cast<int>(grid.size()) + 1; };
-    const auto column = [&row]() { return static_cast<int>(row.size()) + 1; };
-    while (true)
+    // Each comma ends a piece; the last piece ends with the text.
+    for (bool last = false; !last;)
     {
-        while (at < text.size() && (isBlank(text[at]) || text[at] == '\n'))
+        const std::size_t comma = text.find(',', at);
+        last = comma == std::string::npos;
+        const std::size_t end = last ? text.size() : comma;
+        while (at < end && isSpace(text[at]))
         {
-            if (text[at] == '\n' && !row.empty())
-            {
-                grid.push_back(row);
-                row.clear();
-            }
+            if (text[at] == '\n')
+                valuesOnLine.push_back(0);
             ++at;
         }
-        if (at >= text.size())
-            break;
+        const auto [row, column] = place();
+        if (at == end || !isDigit(text[at]))
+        {
+            if (last && at == end && !values.empty())
+                return reader.fail(row, column, "a comma after the last value");
+            std::string piece = text.substr(at, std::min<std::size_t>(end - at, 16));
+            if (end - at > 16)
+                piece += "...";
+            return reader.fail(row, column, at == end ? "a value is missing" : "\"" + piece + "\" is not a number");
+        }
         const std::size_t start = at;
         long long value = 0;
-        bool tooLarge = false;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        for (; at < end && isDigit(text[at]); ++at)
         {
             value = value * 10 + (text[at] - '0');
             if (value > std::numeric_limits<std::int32_t>::max())
-                tooLarge = true, value = std::numeric_limits<std::int32_t>::max();
-            ++at;
+                return reader.fail(row, column, text.substr(start, std::min<std::size_t>(at - start + 1, 16)) +
+                                                    "... is out of range");
         }
-        if (at == start)
-        {
-            std::size_t end = text.find_first_of(",\n", at);
-            std::string piece = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (piece.size() > 16)
-                piece = piece.substr(0, 16) + "...";
-            return reader.fail(rowNumber(), column(),
-                               piece.empty() ? "a value is missing" : "\"" + piece + "\" is not a number");
-        }
-        if (tooLarge)
-            return reader.fail(rowNumber(), column(), text.substr(start, std::min<std::size_t>(at - start, 16)) +
-                                                          "... is out of range");
-        while (at < text.size() && isBlank(text[at]))
-            ++at;
-        row.push_back(static_cast<int>(value));
-        if (at >= text.size())
-            break;
-        if (text[at] == ',')
-        {
-            ++at;
-            // The last value of the file has no comma after it.
-            std::size_t next = at;
-            while (next < text.size() && (isBlank(text[next]) || text[next] == '\n'))
-                ++next;
-            if (next >= text.size())
-                return reader.fail(rowNumber(), column(), "a comma after the last value");
-        }
-        else if (text[at] != '\n')
-        {
-            return reader.fail(rowNumber(), column() - 1,
-                               "\"" + text.substr(start, at - start + 1) + "\" is not a number");
-        }
-        else if (text.find_first_not_of(" \t\r\n", at) != std::string::npos)
-        {
-            // A line may only end after a comma, unless the file ends there.
-            return reader.fail(rowNumber(), column() - 1, "a line ends without a comma");
-        }
-        else
-        {
-            break;
-        }
+        values.push_back(static_cast<int>(value));
+        ++valuesOnLine.back();
+        for (; at < end; ++at)
+            if (text[at] == '\n')
+                valuesOnLine.push_back(0);
+        at = end + 1;
     }
-    if (!row.empty())
-        grid.push_back(row);
+
+    const std::size_t cells = columns * static_cast<std::size_t>(RoomTemplate::Rows);
+    if (values.size() != cells)
+    {
+        // A file that ends with a line break has an empty last line.
+        if (valuesOnLine.size() > 1 && valuesOnLine.back() == 0)
+            valuesOnLine.pop_back();
+        std::string hint;
+        for (std::size_t line = 0; line < valuesOnLine.size() && hint.empty() && valuesOnLine.size() > 1; ++line)
+            if (valuesOnLine[line] != RoomTemplate::Columns)
+                hint = " (line " + std::to_string(line + 1) + " holds " + std::to_string(valuesOnLine[line]) + ")";
+        reader.error = "Room template " + reader.fileName + ": " + std::to_string(values.size()) +
+                       " values, not " + std::to_string(cells) + hint;
+        return false;
+    }
+    for (std::size_t first = 0; first < values.size(); first += columns)
+        grid.emplace_back(values.begin() + static_cast<std::ptrdiff_t>(first),
+                          values.begin() + static_cast<std::ptrdiff_t>(first + columns));
     return true;
 }
 
@@ -192,19 +193,9 @@ struct NodeMaker
 
 bool checkCodes(Reader& reader, const std::vector<std::vector<int>>& grid, const RearDetails& details)
 {
-    if (grid.size() != static_cast<std::size_t>(RoomTemplate::Rows))
-    {
-        reader.error = "Room template " + reader.fileName + ": " + std::to_string(grid.size()) + " rows, not " +
-                       std::to_string(RoomTemplate::Rows);
-        return false;
-    }
     for (std::size_t r = 0; r < grid.size(); ++r)
     {
         const int row = static_cast<int>(r) + 1;
-        if (grid[r].size() != static_cast<std::size_t>(RoomTemplate::Columns))
-            return reader.fail(row, static_cast<int>(grid[r].size()),
-                               std::to_string(grid[r].size()) + " values in the row, not " +
-                                   std::to_string(RoomTemplate::Columns));
         for (std::size_t c = 0; c < grid[r].size(); ++c)
         {
             const int code = grid[r][c];

@@ -173,14 +173,14 @@ TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
     };
     const Case cases[] = {
         {"empty", "", "empty"},
-        {"a row too long", textOf(wide), "row 4"},
-        {"a row short", textOf(short_), "24 rows"},
+        {"a row too long", textOf(wide), "1151 values, not 1150 (line 4 holds 47)"},
+        {"a row short", textOf(short_), "1104 values, not 1150"},
         {"letters", letters, "\"x"},
         {"a sign", negative, "row 1, column 1"},
         {"beyond 32 bits", huge, "out of range"},
         {"a comma after the last value", trailingComma, "comma after the last"},
         {"a missing value", doubled, "missing"},
-        {"two numbers without a comma", glued, "not a number"},
+        {"two numbers without a comma", glued, "1148 values"},
         {"a ground detail beyond the list", textOf(ground), "ground detail 127"},
         {"a roof detail beyond the list", textOf(roof), "roof detail 202"},
     };
@@ -193,11 +193,56 @@ TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
         EXPECT_NE(room.error.find(c.says), std::string::npos) << c.what << ": " << room.error;
     }
 
-    // Blanks and carriage returns around the values are fine.
-    std::string spaced;
-    for (char ch : good)
-        spaced += ch == '\n' ? std::string(" \r\n ") : std::string(1, ch);
-    EXPECT_TRUE(RoomTemplate::parse(spaced, "spaced.CSV", smallDetails()).ok);
+}
+
+TEST(RoomTemplateTest, ValuesAreReadUpToTheirFirstNonDigitAndRowsByCount)
+{
+    Grid grid = emptyGrid();
+    grid[0][0] = 12;
+    grid[3].assign(RoomTemplate::Columns, 2);
+    grid[24][45] = 9;
+    const std::string lined = textOf(grid);
+    const RoomTemplate::Result expected = parse(grid);
+    ASSERT_TRUE(expected.ok) << expected.error;
+
+    std::string oneLine;
+    for (char ch : lined)
+        if (ch != '\n')
+            oneLine += ch;
+    std::string spaced; // blanks before the values, blanks and carriage returns after them
+    for (char ch : lined)
+        spaced += ch == '\n' ? std::string(" \r\n ") : ch == ',' ? std::string(" ,\t") : std::string(1, ch);
+    std::string brokenRows = lined; // the lines break anywhere after a comma
+    brokenRows.replace(brokenRows.find(','), 1, ",\n\n");
+    brokenRows.replace(brokenRows.find("\n2,"), 1, "");
+    std::string trailing = lined; // anything after a value's digits is ignored
+    trailing.replace(0, 2, "12abc");
+    trailing.replace(trailing.rfind('9'), 1, "9;");
+    std::string zeros = lined;
+    zeros.replace(0, 2, "0012");
+
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"one line", oneLine}, {"blanks", spaced}, {"rows over other lines", brokenRows},
+        {"letters after the digits", trailing}, {"leading zeros", zeros},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        const RoomTemplate::Result room = RoomTemplate::parse(test.text, "t.CSV", smallDetails());
+        ASSERT_TRUE(room.ok) << room.error;
+        ASSERT_EQ(room.nodes.size(), expected.nodes.size());
+        for (std::size_t i = 0; i < room.nodes.size(); ++i)
+        {
+            EXPECT_EQ(room.nodes[i].subType, expected.nodes[i].subType) << i;
+            EXPECT_EQ(room.nodes[i].position, expected.nodes[i].position) << i;
+            EXPECT_EQ(room.nodes[i].size, expected.nodes[i].size) << i;
+        }
+    }
+    EXPECT_EQ(expected.nodes[0].subType, "Block012");
 }
 
 TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
