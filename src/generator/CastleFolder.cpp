@@ -80,13 +80,12 @@ bool CastleFolder::write(const std::string& name, const std::string& text)
 {
     if (!m_open)
         return false;
-    const std::string path = m_staging + "/" + name;
-    if (!m_writer(path, text))
-    {
-        std::cerr << "ERROR: Failed to write " << path << "." << std::endl;
-        return false;
-    }
-    return true;
+    return m_writer(pathOf(name), text);
+}
+
+std::string CastleFolder::pathOf(const std::string& name) const
+{
+    return m_staging + "/" + name;
 }
 
 bool CastleFolder::commit()

@@ -285,13 +285,19 @@ bool CastleGenerator::writeCastleFiles()
         return false;
     for (const auto& file : m_roomFiles)
         if (!folder.write(file.first, file.second))
+        {
+            std::cerr << "ERROR: Failed to create " << folder.pathOf(file.first) << " room file." << std::endl;
             return false;
+        }
     const std::string gameMap = CastleWriter::gameMapText(headerData, castleGrid, m_state.generatorSeed);
-    if (!folder.write(CastleLoader::MapFile, gameMap))
-        return false;
     const std::string settings = CastleWriter::settingsText(m_state.difficultyText, m_state.startRoom);
-    if (!folder.write(CastleLoader::SettingsFile, settings))
-        return false;
+    for (const auto& [name, text] : {std::pair(CastleLoader::MapFile, &gameMap),
+                                     std::pair(CastleLoader::SettingsFile, &settings)})
+        if (!folder.write(name, *text))
+        {
+            std::cerr << "Failed to create " << name << " file." << std::endl;
+            return false;
+        }
     return folder.commit();
 }
 

@@ -337,17 +337,24 @@ TEST_F(CastleFilesTest, AFailedWriteLeavesTheOldCastleAsItWas)
     {
         SCOPED_TRACE(test.name);
         written = 0;
-        const auto writer = [&test](const std::string& path, const std::string& text) {
+        std::string failed;
+        const auto writer = [&test, &failed](const std::string& path, const std::string& text) {
             if (!test.fails(path))
                 return CastleFolder::writeFile(path, text);
             // Half the bytes reach the disk, then the disk is full.
             CastleFolder::writeFile(path, text.substr(0, text.size() / 2));
+            failed = path;
             return false;
         };
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(generate(4, castle, writer));
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("Failed to write"), std::string::npos) << said;
+        const std::string name = fs::path(failed).filename().string();
+        ASSERT_EQ(fs::path(failed).parent_path(), root / "current.new");
+        const std::string expected = name.rfind("room_", 0) == 0
+                                         ? "ERROR: Failed to create " + failed + " room file.\n"
+                                         : "Failed to create " + name + " file.\n";
+        EXPECT_EQ(said, expected);
         EXPECT_TRUE(snapshot(castle) == old);
         EXPECT_FALSE(fs::exists(root / "current.new"));
     }
