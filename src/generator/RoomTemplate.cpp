@@ -184,8 +184,12 @@ struct NodeMaker
             node.layer = "RearDetail";
             node.spriteSheet = entry.spriteSheet;
             node.frameName = entry.frameName;
+            // A frame of absurd height gives an offset near the end of the
+            // range: the sum stays in it.
             if (ground)
-                node.position.y += entry.yOffset;
+                node.position.y = static_cast<int>(std::clamp<long long>(
+                    static_cast<long long>(node.position.y) + entry.yOffset, std::numeric_limits<int>::min(),
+                    std::numeric_limits<int>::max()));
         }
         result.nodes.push_back(node);
     }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,22 @@ TEST(RoomTemplateTest, CodesTakeTheirSubTypesFramesAndMarkers)
     EXPECT_TRUE(room.nodes.empty());
     EXPECT_EQ(room.itemMarker, sf::Vector2i(240, 440 - 28));
     EXPECT_EQ(room.lockMarker, sf::Vector2i(1240, 840 - 28));
+}
+
+TEST(RoomTemplateTest, AFrameOfAbsurdHeightKeepsItsDetailInRange)
+{
+    RearDetails details;
+    ASSERT_TRUE(details.parse(RearDetails::GroundFile, R"({"frames": [{"filename": "low", "frame": {"h": -1e30}},
+                                                                      {"filename": "high", "frame": {"h": 1e30}}]})"));
+    Grid grid = emptyGrid();
+    grid[24][0] = 125;
+    grid[0][0] = 126;
+    const RoomTemplate::Result room = RoomTemplate::parse(textOf(grid), "t.CSV", details);
+    ASSERT_TRUE(room.ok) << room.error;
+    ASSERT_EQ(room.nodes.size(), 2u);
+    // Row 1 first: the offset of the "high" frame is the lowest int.
+    EXPECT_EQ(room.nodes[0].position.y, 40 + std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(room.nodes[1].position.y, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
