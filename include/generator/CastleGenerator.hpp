@@ -7,6 +7,7 @@
 #include "PathSearch.hpp"
 #include "RearDetails.hpp"
 #include "RoomNode.hpp"
+#include "RoomSpace.hpp"
 #include "RoomTemplate.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -206,7 +207,8 @@ private:
     void removeKeepClearTiles();
     void chooseTextures();
     std::string roomFileText(unsigned x, unsigned y);
-    bool qualifiesAsSupport(const RoomNode& node, bool wideBounds, sf::Vector2i size) const;
+    // Whether roomNodes[node] may bear a box of that size.
+    bool qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const;
     // Every spot, left to right on each tile, without a draw: the last
     // resort for an object the castle needs.
     sf::Vector2i scanFreeSpot(bool wideBounds, sf::Vector2i size) const;
@@ -225,6 +227,19 @@ private:
     std::optional<RoomTemplate::Library> m_templates; // while a generation runs
     RoomState m_room;
     std::vector<std::pair<std::string, std::string>> m_roomFiles;
+
+    // What the placements ask of the room's nodes, packed beside them and
+    // brought up to date on use (nodes are only appended between a room's
+    // start and the removal of its keep-clear tiles): the boxes that keep
+    // placements away, and per node whether it is a tile that may bear one.
+    struct RoomIndex
+    {
+        RoomSpace::Blockers blockers;
+        std::vector<bool> supports;
+    };
+    const RoomIndex& roomIndex() const;
+    void forgetRoomIndex();
+    mutable RoomIndex m_index;
 };
 
 #endif

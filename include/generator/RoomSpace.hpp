@@ -5,12 +5,37 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <vector>
 
 // Where things fit in a room being built. Rectangles are closed: touching
 // edges count as overlapping.
 namespace RoomSpace
 {
+// The boxes of a room's nodes that keep placements away (objects, blocks,
+// solids, liquids and the player start), packed for many fits in a row. It
+// follows a node list that only grows: each update takes in the nodes
+// appended since the last one.
+class Blockers
+{
+public:
+    void clear();
+    // Takes in the nodes from taken() on; a list shorter than that was
+    // changed behind its back and is taken in anew.
+    void update(const std::vector<RoomNode>& nodes);
+    std::size_t taken() const { return m_taken; }
+    // fitBox over the nodes taken in.
+    sf::Vector2i fitBox(sf::Vector2i position, sf::Vector2i size, sf::Vector2i teleporterSpot = {}) const;
+
+private:
+    struct Box
+    {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> m_boxes;
+    std::size_t m_taken = 0;
+};
+
 // The position when a box of that size there overlaps no object, block,
 // solid, liquid or player start, nor the teleporter's 142 x 64 box (when
 // teleporterSpot is not (0, 0)); otherwise (0, 0). An empty room gives (0, 0).

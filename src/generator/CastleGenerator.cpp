@@ -332,6 +332,7 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
     CastleCell& cell = castleGrid[x][y];
     ++m_state.roomCount;
     m_room.roomNodes.clear();
+    forgetRoomIndex();
     m_room.itemMarker = m_room.lockMarker = m_room.teleporterSpot = sf::Vector2i();
 
     if (cell.lightingLevel == UndrawnLight)
@@ -553,23 +554,42 @@ void CastleGenerator::removeKeepClearTiles()
 {
     auto& nodes = m_room.roomNodes;
     nodes.erase(std::remove_if(nodes.begin(), nodes.end(), isKeepClearTile), nodes.end());
+    forgetRoomIndex();
+}
+
+const CastleGenerator::RoomIndex& CastleGenerator::roomIndex() const
+{
+    const std::vector<RoomNode>& nodes = m_room.roomNodes;
+    if (nodes.size() < m_index.supports.size())
+        m_index.supports.clear();
+    m_index.blockers.update(nodes);
+    for (std::size_t i = m_index.supports.size(); i < nodes.size(); ++i)
+        m_index.supports.push_back(nodes[i].kind == RoomNode::Solid && !isKeepClearTile(nodes[i]) && !isLedge(nodes[i]));
+    return m_index;
+}
+
+void CastleGenerator::forgetRoomIndex()
+{
+    m_index.blockers.clear();
+    m_index.supports.clear();
 }
 
 sf::Vector2i CastleGenerator::fitBox(sf::Vector2i position, sf::Vector2i size) const
 {
-    return RoomSpace::fitBox(m_room.roomNodes, position, size, m_room.teleporterSpot);
+    return roomIndex().blockers.fitBox(position, size, m_room.teleporterSpot);
 }
 
-bool CastleGenerator::qualifiesAsSupport(const RoomNode& node, bool wideBounds, sf::Vector2i size) const
+bool CastleGenerator::qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const
 {
-    if (node.kind != RoomNode::Solid || isKeepClearTile(node) || isLedge(node))
+    if (!roomIndex().supports[node])
         return false;
-    const int margin = node.position.y == FloorY ? FloorMargin : TileMargin;
-    if (node.size.x <= size.x + 2 + 2 * margin)
+    const RoomNode& tile = m_room.roomNodes[node];
+    const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
+    if (tile.size.x <= size.x + 2 + 2 * margin)
         return false;
     const int lastX = wideBounds ? 1845 : 1880;
     const int firstY = wideBounds ? 70 : 130;
-    return node.position.x <= lastX && node.position.y >= firstY && node.position.y <= FloorY;
+    return tile.position.x <= lastX && tile.position.y >= firstY && tile.position.y <= FloorY;
 }
 
 sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
@@ -578,15 +598,18 @@ sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
     if (nodes.empty())
         return {};
     // Without a single support the draws could go on for ever.
-    if (std::none_of(nodes.begin(), nodes.end(),
-                     [&](const RoomNode& node) { return qualifiesAsSupport(node, wideBounds, size); }))
+    bool anySupport = false;
+    for (std::size_t i = 0; i < nodes.size() && !anySupport; ++i)
+        anySupport = qualifiesAsSupport(i, wideBounds, size);
+    if (!anySupport)
         return {};
     int failures = 0;
     for (int picks = 0; picks < MaxSpotDraws; ++picks)
     {
-        const RoomNode& tile = nodes[static_cast<std::size_t>(draw(0, static_cast<int>(nodes.size()) - 1))];
-        if (!qualifiesAsSupport(tile, wideBounds, size))
+        const std::size_t pick = static_cast<std::size_t>(draw(0, static_cast<int>(nodes.size()) - 1));
+        if (!qualifiesAsSupport(pick, wideBounds, size))
             continue;
+        const RoomNode& tile = nodes[pick];
         const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
         const sf::Vector2i candidate(tile.position.x + draw(margin, tile.size.x - size.x - margin),
                                      tile.position.y - size.y - 2);
@@ -600,10 +623,12 @@ sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
 
 sf::Vector2i CastleGenerator::scanFreeSpot(bool wideBounds, sf::Vector2i size) const
 {
-    for (const RoomNode& tile : m_room.roomNodes)
+    const std::vector<RoomNode>& nodes = m_room.roomNodes;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
     {
-        if (!qualifiesAsSupport(tile, wideBounds, size))
+        if (!qualifiesAsSupport(i, wideBounds, size))
             continue;
+        const RoomNode& tile = nodes[i];
         const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
         for (int offset = margin; offset <= tile.size.x - size.x - margin; ++offset)
         {

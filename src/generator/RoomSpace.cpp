@@ -7,7 +7,7 @@ namespace
 const sf::Vector2i ObjectBox(78, 64);
 const sf::Vector2i TeleporterBox(142, 64);
 
-bool overlaps(sf::Vector2i aPos, sf::Vector2i aSize, sf::Vector2i bPos, sf::Vector2i bSize)
+bool overlap(sf::Vector2i aPos, sf::Vector2i aSize, sf::Vector2i bPos, sf::Vector2i bSize)
 {
     return aPos.x <= bPos.x + bSize.x && bPos.x <= aPos.x + aSize.x && aPos.y <= bPos.y + bSize.y &&
            bPos.y <= aPos.y + aSize.y;
@@ -20,21 +20,51 @@ bool blocksPlacement(std::int32_t kind)
 }
 } // namespace
 
-sf::Vector2i fitBox(const std::vector<RoomNode>& nodes, sf::Vector2i position, sf::Vector2i size,
-                    sf::Vector2i teleporterSpot)
+void Blockers::clear()
 {
-    if (nodes.empty())
+    m_boxes.clear();
+    m_taken = 0;
+}
+
+void Blockers::update(const std::vector<RoomNode>& nodes)
+{
+    if (nodes.size() < m_taken)
+        clear();
+    for (; m_taken < nodes.size(); ++m_taken)
+    {
+        const RoomNode& node = nodes[m_taken];
+        if (blocksPlacement(node.kind))
+            m_boxes.push_back({node.position.x, node.position.y, node.position.x + node.size.x,
+                               node.position.y + node.size.y});
+    }
+}
+
+sf::Vector2i Blockers::fitBox(sf::Vector2i position, sf::Vector2i size, sf::Vector2i teleporterSpot) const
+{
+    if (m_taken == 0)
         return {};
-    for (const RoomNode& node : nodes)
-        if (blocksPlacement(node.kind) && overlaps(position, size, node.position, node.size))
+    const int right = position.x + size.x;
+    const int bottom = position.y + size.y;
+    for (const Box& box : m_boxes)
+        if (position.x <= box.right && box.left <= right && position.y <= box.bottom && box.top <= bottom)
             return {};
-    if (teleporterSpot != sf::Vector2i() && overlaps(position, size, teleporterSpot, TeleporterBox))
+    if (teleporterSpot != sf::Vector2i() && overlap(position, size, teleporterSpot, TeleporterBox))
         return {};
     return position;
 }
 
+sf::Vector2i fitBox(const std::vector<RoomNode>& nodes, sf::Vector2i position, sf::Vector2i size,
+                    sf::Vector2i teleporterSpot)
+{
+    Blockers blockers;
+    blockers.update(nodes);
+    return blockers.fitBox(position, size, teleporterSpot);
+}
+
 int countFreeSpots(const std::vector<RoomNode>& nodes)
 {
+    Blockers blockers;
+    blockers.update(nodes);
     int count = 0;
     for (const RoomNode& node : nodes)
     {
@@ -44,7 +74,7 @@ int countFreeSpots(const std::vector<RoomNode>& nodes)
         if (at.x < 41 || at.x > 1879 || at.y < 41 || at.y > 1040 || node.size.x <= 64)
             continue;
         for (int x = at.x; x < at.x + node.size.x - 70; x += 70)
-            if (fitBox(nodes, {x, at.y - 66}, ObjectBox) != sf::Vector2i())
+            if (blockers.fitBox({x, at.y - 66}, ObjectBox) != sf::Vector2i())
                 ++count;
     }
     return count;
