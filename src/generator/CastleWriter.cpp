@@ -7,7 +7,10 @@
 
 #include <picojson.h>
 
+#include <algorithm>
+#include <charconv>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -32,45 +35,88 @@ std::uint32_t grey(std::uint32_t level)
     return LightAlpha << 24 | level << 16 | level << 8 | level;
 }
 
-// The room file's top-level lines: two spaces, the key, the value.
-class Lines
+// What the JSON writer would leave as it is.
+bool needsNoEscape(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte != 0x7f && c != '"' && c != '\\' && c != '/';
+    });
+}
+
+// A room file's text, built in one string: several hundred of them make a
+// castle.
+class RoomText
 {
 public:
-    void number(const char* key, long long value) { line(key, std::to_string(value)); }
-    void text(const char* key, const std::string& value) { line(key, quoted(value)); }
-    std::ostringstream& out() { return m_out; }
+    RoomText() { m_out.reserve(InitialSize); }
+
+    RoomText& raw(const char* text)
+    {
+        m_out += text;
+        return *this;
+    }
+    RoomText& number(long long value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        m_out.append(digits, end);
+        return *this;
+    }
+    RoomText& text(const std::string& value)
+    {
+        if (needsNoEscape(value))
+            m_out.append(1, '"').append(value).append(1, '"');
+        else
+            m_out += quoted(value);
+        return *this;
+    }
+    // A point text: "x, y".
+    RoomText& point(sf::Vector2i value)
+    {
+        raw("\"").number(value.x).raw(", ").number(value.y);
+        return raw("\"");
+    }
+
+    // The top-level lines: two spaces, the key, the value, a comma.
+    RoomText& numberLine(const char* name, long long value) { return key(name).number(value).raw(",\n"); }
+    RoomText& textLine(const char* name, const std::string& value) { return key(name).text(value).raw(",\n"); }
+
+    RoomText& key(const char* name, const char* indent = "  ")
+    {
+        return raw(indent).raw("\"").raw(name).raw("\": ");
+    }
+
+    std::string take() { return std::move(m_out); }
 
 private:
-    void line(const char* key, const std::string& value)
-    {
-        m_out << "  \"" << key << "\": " << value << ",\n";
-    }
-    std::ostringstream m_out;
+    static constexpr std::size_t InitialSize = 32 * 1024;
+    std::string m_out;
 };
 
-void writeNode(std::ostringstream& out, const RoomNode& node, bool last)
+void writeNode(RoomText& out, const RoomNode& node, bool last)
 {
     const char* indent = "    ";
-    out << indent << "{\n";
-    out << indent << "\"Position\": " << quoted(pointText(node.position)) << ",\n";
-    out << indent << "\"Size\": " << quoted(pointText(node.size)) << ",\n";
-    out << indent << "\"Type\": " << quoted(node.type) << ",\n";
+    out.raw(indent).raw("{\n");
+    out.key("Position", indent).point(node.position).raw(",\n");
+    out.key("Size", indent).point(node.size).raw(",\n");
+    out.key("Type", indent).text(node.type).raw(",\n");
     if (!node.subType.empty())
-        out << indent << "\"SubType\": " << quoted(node.subType) << ",\n";
+        out.key("SubType", indent).text(node.subType).raw(",\n");
     if (node.gotoRoom != sf::Vector2i())
     {
-        out << indent << "\"GotoRoomX\": " << node.gotoRoom.x << ", \n";
-        out << indent << "\"GotoRoomY\": " << node.gotoRoom.y << ", \n";
+        out.key("GotoRoomX", indent).number(node.gotoRoom.x).raw(", \n");
+        out.key("GotoRoomY", indent).number(node.gotoRoom.y).raw(", \n");
     }
-    out << indent << "\"Layer\": " << quoted(node.layer) << ",\n";
-    out << indent << "\"Colour\": 0,\n";
+    out.key("Layer", indent).text(node.layer).raw(",\n");
+    out.key("Colour", indent).raw("0,\n");
     if (!node.spriteSheet.empty() && !node.frameName.empty())
     {
-        out << indent << "\"SpriteSheet\": " << quoted(node.spriteSheet) << ", \n";
-        out << indent << "\"FrameName\": " << quoted(node.frameName) << ", \n";
+        out.key("SpriteSheet", indent).text(node.spriteSheet).raw(", \n");
+        out.key("FrameName", indent).text(node.frameName).raw(", \n");
     }
-    out << indent << "\"AnchorOffset\": 0\n";
-    out << indent << (last ? "}\n" : "},\n");
+    out.key("AnchorOffset", indent).raw("0\n");
+    out.raw(indent).raw(last ? "}\n" : "},\n");
 }
 
 std::string section(int x, int y)
@@ -136,18 +182,18 @@ std::string CastleWriter::roomFileText(const Room& room)
     GAME_ASSERT(room.cell != nullptr && room.nodes != nullptr && room.textures != nullptr);
     const CastleCell& cell = *room.cell;
     const Textures& textures = *room.textures;
-    Lines lines;
-    lines.out() << "{\n";
-    lines.number("NpcCount", cell.simultEnemies);
-    lines.number("NpcTotal", cell.totalEnemies);
-    lines.number("NpcMutant", cell.mutantEnemies);
-    lines.number("NpcInmortal", cell.inmortalEnemies);
-    lines.number("NpcCode", room.npcCode);
-    lines.text("BackgroundTexture", cell.backgroundImage);
-    lines.text("PlatformTexture", textures[0].names[0]);
-    lines.text("PlatformTexture2", textures[0].names[1]);
-    lines.text("PlatformTexture3", textures[0].names[2]);
-    lines.text("PlatformTexture4", BrickFourTexture);
+    RoomText out;
+    out.raw("{\n");
+    out.numberLine("NpcCount", cell.simultEnemies);
+    out.numberLine("NpcTotal", cell.totalEnemies);
+    out.numberLine("NpcMutant", cell.mutantEnemies);
+    out.numberLine("NpcInmortal", cell.inmortalEnemies);
+    out.numberLine("NpcCode", room.npcCode);
+    out.textLine("BackgroundTexture", cell.backgroundImage);
+    out.textLine("PlatformTexture", textures[0].names[0]);
+    out.textLine("PlatformTexture2", textures[0].names[1]);
+    out.textLine("PlatformTexture3", textures[0].names[2]);
+    out.textLine("PlatformTexture4", BrickFourTexture);
     const char* families[3][3] = {
         {"PlatformImageNameCeiling1", "PlatformImageNameCeiling2", "PlatformImageNameCeiling3"},
         {"PlatformImageNameFloor1", "PlatformImageNameFloor2", "PlatformImageNameFloor3"},
@@ -155,24 +201,23 @@ std::string CastleWriter::roomFileText(const Room& room)
     };
     for (std::size_t family = 0; family < 3; ++family)
         for (std::size_t name = 0; name < 3; ++name)
-            lines.text(families[family][name], textures[family + 1].names[name]);
-    lines.text("PlatformImageNameCaveTop", textures[4].names[0]);
-    lines.text("PlatformImageNameCaveDown", textures[5].names[0]);
-    lines.text("PlatformImageNameCaveLeft", textures[6].names[0]);
-    lines.text("PlatformImageNameCaveRight", textures[7].names[0]);
-    lines.text("RoomVariant", cell.roomVariant);
-    lines.number("DataRoom", Integrity::checkValue(roomSum(*room.nodes, room.x, room.y, cell)));
-    lines.text("PlayerOneSpawn", pointText(playerSpawn(cell, *room.nodes)));
-    lines.number("AmbientColour", ambientColour(cell.lightingLevel));
-    lines.number("SunColour", sunColour(cell.lightingLevel));
-    lines.text("AudioTheme", "theme_" + std::to_string(room.audioTheme));
+            out.textLine(families[family][name], textures[family + 1].names[name]);
+    out.textLine("PlatformImageNameCaveTop", textures[4].names[0]);
+    out.textLine("PlatformImageNameCaveDown", textures[5].names[0]);
+    out.textLine("PlatformImageNameCaveLeft", textures[6].names[0]);
+    out.textLine("PlatformImageNameCaveRight", textures[7].names[0]);
+    out.textLine("RoomVariant", cell.roomVariant);
+    out.numberLine("DataRoom", Integrity::checkValue(roomSum(*room.nodes, room.x, room.y, cell)));
+    out.key("PlayerOneSpawn").point(playerSpawn(cell, *room.nodes)).raw(",\n");
+    out.numberLine("AmbientColour", ambientColour(cell.lightingLevel));
+    out.numberLine("SunColour", sunColour(cell.lightingLevel));
+    out.key("AudioTheme").raw("\"theme_").number(room.audioTheme).raw("\",\n");
 
-    std::ostringstream& out = lines.out();
-    out << "  \"Nodes\": [\n";
+    out.raw("  \"Nodes\": [\n");
     for (std::size_t i = 0; i < room.nodes->size(); ++i)
         writeNode(out, (*room.nodes)[i], i + 1 == room.nodes->size());
-    out << "  ]\n}\n";
-    return out.str();
+    out.raw("  ]\n}\n");
+    return out.take();
 }
 
 std::string CastleWriter::storedDifficulty(const std::string& difficultyText)
