@@ -207,7 +207,8 @@ private:
     void removeKeepClearTiles();
     void chooseTextures();
     std::string roomFileText(unsigned x, unsigned y);
-    // Whether roomNodes[node] may bear a box of that size.
+    // Whether roomNodes[node] may bear a box of that size (the room index
+    // brought up to date first).
     bool qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const;
     // Every spot, left to right on each tile, without a draw: the last
     // resort for an object the castle needs.
@@ -236,6 +237,14 @@ private:
     {
         RoomSpace::Blockers blockers;
         std::vector<bool> supports;
+        // findFreeSpot's own: per node whether it bears the last box asked for.
+        struct Bearers
+        {
+            bool wideBounds = false;
+            sf::Vector2i size;
+            std::vector<char> flags;
+            int count = 0;
+        } bearers;
     };
     const RoomIndex& roomIndex() const;
     void forgetRoomIndex();

@@ -28,11 +28,11 @@ public:
     sf::Vector2i fitBox(sf::Vector2i position, sf::Vector2i size, sf::Vector2i teleporterSpot = {}) const;
 
 private:
-    struct Box
-    {
-        int left, top, right, bottom;
-    };
-    std::vector<Box> m_boxes;
+    // One array per edge: the test runs over all boxes without a branch.
+    std::vector<int> m_left;
+    std::vector<int> m_top;
+    std::vector<int> m_right;
+    std::vector<int> m_bottom;
     std::size_t m_taken = 0;
 };
 

@@ -572,6 +572,7 @@ void CastleGenerator::forgetRoomIndex()
 {
     m_index.blockers.clear();
     m_index.supports.clear();
+    m_index.bearers = RoomIndex::Bearers();
 }
 
 sf::Vector2i CastleGenerator::fitBox(sf::Vector2i position, sf::Vector2i size) const
@@ -581,7 +582,7 @@ sf::Vector2i CastleGenerator::fitBox(sf::Vector2i position, sf::Vector2i size) c
 
 bool CastleGenerator::qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const
 {
-    if (!roomIndex().supports[node])
+    if (!m_index.supports[node])
         return false;
     const RoomNode& tile = m_room.roomNodes[node];
     const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
@@ -597,23 +598,33 @@ sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
     const std::vector<RoomNode>& nodes = m_room.roomNodes;
     if (nodes.empty())
         return {};
+    // The nodes stay as they are until a spot is found: which of them may
+    // bear the box is known before the first draw, and stays known for the
+    // next box of that size while nodes are only appended.
+    const RoomIndex& index = roomIndex();
+    RoomIndex::Bearers& bearers = m_index.bearers;
+    if (bearers.wideBounds != wideBounds || bearers.size != size || bearers.flags.size() > nodes.size())
+        bearers = RoomIndex::Bearers{wideBounds, size, {}, 0};
+    for (std::size_t i = bearers.flags.size(); i < nodes.size(); ++i)
+    {
+        bearers.flags.push_back(qualifiesAsSupport(i, wideBounds, size) ? 1 : 0);
+        bearers.count += bearers.flags.back();
+    }
+    const std::vector<char>& bears = bearers.flags;
     // Without a single support the draws could go on for ever.
-    bool anySupport = false;
-    for (std::size_t i = 0; i < nodes.size() && !anySupport; ++i)
-        anySupport = qualifiesAsSupport(i, wideBounds, size);
-    if (!anySupport)
+    if (bearers.count == 0)
         return {};
     int failures = 0;
     for (int picks = 0; picks < MaxSpotDraws; ++picks)
     {
         const std::size_t pick = static_cast<std::size_t>(draw(0, static_cast<int>(nodes.size()) - 1));
-        if (!qualifiesAsSupport(pick, wideBounds, size))
+        if (bears[pick] == 0)
             continue;
         const RoomNode& tile = nodes[pick];
         const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
         const sf::Vector2i candidate(tile.position.x + draw(margin, tile.size.x - size.x - margin),
                                      tile.position.y - size.y - 2);
-        if (fitBox(candidate, size) != sf::Vector2i())
+        if (index.blockers.fitBox(candidate, size, m_room.teleporterSpot) != sf::Vector2i())
             return {candidate.x + 3, candidate.y};
         if (++failures > MaxSpotFailures)
             return {};
@@ -624,6 +635,7 @@ sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
 sf::Vector2i CastleGenerator::scanFreeSpot(bool wideBounds, sf::Vector2i size) const
 {
     const std::vector<RoomNode>& nodes = m_room.roomNodes;
+    const RoomIndex& index = roomIndex();
     for (std::size_t i = 0; i < nodes.size(); ++i)
     {
         if (!qualifiesAsSupport(i, wideBounds, size))
@@ -633,7 +645,7 @@ sf::Vector2i CastleGenerator::scanFreeSpot(bool wideBounds, sf::Vector2i size) c
         for (int offset = margin; offset <= tile.size.x - size.x - margin; ++offset)
         {
             const sf::Vector2i candidate(tile.position.x + offset, tile.position.y - size.y - 2);
-            if (fitBox(candidate, size) != sf::Vector2i())
+            if (index.blockers.fitBox(candidate, size, m_room.teleporterSpot) != sf::Vector2i())
                 return {candidate.x + 3, candidate.y};
         }
     }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -45,22 +46,22 @@ bool needsNoEscape(const std::string& text)
 }
 
 // A room file's text, built in one string: several hundred of them make a
-// castle.
+// castle, and most of each is fixed text.
 class RoomText
 {
 public:
     RoomText() { m_out.reserve(InitialSize); }
 
-    RoomText& raw(const char* text)
+    RoomText& raw(std::string_view text)
     {
-        m_out += text;
+        m_out.append(text.data(), text.size());
         return *this;
     }
     RoomText& number(long long value)
     {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        m_out.append(digits, end);
+        m_out.append(digits, static_cast<std::size_t>(end - digits));
         return *this;
     }
     RoomText& text(const std::string& value)
@@ -72,20 +73,12 @@ public:
         return *this;
     }
     // A point text: "x, y".
-    RoomText& point(sf::Vector2i value)
-    {
-        raw("\"").number(value.x).raw(", ").number(value.y);
-        return raw("\"");
-    }
+    RoomText& point(sf::Vector2i value) { return raw("\"").number(value.x).raw(", ").number(value.y).raw("\""); }
 
-    // The top-level lines: two spaces, the key, the value, a comma.
-    RoomText& numberLine(const char* name, long long value) { return key(name).number(value).raw(",\n"); }
-    RoomText& textLine(const char* name, const std::string& value) { return key(name).text(value).raw(",\n"); }
-
-    RoomText& key(const char* name, const char* indent = "  ")
-    {
-        return raw(indent).raw("\"").raw(name).raw("\": ");
-    }
+    // A top-level line: two spaces, the key, the value, a comma.
+    RoomText& numberLine(std::string_view key, long long value) { return name(key).number(value).raw(",\n"); }
+    RoomText& textLine(std::string_view key, const std::string& value) { return name(key).text(value).raw(",\n"); }
+    RoomText& name(std::string_view key) { return raw("  \"").raw(key).raw("\": "); }
 
     std::string take() { return std::move(m_out); }
 
@@ -96,27 +89,23 @@ private:
 
 void writeNode(RoomText& out, const RoomNode& node, bool last)
 {
-    const char* indent = "    ";
-    out.raw(indent).raw("{\n");
-    out.key("Position", indent).point(node.position).raw(",\n");
-    out.key("Size", indent).point(node.size).raw(",\n");
-    out.key("Type", indent).text(node.type).raw(",\n");
+    out.raw("    {\n    \"Position\": ").point(node.position);
+    out.raw(",\n    \"Size\": ").point(node.size);
+    out.raw(",\n    \"Type\": ").text(node.type).raw(",\n");
     if (!node.subType.empty())
-        out.key("SubType", indent).text(node.subType).raw(",\n");
+        out.raw("    \"SubType\": ").text(node.subType).raw(",\n");
     if (node.gotoRoom != sf::Vector2i())
     {
-        out.key("GotoRoomX", indent).number(node.gotoRoom.x).raw(", \n");
-        out.key("GotoRoomY", indent).number(node.gotoRoom.y).raw(", \n");
+        out.raw("    \"GotoRoomX\": ").number(node.gotoRoom.x).raw(", \n");
+        out.raw("    \"GotoRoomY\": ").number(node.gotoRoom.y).raw(", \n");
     }
-    out.key("Layer", indent).text(node.layer).raw(",\n");
-    out.key("Colour", indent).raw("0,\n");
+    out.raw("    \"Layer\": ").text(node.layer).raw(",\n    \"Colour\": 0,\n");
     if (!node.spriteSheet.empty() && !node.frameName.empty())
     {
-        out.key("SpriteSheet", indent).text(node.spriteSheet).raw(", \n");
-        out.key("FrameName", indent).text(node.frameName).raw(", \n");
+        out.raw("    \"SpriteSheet\": ").text(node.spriteSheet).raw(", \n");
+        out.raw("    \"FrameName\": ").text(node.frameName).raw(", \n");
     }
-    out.key("AnchorOffset", indent).raw("0\n");
-    out.raw(indent).raw(last ? "}\n" : "},\n");
+    out.raw(last ? "    \"AnchorOffset\": 0\n    }\n" : "    \"AnchorOffset\": 0\n    },\n");
 }
 
 std::string section(int x, int y)
@@ -208,10 +197,10 @@ std::string CastleWriter::roomFileText(const Room& room)
     out.textLine("PlatformImageNameCaveRight", textures[7].names[0]);
     out.textLine("RoomVariant", cell.roomVariant);
     out.numberLine("DataRoom", Integrity::checkValue(roomSum(*room.nodes, room.x, room.y, cell)));
-    out.key("PlayerOneSpawn").point(playerSpawn(cell, *room.nodes)).raw(",\n");
+    out.name("PlayerOneSpawn").point(playerSpawn(cell, *room.nodes)).raw(",\n");
     out.numberLine("AmbientColour", ambientColour(cell.lightingLevel));
     out.numberLine("SunColour", sunColour(cell.lightingLevel));
-    out.key("AudioTheme").raw("\"theme_").number(room.audioTheme).raw("\",\n");
+    out.name("AudioTheme").raw("\"theme_").number(room.audioTheme).raw("\",\n");
 
     out.raw("  \"Nodes\": [\n");
     for (std::size_t i = 0; i < room.nodes->size(); ++i)

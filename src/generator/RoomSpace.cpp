@@ -22,7 +22,10 @@ bool blocksPlacement(std::int32_t kind)
 
 void Blockers::clear()
 {
-    m_boxes.clear();
+    m_left.clear();
+    m_top.clear();
+    m_right.clear();
+    m_bottom.clear();
     m_taken = 0;
 }
 
@@ -33,9 +36,12 @@ void Blockers::update(const std::vector<RoomNode>& nodes)
     for (; m_taken < nodes.size(); ++m_taken)
     {
         const RoomNode& node = nodes[m_taken];
-        if (blocksPlacement(node.kind))
-            m_boxes.push_back({node.position.x, node.position.y, node.position.x + node.size.x,
-                               node.position.y + node.size.y});
+        if (!blocksPlacement(node.kind))
+            continue;
+        m_left.push_back(node.position.x);
+        m_top.push_back(node.position.y);
+        m_right.push_back(node.position.x + node.size.x);
+        m_bottom.push_back(node.position.y + node.size.y);
     }
 }
 
@@ -43,11 +49,21 @@ sf::Vector2i Blockers::fitBox(sf::Vector2i position, sf::Vector2i size, sf::Vect
 {
     if (m_taken == 0)
         return {};
+    const int left = position.x;
+    const int top = position.y;
     const int right = position.x + size.x;
     const int bottom = position.y + size.y;
-    for (const Box& box : m_boxes)
-        if (position.x <= box.right && box.left <= right && position.y <= box.bottom && box.top <= bottom)
-            return {};
+    const std::size_t count = m_left.size();
+    const int* const lefts = m_left.data();
+    const int* const tops = m_top.data();
+    const int* const rights = m_right.data();
+    const int* const bottoms = m_bottom.data();
+    int overlaps = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        overlaps |= static_cast<int>(left <= rights[i]) & static_cast<int>(lefts[i] <= right) &
+                    static_cast<int>(top <= bottoms[i]) & static_cast<int>(tops[i] <= bottom);
+    if (overlaps != 0)
+        return {};
     if (teleporterSpot != sf::Vector2i() && overlap(position, size, teleporterSpot, TeleporterBox))
         return {};
     return position;
