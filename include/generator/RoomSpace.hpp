@@ -5,6 +5,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -28,11 +29,17 @@ public:
     sf::Vector2i fitBox(sf::Vector2i position, sf::Vector2i size, sf::Vector2i teleporterSpot = {}) const;
 
 private:
-    // One array per edge: the test runs over all boxes without a branch.
-    std::vector<int> m_left;
-    std::vector<int> m_top;
-    std::vector<int> m_right;
-    std::vector<int> m_bottom;
+    // The boxes by the horizontal bands of the room they reach into, so a
+    // fit looks only at those that share its rows; one array per edge, so
+    // the test runs over a band without a branch.
+    static constexpr int BandHeight = 40;
+    static constexpr int Bands = 28; // 1080 pixels, and what lies beyond goes in the last
+    struct Band
+    {
+        std::vector<int> left, top, right, bottom;
+    };
+    static int bandOf(int y);
+    std::array<Band, Bands> m_bands;
     std::size_t m_taken = 0;
 };
 
@@ -45,6 +52,8 @@ sf::Vector2i fitBox(const std::vector<RoomNode>& nodes, sf::Vector2i position, s
 // Spots for a 78 x 64 box standing on the solid tiles (walls included) that
 // are wider than 64 pixels, one every 70 pixels along each tile.
 int countFreeSpots(const std::vector<RoomNode>& nodes);
+// The same with the list's blockers already taken in.
+int countFreeSpots(const std::vector<RoomNode>& nodes, const Blockers& blockers);
 } // namespace RoomSpace
 
 #endif

@@ -454,7 +454,7 @@ void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
         std::cerr << result.error << "; the room " << x << ":" << y << " gets its walls only." << std::endl;
     }
     // Counted on what the room holds, the walls alone when the template failed.
-    m_room.freeSpotCount = RoomSpace::countFreeSpots(m_room.roomNodes);
+    m_room.freeSpotCount = RoomSpace::countFreeSpots(m_room.roomNodes, roomIndex().blockers);
 
     const std::string variant = pattern + "_" + std::to_string(number);
     cell.roomVariant = variant;

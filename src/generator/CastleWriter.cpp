@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -45,31 +47,39 @@ bool needsNoEscape(const std::string& text)
     });
 }
 
-// A room file's text, built in one string: several hundred of them make a
-// castle, and most of each is fixed text.
+// A room file's text, built in one buffer: several hundred of them make a
+// castle, and most of each is fixed text, copied in whole.
 class RoomText
 {
 public:
-    RoomText() { m_out.reserve(InitialSize); }
+    RoomText()
+        : m_out(new char[InitialSize])
+        , m_size(InitialSize)
+    {
+    }
 
     RoomText& raw(std::string_view text)
     {
-        m_out.append(text.data(), text.size());
+        std::memcpy(room(text.size()), text.data(), text.size());
+        m_used += text.size();
         return *this;
     }
     RoomText& number(long long value)
     {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        m_out.append(digits, static_cast<std::size_t>(end - digits));
+        constexpr std::size_t MostDigits = 20;
+        char* const at = room(MostDigits);
+        m_used += static_cast<std::size_t>(std::to_chars(at, at + MostDigits, value).ptr - at);
         return *this;
     }
     RoomText& text(const std::string& value)
     {
-        if (needsNoEscape(value))
-            m_out.append(1, '"').append(value).append(1, '"');
-        else
-            m_out += quoted(value);
+        if (!needsNoEscape(value))
+            return raw(quoted(value));
+        char* const at = room(value.size() + 2);
+        at[0] = '"';
+        std::memcpy(at + 1, value.data(), value.size());
+        at[value.size() + 1] = '"';
+        m_used += value.size() + 2;
         return *this;
     }
     // A point text: "x, y".
@@ -80,11 +90,29 @@ public:
     RoomText& textLine(std::string_view key, const std::string& value) { return name(key).text(value).raw(",\n"); }
     RoomText& name(std::string_view key) { return raw("  \"").raw(key).raw("\": "); }
 
-    std::string take() { return std::move(m_out); }
+    std::string take() const { return std::string(m_out.get(), m_used); }
 
 private:
     static constexpr std::size_t InitialSize = 32 * 1024;
-    std::string m_out;
+
+    // Where the next n bytes go.
+    char* room(std::size_t n)
+    {
+        if (m_used + n > m_size)
+        {
+            const std::size_t size = std::max(2 * m_size, m_used + n);
+            std::unique_ptr<char[]> larger(new char[size]);
+            std::memcpy(larger.get(), m_out.get(), m_used);
+            m_out = std::move(larger);
+            m_size = size;
+        }
+        return m_out.get() + m_used;
+    }
+
+    // Not a string: a string's room would be filled with zeros first.
+    std::unique_ptr<char[]> m_out;
+    std::size_t m_size;
+    std::size_t m_used = 0;
 };
 
 void writeNode(RoomText& out, const RoomNode& node, bool last)

@@ -20,12 +20,20 @@ bool blocksPlacement(std::int32_t kind)
 }
 } // namespace
 
+int Blockers::bandOf(int y)
+{
+    return y < 0 ? 0 : y >= Bands * BandHeight ? Bands - 1 : y / BandHeight;
+}
+
 void Blockers::clear()
 {
-    m_left.clear();
-    m_top.clear();
-    m_right.clear();
-    m_bottom.clear();
+    for (Band& band : m_bands)
+    {
+        band.left.clear();
+        band.top.clear();
+        band.right.clear();
+        band.bottom.clear();
+    }
     m_taken = 0;
 }
 
@@ -38,10 +46,15 @@ void Blockers::update(const std::vector<RoomNode>& nodes)
         const RoomNode& node = nodes[m_taken];
         if (!blocksPlacement(node.kind))
             continue;
-        m_left.push_back(node.position.x);
-        m_top.push_back(node.position.y);
-        m_right.push_back(node.position.x + node.size.x);
-        m_bottom.push_back(node.position.y + node.size.y);
+        const int bottom = node.position.y + node.size.y;
+        for (int b = bandOf(node.position.y), last = bandOf(bottom); b <= last; ++b)
+        {
+            Band& band = m_bands[static_cast<std::size_t>(b)];
+            band.left.push_back(node.position.x);
+            band.top.push_back(node.position.y);
+            band.right.push_back(node.position.x + node.size.x);
+            band.bottom.push_back(bottom);
+        }
     }
 }
 
@@ -53,15 +66,20 @@ sf::Vector2i Blockers::fitBox(sf::Vector2i position, sf::Vector2i size, sf::Vect
     const int top = position.y;
     const int right = position.x + size.x;
     const int bottom = position.y + size.y;
-    const std::size_t count = m_left.size();
-    const int* const lefts = m_left.data();
-    const int* const tops = m_top.data();
-    const int* const rights = m_right.data();
-    const int* const bottoms = m_bottom.data();
+    // Two boxes that overlap share a band: a box is in every band it reaches.
     int overlaps = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        overlaps |= static_cast<int>(left <= rights[i]) & static_cast<int>(lefts[i] <= right) &
-                    static_cast<int>(top <= bottoms[i]) & static_cast<int>(tops[i] <= bottom);
+    for (int b = bandOf(top), last = bandOf(bottom); b <= last && overlaps == 0; ++b)
+    {
+        const Band& band = m_bands[static_cast<std::size_t>(b)];
+        const std::size_t count = band.left.size();
+        const int* const lefts = band.left.data();
+        const int* const tops = band.top.data();
+        const int* const rights = band.right.data();
+        const int* const bottoms = band.bottom.data();
+        for (std::size_t i = 0; i < count; ++i)
+            overlaps |= static_cast<int>(left <= rights[i]) & static_cast<int>(lefts[i] <= right) &
+                        static_cast<int>(top <= bottoms[i]) & static_cast<int>(tops[i] <= bottom);
+    }
     if (overlaps != 0)
         return {};
     if (teleporterSpot != sf::Vector2i() && overlap(position, size, teleporterSpot, TeleporterBox))
@@ -81,6 +99,11 @@ int countFreeSpots(const std::vector<RoomNode>& nodes)
 {
     Blockers blockers;
     blockers.update(nodes);
+    return countFreeSpots(nodes, blockers);
+}
+
+int countFreeSpots(const std::vector<RoomNode>& nodes, const Blockers& blockers)
+{
     int count = 0;
     for (const RoomNode& node : nodes)
     {
