@@ -564,7 +564,10 @@ const CastleGenerator::RoomIndex& CastleGenerator::roomIndex() const
         m_index.supports.clear();
     m_index.blockers.update(nodes);
     for (std::size_t i = m_index.supports.size(); i < nodes.size(); ++i)
-        m_index.supports.push_back(nodes[i].kind == RoomNode::Solid && !isKeepClearTile(nodes[i]) && !isLedge(nodes[i]));
+    {
+        const RoomNode& node = nodes[i];
+        m_index.supports.push_back(node.kind == RoomNode::Solid && !isKeepClearTile(node) && !isLedge(node));
+    }
     return m_index;
 }
 
@@ -610,7 +613,7 @@ sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
         bearers.flags.push_back(qualifiesAsSupport(i, wideBounds, size) ? 1 : 0);
         bearers.count += bearers.flags.back();
     }
-    const std::vector<char>& bears = bearers.flags;
+    const std::vector<char>& bears = bearers.flags; // per node
     // Without a single support the draws could go on for ever.
     if (bearers.count == 0)
         return {};
