@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -395,4 +396,53 @@ TEST(RoomSpaceTest, BoxesFitOnlyClearOfBlockingNodesAndTouchingCounts)
     floor[1].position = {500, 600};
     floor[1].size = {64, 40};
     EXPECT_EQ(RoomSpace::countFreeSpots(floor), 0);
+}
+
+TEST(RoomSpaceTest, BlockersKeptByBandsAgreeWithAPlainScanAsTheRoomGrows)
+{
+    // Boxes anywhere, some reaching beyond the room or above it, taken in a
+    // few at a time; every fit is checked against every box.
+    std::mt19937 engine(7);
+    std::uniform_int_distribution<int> coordinate(-200, 1300);
+    std::uniform_int_distribution<int> extent(0, 400);
+    std::uniform_int_distribution<int> kind(1, 7);
+    std::vector<RoomNode> nodes;
+    RoomSpace::Blockers blockers;
+    const sf::Vector2i box(78, 64);
+    for (int round = 0; round < 40; ++round)
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            RoomNode node;
+            node.kind = kind(engine);
+            node.position = {coordinate(engine), coordinate(engine)};
+            node.size = {extent(engine), i == 0 ? 1080 : extent(engine) / 4};
+            nodes.push_back(node);
+        }
+        blockers.update(nodes);
+        for (int probe = 0; probe < 50; ++probe)
+        {
+            const sf::Vector2i at(coordinate(engine), coordinate(engine));
+            bool clear = true;
+            for (const RoomNode& node : nodes)
+            {
+                const bool blocks = node.kind != RoomNode::Detail && node.kind != 5;
+                const bool overlaps = at.x <= node.position.x + node.size.x && node.position.x <= at.x + box.x &&
+                                      at.y <= node.position.y + node.size.y && node.position.y <= at.y + box.y;
+                clear = clear && !(blocks && overlaps);
+            }
+            ASSERT_EQ(blockers.fitBox(at, box), clear ? at : sf::Vector2i()) << "round " << round << " at " << at.x
+                                                                             << ", " << at.y;
+        }
+    }
+    // A shorter list was changed behind the blockers' back: taken in anew.
+    nodes.resize(1);
+    nodes[0].kind = RoomNode::Solid;
+    nodes[0].position = {0, 1040};
+    nodes[0].size = {1920, 40};
+    blockers.update(nodes);
+    EXPECT_EQ(blockers.fitBox({100, 500}, box), sf::Vector2i(100, 500));
+    EXPECT_EQ(blockers.fitBox({100, 990}, box), sf::Vector2i());
+    blockers.clear();
+    EXPECT_EQ(blockers.fitBox({100, 500}, box), sf::Vector2i()); // an empty room
 }
