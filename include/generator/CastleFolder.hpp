@@ -49,8 +49,11 @@ public:
     // An empty folder for the new castle; false with a message when it
     // cannot be made or a folder the game did not make stands in its way.
     bool begin();
-    // One file of the new castle; false with a message when it failed.
+    // One file of the new castle; false when it failed (the caller, who
+    // knows what the file is, says so).
     bool write(const std::string& name, const std::string& text);
+    // Where write puts that file.
+    std::string pathOf(const std::string& name) const;
     // The new castle, flushed to the disk, in place of the old one; false
     // with a message when it could not be put there (the old castle then
     // stays where it was).

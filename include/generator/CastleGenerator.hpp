@@ -7,6 +7,8 @@
 #include "PathSearch.hpp"
 #include "RearDetails.hpp"
 #include "RoomNode.hpp"
+#include "RoomSpace.hpp"
+#include "RoomTemplate.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -107,13 +109,14 @@ public:
     // unless set.
     void setFileWriter(CastleFolder::Writer writer);
 
-    // The rear-detail lists, ground first, then roof.
-    void loadRearDetailLists();
+    // The rear-detail lists, ground first, then roof. False, with a message
+    // naming the file, when one is broken: no room could then be built.
+    bool loadRearDetailLists();
     const RearDetails& rearDetails() const { return m_details; }
 
     // Builds the room of a Room cell into roomState() and keeps its file's
-    // text for writing. False when an object the castle needs found no
-    // place in it.
+    // text for writing. False when an object or lock the castle needs found
+    // no place in it.
     bool buildRoom(unsigned x, unsigned y);
     RoomState& roomState() { return m_room; }
     const RoomState& roomState() const { return m_room; }
@@ -131,6 +134,8 @@ public:
                                sf::Vector2i target);
     // Objects without which the castle cannot be finished.
     static bool isNeededObject(std::int32_t code);
+    // Locks of the chain: without one, part of the chain could be skipped.
+    static bool isNeededLock(std::int32_t code);
 
     // Maze, chain, difficulty and placements (everything up to the rooms),
     // carving a new maze whenever a rule cannot be met in the current one.
@@ -183,20 +188,28 @@ private:
     void undoRingAttempt();
     void drain();
 
+    // Everything after the rear-detail lists.
+    bool buildCastle();
     // The steps that turn the finished grid into the castle's files.
     bool buildRooms();
     bool writeCastleFiles();
 
     void buildWalls(const CastleCell& cell);
     void chooseTemplate(unsigned x, unsigned y);
-    void placeLockBlock(const CastleCell& cell);
+    // False when a needed lock found no place.
+    bool placeLockBlock(const CastleCell& cell);
+    // A needed object or lock whose own place is taken: a drawn free spot,
+    // else the first spot of a scan. False when the room has none.
+    bool placeAnywhere(std::int32_t kind, std::int32_t code);
     void drawEnemyNumbers(CastleCell& cell);
     void addPowerUps(CastleCell& cell);
     void addMovableBlocks();
     void removeKeepClearTiles();
     void chooseTextures();
     std::string roomFileText(unsigned x, unsigned y);
-    bool qualifiesAsSupport(const RoomNode& node, bool wideBounds, sf::Vector2i size) const;
+    // Whether roomNodes[node] may bear a box of that size (the room index
+    // brought up to date first).
+    bool qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const;
     // Every spot, left to right on each tile, without a draw: the last
     // resort for an object the castle needs.
     sf::Vector2i scanFreeSpot(bool wideBounds, sf::Vector2i size) const;
@@ -212,8 +225,30 @@ private:
     std::string m_castleFolder;
     CastleFolder::Writer m_fileWriter;
     RearDetails m_details;
+    std::optional<RoomTemplate::Library> m_templates; // while a generation runs
     RoomState m_room;
     std::vector<std::pair<std::string, std::string>> m_roomFiles;
+
+    // What the placements ask of the room's nodes, packed beside them and
+    // brought up to date on use (nodes are only appended between a room's
+    // start and the removal of its keep-clear tiles): the boxes that keep
+    // placements away, and per node whether it is a tile that may bear one.
+    struct RoomIndex
+    {
+        RoomSpace::Blockers blockers;
+        std::vector<bool> supports;
+        // findFreeSpot's own: per node whether it bears the last box asked for.
+        struct Bearers
+        {
+            bool wideBounds = false;
+            sf::Vector2i size;
+            std::vector<char> flags;
+            int count = 0;
+        } bearers;
+    };
+    const RoomIndex& roomIndex() const;
+    void forgetRoomIndex();
+    mutable RoomIndex m_index;
 };
 
 #endif

@@ -22,12 +22,15 @@ public:
 
     // Both lists from the folder (ground first, then roof). The files are
     // part of the game's data: a missing or empty one stops the program.
-    void load(const std::string& folder);
+    // The path of the first list that parse refuses, empty when both are
+    // good.
+    std::string load(const std::string& folder);
 
     // Appends the frames of one sheet's text: to the ground list for the
-    // ground file's name, to the roof list for any other. A JSON error or a
-    // missing "frames" array is reported on standard error and leaves the
-    // list as it was; false then.
+    // ground file's name, to the roof list for any other. A JSON error, a
+    // missing "frames" array or a frame without a "filename" (a detail
+    // without a picture) is reported on standard error and leaves the list
+    // as it was; false then.
     bool parse(const std::string& name, const std::string& json);
 
     const std::vector<Entry>& ground() const { return m_ground; }

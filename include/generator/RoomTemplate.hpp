@@ -6,6 +6,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,29 @@ public:
     // How many templates the pattern has: numbers 1, 2, ... while the file is
     // there, so a drawn number always names a template. Other files do not count.
     static int countTemplates(const std::string& templatesFolder, Family family, const std::string& pattern);
+    // The templates of the pattern's folder that a gap in the numbering
+    // hides: the file names numbered above count, lowest first.
+    static std::vector<std::string> templatesBeyondGap(const std::string& templatesFolder, Family family,
+                                                       const std::string& pattern, int count);
+
+    // The templates of one generation: each folder is counted and each file
+    // read and parsed once. A folder whose numbering has a gap is reported
+    // on standard error the first time it is counted.
+    class Library
+    {
+    public:
+        Library(std::string templatesFolder, const RearDetails& details);
+
+        int count(Family family, const std::string& pattern);
+        // The template numbered n of the pattern, as read; its error names the file.
+        const Result& get(Family family, const std::string& pattern, int number);
+
+    private:
+        std::string m_folder;
+        const RearDetails& m_details;
+        std::map<std::string, int> m_counts;
+        std::map<std::string, Result> m_templates;
+    };
 };
 
 #endif

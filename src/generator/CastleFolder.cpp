@@ -244,14 +244,16 @@ bool CastleFolder::write(const std::string& name, const std::string& text)
 {
     if (!m_open)
         return false;
-    const std::string path = m_staging + "/" + name;
+    const std::string path = pathOf(name);
     if (!m_writer(path, text))
-    {
-        std::cerr << "ERROR: Failed to write " << path << "." << std::endl;
         return false;
-    }
     m_written.push_back(path);
     return true;
+}
+
+std::string CastleFolder::pathOf(const std::string& name) const
+{
+    return m_staging + "/" + name;
 }
 
 std::string CastleFolder::freeRetiredName() const

@@ -198,8 +198,18 @@ bool CastleGenerator::generateCastle()
         std::cerr << "ERROR: " << problem << std::endl;
         return false;
     }
-    // Step 12 reads only data files: once serves every attempt.
-    loadRearDetailLists();
+    // Step 12 reads only data files: once serves every attempt, and so do
+    // the templates.
+    if (!loadRearDetailLists())
+        return false;
+    m_templates.emplace(m_dataFolder + TemplateFolder, m_details);
+    const bool done = buildCastle();
+    m_templates.reset();
+    return done;
+}
+
+bool CastleGenerator::buildCastle()
+{
     bool built = false;
     for (int attempt = 1; attempt <= MaxBuildAttempts && !built; ++attempt)
     {
@@ -211,7 +221,7 @@ bool CastleGenerator::generateCastle()
         }
         built = buildRooms();
         if (!built)
-            std::cerr << "A room had no place for an object the castle needs; laying the castle out again."
+            std::cerr << "A room had no place for an object or lock the castle needs; laying the castle out again."
                       << std::endl;
     }
     if (!built)
@@ -252,10 +262,14 @@ bool CastleGenerator::layOutCastle()
     return false;
 }
 
-void CastleGenerator::loadRearDetailLists()
+bool CastleGenerator::loadRearDetailLists()
 {
     m_details = RearDetails();
-    m_details.load(m_dataFolder + RearDetailFolder);
+    const std::string broken = m_details.load(m_dataFolder + RearDetailFolder);
+    if (broken.empty())
+        return true;
+    std::cerr << "The rear-detail list " << broken << " is broken; no castle is generated." << std::endl;
+    return false;
 }
 
 bool CastleGenerator::buildRooms()
@@ -278,13 +292,19 @@ bool CastleGenerator::writeCastleFiles()
         return false;
     for (const auto& file : m_roomFiles)
         if (!folder.write(file.first, file.second))
+        {
+            std::cerr << "ERROR: Failed to create " << folder.pathOf(file.first) << " room file." << std::endl;
             return false;
+        }
     const std::string gameMap = CastleWriter::gameMapText(headerData, castleGrid, m_state.generatorSeed);
-    if (!folder.write(CastleLoader::MapFile, gameMap))
-        return false;
     const std::string settings = CastleWriter::settingsText(m_state.difficultyText, m_state.startRoom);
-    if (!folder.write(CastleLoader::SettingsFile, settings))
-        return false;
+    for (const auto& [name, text] : {std::pair(CastleLoader::MapFile, &gameMap),
+                                     std::pair(CastleLoader::SettingsFile, &settings)})
+        if (!folder.write(name, *text))
+        {
+            std::cerr << "Failed to create " << name << " file." << std::endl;
+            return false;
+        }
     return folder.commit();
 }
 
@@ -297,11 +317,29 @@ bool CastleGenerator::isNeededObject(std::int32_t code)
            || code == ItemType::GameOver || code == ItemType::Lever;
 }
 
+bool CastleGenerator::isNeededLock(std::int32_t code)
+{
+    return isChainLock(code) || code == LockCode::TempleDoor || code == LockCode::CastleExit;
+}
+
+bool CastleGenerator::placeAnywhere(std::int32_t kind, std::int32_t code)
+{
+    if (addObjectNode(kind, code, {}, {}) != sf::Vector2i())
+        return true;
+    const bool object = kind == RoomNode::Object;
+    const sf::Vector2i at = scanFreeSpot(!object, ObjectBox);
+    if (at == sf::Vector2i())
+        return false;
+    addNode(kind, object ? "Item" : "Block", "Dynamic", ItemType::roomFileName(code), at, NodeSize);
+    return true;
+}
+
 bool CastleGenerator::buildRoom(unsigned x, unsigned y)
 {
     CastleCell& cell = castleGrid[x][y];
     ++m_state.roomCount;
     m_room.roomNodes.clear();
+    forgetRoomIndex();
     m_room.itemMarker = m_room.lockMarker = m_room.teleporterSpot = sf::Vector2i();
 
     if (cell.lightingLevel == UndrawnLight)
@@ -311,7 +349,8 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
     }
     buildWalls(cell);
     chooseTemplate(x, y);
-    placeLockBlock(cell);
+    if (!placeLockBlock(cell))
+        return false;
     drawEnemyNumbers(cell);
 
     if (cell.typeItemObject == ItemType::Torch)
@@ -325,22 +364,10 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
         cell.lightingLevel = BrightestLight;
     }
     const std::int32_t object = cell.typeItemObject;
-    if (object != NoCode && object != ItemType::Teleporter)
-    {
-        sf::Vector2i at = addObjectNode(RoomNode::Object, object, m_room.itemMarker, {});
-        if (at == sf::Vector2i() && isNeededObject(object))
-        {
-            // Covered marker or unlucky draws: any free spot will do.
-            at = addObjectNode(RoomNode::Object, object, {}, {});
-            if (at == sf::Vector2i())
-            {
-                at = scanFreeSpot(false, ObjectBox);
-                if (at == sf::Vector2i())
-                    return false;
-                addNode(RoomNode::Object, "Item", "Dynamic", ItemType::roomFileName(object), at, NodeSize);
-            }
-        }
-    }
+    if (object != NoCode && object != ItemType::Teleporter
+        && addObjectNode(RoomNode::Object, object, m_room.itemMarker, {}) == sf::Vector2i()
+        && isNeededObject(object) && !placeAnywhere(RoomNode::Object, object))
+        return false;
     if (cell.teleportTarget != sf::Vector2i())
         m_room.teleporterSpot = addObjectNode(RoomNode::Object, ItemType::Teleporter, {}, cell.teleportTarget);
     addPowerUps(cell);
@@ -415,12 +442,14 @@ void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
                                                                      : RoomTemplate::Family::Generic;
     const std::string pattern = RoomTemplate::pattern(cell.typeExitTop != 0, cell.typeExitRight != 0,
                                                       cell.typeExitDown != 0, cell.typeExitLeft != 0);
-    const std::string templates = m_dataFolder + TemplateFolder;
-    const int count = RoomTemplate::countTemplates(templates, family, pattern);
+    // Outside a generation (a single room) the templates are read afresh.
+    std::optional<RoomTemplate::Library> single;
+    RoomTemplate::Library& library =
+        m_templates ? *m_templates : single.emplace(m_dataFolder + TemplateFolder, m_details);
+    const int count = library.count(family, pattern);
     const int number = count >= 2 ? draw(1, count) : 1;
 
-    const RoomTemplate::Result result =
-        RoomTemplate::read(templates + RoomTemplate::relativePath(family, pattern, number), m_details);
+    const RoomTemplate::Result& result = library.get(family, pattern, number);
     if (result.ok)
     {
         m_room.roomNodes.insert(m_room.roomNodes.end(), result.nodes.begin(), result.nodes.end());
@@ -432,7 +461,7 @@ void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
         std::cerr << result.error << "; the room " << x << ":" << y << " gets its walls only." << std::endl;
     }
     // Counted on what the room holds, the walls alone when the template failed.
-    m_room.freeSpotCount = RoomSpace::countFreeSpots(m_room.roomNodes);
+    m_room.freeSpotCount = RoomSpace::countFreeSpots(m_room.roomNodes, roomIndex().blockers);
 
     const std::string variant = pattern + "_" + std::to_string(number);
     cell.roomVariant = variant;
@@ -442,10 +471,10 @@ void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
         cell.backgroundImage = RoomTemplate::filePrefix(family) + variant + "_background.jpg";
 }
 
-void CastleGenerator::placeLockBlock(const CastleCell& cell)
+bool CastleGenerator::placeLockBlock(const CastleCell& cell)
 {
     if (cell.blockedExit == Direction::None)
-        return;
+        return true;
     std::int32_t exit = exitOn(cell, cell.blockedExit);
     if (exit < 1 || exit > 3)
         exit = 1;
@@ -460,7 +489,11 @@ void CastleGenerator::placeLockBlock(const CastleCell& cell)
     }
     if (m_room.lockMarker != sf::Vector2i())
         at = m_room.lockMarker;
-    addObjectNode(RoomNode::Block, cell.typeBlock, at, {});
+    if (addObjectNode(RoomNode::Block, cell.typeBlock, at, {}) != sf::Vector2i() || !isNeededLock(cell.typeBlock))
+        return true;
+    // A covered marker, or an exit room without its template, whose door
+    // side is a wall: without its lock the chain could be skipped.
+    return placeAnywhere(RoomNode::Block, cell.typeBlock);
 }
 
 void CastleGenerator::drawEnemyNumbers(CastleCell& cell)
@@ -528,23 +561,46 @@ void CastleGenerator::removeKeepClearTiles()
 {
     auto& nodes = m_room.roomNodes;
     nodes.erase(std::remove_if(nodes.begin(), nodes.end(), isKeepClearTile), nodes.end());
+    forgetRoomIndex();
+}
+
+const CastleGenerator::RoomIndex& CastleGenerator::roomIndex() const
+{
+    const std::vector<RoomNode>& nodes = m_room.roomNodes;
+    if (nodes.size() < m_index.supports.size())
+        m_index.supports.clear();
+    m_index.blockers.update(nodes);
+    for (std::size_t i = m_index.supports.size(); i < nodes.size(); ++i)
+    {
+        const RoomNode& node = nodes[i];
+        m_index.supports.push_back(node.kind == RoomNode::Solid && !isKeepClearTile(node) && !isLedge(node));
+    }
+    return m_index;
+}
+
+void CastleGenerator::forgetRoomIndex()
+{
+    m_index.blockers.clear();
+    m_index.supports.clear();
+    m_index.bearers = RoomIndex::Bearers();
 }
 
 sf::Vector2i CastleGenerator::fitBox(sf::Vector2i position, sf::Vector2i size) const
 {
-    return RoomSpace::fitBox(m_room.roomNodes, position, size, m_room.teleporterSpot);
+    return roomIndex().blockers.fitBox(position, size, m_room.teleporterSpot);
 }
 
-bool CastleGenerator::qualifiesAsSupport(const RoomNode& node, bool wideBounds, sf::Vector2i size) const
+bool CastleGenerator::qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const
 {
-    if (node.kind != RoomNode::Solid || isKeepClearTile(node) || isLedge(node))
+    if (!m_index.supports[node])
         return false;
-    const int margin = node.position.y == FloorY ? FloorMargin : TileMargin;
-    if (node.size.x <= size.x + 2 + 2 * margin)
+    const RoomNode& tile = m_room.roomNodes[node];
+    const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
+    if (tile.size.x <= size.x + 2 + 2 * margin)
         return false;
     const int lastX = wideBounds ? 1845 : 1880;
     const int firstY = wideBounds ? 70 : 130;
-    return node.position.x <= lastX && node.position.y >= firstY && node.position.y <= FloorY;
+    return tile.position.x <= lastX && tile.position.y >= firstY && tile.position.y <= FloorY;
 }
 
 sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
@@ -552,20 +608,33 @@ sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
     const std::vector<RoomNode>& nodes = m_room.roomNodes;
     if (nodes.empty())
         return {};
+    // The nodes stay as they are until a spot is found: which of them may
+    // bear the box is known before the first draw, and stays known for the
+    // next box of that size while nodes are only appended.
+    const RoomIndex& index = roomIndex();
+    RoomIndex::Bearers& bearers = m_index.bearers;
+    if (bearers.wideBounds != wideBounds || bearers.size != size || bearers.flags.size() > nodes.size())
+        bearers = RoomIndex::Bearers{wideBounds, size, {}, 0};
+    for (std::size_t i = bearers.flags.size(); i < nodes.size(); ++i)
+    {
+        bearers.flags.push_back(qualifiesAsSupport(i, wideBounds, size) ? 1 : 0);
+        bearers.count += bearers.flags.back();
+    }
+    const std::vector<char>& bears = bearers.flags; // per node
     // Without a single support the draws could go on for ever.
-    if (std::none_of(nodes.begin(), nodes.end(),
-                     [&](const RoomNode& node) { return qualifiesAsSupport(node, wideBounds, size); }))
+    if (bearers.count == 0)
         return {};
     int failures = 0;
     for (int picks = 0; picks < MaxSpotDraws; ++picks)
     {
-        const RoomNode& tile = nodes[static_cast<std::size_t>(draw(0, static_cast<int>(nodes.size()) - 1))];
-        if (!qualifiesAsSupport(tile, wideBounds, size))
+        const std::size_t pick = static_cast<std::size_t>(draw(0, static_cast<int>(nodes.size()) - 1));
+        if (bears[pick] == 0)
             continue;
+        const RoomNode& tile = nodes[pick];
         const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
         const sf::Vector2i candidate(tile.position.x + draw(margin, tile.size.x - size.x - margin),
                                      tile.position.y - size.y - 2);
-        if (fitBox(candidate, size) != sf::Vector2i())
+        if (index.blockers.fitBox(candidate, size, m_room.teleporterSpot) != sf::Vector2i())
             return {candidate.x + 3, candidate.y};
         if (++failures > MaxSpotFailures)
             return {};
@@ -575,15 +644,18 @@ sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
 
 sf::Vector2i CastleGenerator::scanFreeSpot(bool wideBounds, sf::Vector2i size) const
 {
-    for (const RoomNode& tile : m_room.roomNodes)
+    const std::vector<RoomNode>& nodes = m_room.roomNodes;
+    const RoomIndex& index = roomIndex();
+    for (std::size_t i = 0; i < nodes.size(); ++i)
     {
-        if (!qualifiesAsSupport(tile, wideBounds, size))
+        if (!qualifiesAsSupport(i, wideBounds, size))
             continue;
+        const RoomNode& tile = nodes[i];
         const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
         for (int offset = margin; offset <= tile.size.x - size.x - margin; ++offset)
         {
             const sf::Vector2i candidate(tile.position.x + offset, tile.position.y - size.y - 2);
-            if (fitBox(candidate, size) != sf::Vector2i())
+            if (index.blockers.fitBox(candidate, size, m_room.teleporterSpot) != sf::Vector2i())
                 return {candidate.x + 3, candidate.y};
         }
     }

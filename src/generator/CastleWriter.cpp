@@ -7,7 +7,13 @@
 
 #include <picojson.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <memory>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace
 {
@@ -32,45 +38,102 @@ std::uint32_t grey(std::uint32_t level)
     return LightAlpha << 24 | level << 16 | level << 8 | level;
 }
 
-// The room file's top-level lines: two spaces, the key, the value.
-class Lines
+// What the JSON writer would leave as it is.
+bool needsNoEscape(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte != 0x7f && c != '"' && c != '\\' && c != '/';
+    });
+}
+
+// A room file's text, built in one buffer: several hundred of them make a
+// castle, and most of each is fixed text, copied in whole.
+class RoomText
 {
 public:
-    void number(const char* key, long long value) { line(key, std::to_string(value)); }
-    void text(const char* key, const std::string& value) { line(key, quoted(value)); }
-    std::ostringstream& out() { return m_out; }
+    RoomText()
+        : m_out(new char[InitialSize])
+        , m_size(InitialSize)
+    {
+    }
+
+    RoomText& raw(std::string_view text)
+    {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        m_used += text.size();
+        return *this;
+    }
+    RoomText& number(long long value)
+    {
+        constexpr std::size_t MostDigits = 20;
+        char* const at = room(MostDigits);
+        m_used += static_cast<std::size_t>(std::to_chars(at, at + MostDigits, value).ptr - at);
+        return *this;
+    }
+    RoomText& text(const std::string& value)
+    {
+        if (!needsNoEscape(value))
+            return raw(quoted(value));
+        char* const at = room(value.size() + 2);
+        at[0] = '"';
+        std::memcpy(at + 1, value.data(), value.size());
+        at[value.size() + 1] = '"';
+        m_used += value.size() + 2;
+        return *this;
+    }
+    // A point text: "x, y".
+    RoomText& point(sf::Vector2i value) { return raw("\"").number(value.x).raw(", ").number(value.y).raw("\""); }
+
+    // A top-level line: two spaces, the key, the value, a comma.
+    RoomText& numberLine(std::string_view key, long long value) { return name(key).number(value).raw(",\n"); }
+    RoomText& textLine(std::string_view key, const std::string& value) { return name(key).text(value).raw(",\n"); }
+    RoomText& name(std::string_view key) { return raw("  \"").raw(key).raw("\": "); }
+
+    std::string take() const { return std::string(m_out.get(), m_used); }
 
 private:
-    void line(const char* key, const std::string& value)
+    static constexpr std::size_t InitialSize = 32 * 1024;
+
+    // Where the next n bytes go.
+    char* room(std::size_t n)
     {
-        m_out << "  \"" << key << "\": " << value << ",\n";
+        if (m_used + n > m_size)
+        {
+            const std::size_t size = std::max(2 * m_size, m_used + n);
+            std::unique_ptr<char[]> larger(new char[size]);
+            std::memcpy(larger.get(), m_out.get(), m_used);
+            m_out = std::move(larger);
+            m_size = size;
+        }
+        return m_out.get() + m_used;
     }
-    std::ostringstream m_out;
+
+    // Not a string: a string's room would be filled with zeros first.
+    std::unique_ptr<char[]> m_out;
+    std::size_t m_size;
+    std::size_t m_used = 0;
 };
 
-void writeNode(std::ostringstream& out, const RoomNode& node, bool last)
+void writeNode(RoomText& out, const RoomNode& node, bool last)
 {
-    const char* indent = "    ";
-    out << indent << "{\n";
-    out << indent << "\"Position\": " << quoted(pointText(node.position)) << ",\n";
-    out << indent << "\"Size\": " << quoted(pointText(node.size)) << ",\n";
-    out << indent << "\"Type\": " << quoted(node.type) << ",\n";
+    out.raw("    {\n    \"Position\": ").point(node.position);
+    out.raw(",\n    \"Size\": ").point(node.size);
+    out.raw(",\n    \"Type\": ").text(node.type).raw(",\n");
     if (!node.subType.empty())
-        out << indent << "\"SubType\": " << quoted(node.subType) << ",\n";
+        out.raw("    \"SubType\": ").text(node.subType).raw(",\n");
     if (node.gotoRoom != sf::Vector2i())
     {
-        out << indent << "\"GotoRoomX\": " << node.gotoRoom.x << ", \n";
-        out << indent << "\"GotoRoomY\": " << node.gotoRoom.y << ", \n";
+        out.raw("    \"GotoRoomX\": ").number(node.gotoRoom.x).raw(", \n");
+        out.raw("    \"GotoRoomY\": ").number(node.gotoRoom.y).raw(", \n");
     }
-    out << indent << "\"Layer\": " << quoted(node.layer) << ",\n";
-    out << indent << "\"Colour\": 0,\n";
+    out.raw("    \"Layer\": ").text(node.layer).raw(",\n    \"Colour\": 0,\n");
     if (!node.spriteSheet.empty() && !node.frameName.empty())
     {
-        out << indent << "\"SpriteSheet\": " << quoted(node.spriteSheet) << ", \n";
-        out << indent << "\"FrameName\": " << quoted(node.frameName) << ", \n";
+        out.raw("    \"SpriteSheet\": ").text(node.spriteSheet).raw(", \n");
+        out.raw("    \"FrameName\": ").text(node.frameName).raw(", \n");
     }
-    out << indent << "\"AnchorOffset\": 0\n";
-    out << indent << (last ? "}\n" : "},\n");
+    out.raw(last ? "    \"AnchorOffset\": 0\n    }\n" : "    \"AnchorOffset\": 0\n    },\n");
 }
 
 std::string section(int x, int y)
@@ -136,18 +199,18 @@ std::string CastleWriter::roomFileText(const Room& room)
     GAME_ASSERT(room.cell != nullptr && room.nodes != nullptr && room.textures != nullptr);
     const CastleCell& cell = *room.cell;
     const Textures& textures = *room.textures;
-    Lines lines;
-    lines.out() << "{\n";
-    lines.number("NpcCount", cell.simultEnemies);
-    lines.number("NpcTotal", cell.totalEnemies);
-    lines.number("NpcMutant", cell.mutantEnemies);
-    lines.number("NpcInmortal", cell.inmortalEnemies);
-    lines.number("NpcCode", room.npcCode);
-    lines.text("BackgroundTexture", cell.backgroundImage);
-    lines.text("PlatformTexture", textures[0].names[0]);
-    lines.text("PlatformTexture2", textures[0].names[1]);
-    lines.text("PlatformTexture3", textures[0].names[2]);
-    lines.text("PlatformTexture4", BrickFourTexture);
+    RoomText out;
+    out.raw("{\n");
+    out.numberLine("NpcCount", cell.simultEnemies);
+    out.numberLine("NpcTotal", cell.totalEnemies);
+    out.numberLine("NpcMutant", cell.mutantEnemies);
+    out.numberLine("NpcInmortal", cell.inmortalEnemies);
+    out.numberLine("NpcCode", room.npcCode);
+    out.textLine("BackgroundTexture", cell.backgroundImage);
+    out.textLine("PlatformTexture", textures[0].names[0]);
+    out.textLine("PlatformTexture2", textures[0].names[1]);
+    out.textLine("PlatformTexture3", textures[0].names[2]);
+    out.textLine("PlatformTexture4", BrickFourTexture);
     const char* families[3][3] = {
         {"PlatformImageNameCeiling1", "PlatformImageNameCeiling2", "PlatformImageNameCeiling3"},
         {"PlatformImageNameFloor1", "PlatformImageNameFloor2", "PlatformImageNameFloor3"},
@@ -155,24 +218,23 @@ std::string CastleWriter::roomFileText(const Room& room)
     };
     for (std::size_t family = 0; family < 3; ++family)
         for (std::size_t name = 0; name < 3; ++name)
-            lines.text(families[family][name], textures[family + 1].names[name]);
-    lines.text("PlatformImageNameCaveTop", textures[4].names[0]);
-    lines.text("PlatformImageNameCaveDown", textures[5].names[0]);
-    lines.text("PlatformImageNameCaveLeft", textures[6].names[0]);
-    lines.text("PlatformImageNameCaveRight", textures[7].names[0]);
-    lines.text("RoomVariant", cell.roomVariant);
-    lines.number("DataRoom", Integrity::checkValue(roomSum(*room.nodes, room.x, room.y, cell)));
-    lines.text("PlayerOneSpawn", pointText(playerSpawn(cell, *room.nodes)));
-    lines.number("AmbientColour", ambientColour(cell.lightingLevel));
-    lines.number("SunColour", sunColour(cell.lightingLevel));
-    lines.text("AudioTheme", "theme_" + std::to_string(room.audioTheme));
+            out.textLine(families[family][name], textures[family + 1].names[name]);
+    out.textLine("PlatformImageNameCaveTop", textures[4].names[0]);
+    out.textLine("PlatformImageNameCaveDown", textures[5].names[0]);
+    out.textLine("PlatformImageNameCaveLeft", textures[6].names[0]);
+    out.textLine("PlatformImageNameCaveRight", textures[7].names[0]);
+    out.textLine("RoomVariant", cell.roomVariant);
+    out.numberLine("DataRoom", Integrity::checkValue(roomSum(*room.nodes, room.x, room.y, cell)));
+    out.name("PlayerOneSpawn").point(playerSpawn(cell, *room.nodes)).raw(",\n");
+    out.numberLine("AmbientColour", ambientColour(cell.lightingLevel));
+    out.numberLine("SunColour", sunColour(cell.lightingLevel));
+    out.name("AudioTheme").raw("\"theme_").number(room.audioTheme).raw("\",\n");
 
-    std::ostringstream& out = lines.out();
-    out << "  \"Nodes\": [\n";
+    out.raw("  \"Nodes\": [\n");
     for (std::size_t i = 0; i < room.nodes->size(); ++i)
         writeNode(out, (*room.nodes)[i], i + 1 == room.nodes->size());
-    out << "  ]\n}\n";
-    return out.str();
+    out.raw("  ]\n}\n");
+    return out.take();
 }
 
 std::string CastleWriter::storedDifficulty(const std::string& difficultyText)

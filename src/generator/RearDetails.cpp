@@ -9,13 +9,14 @@
 
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 namespace
 {
 const int CellHeight = 40;
 }
 
-void RearDetails::load(const std::string& folder)
+std::string RearDetails::load(const std::string& folder)
 {
     for (const char* name : {GroundFile, RoofFile})
     {
@@ -24,8 +25,10 @@ void RearDetails::load(const std::string& folder)
         GAME_ASSERT(Util::File::validLength(file));
         const std::string jsonString = Util::File::joinLines(file);
         GAME_ASSERT(!jsonString.empty());
-        parse(name, jsonString);
+        if (!parse(name, jsonString))
+            return folder + name;
     }
+    return std::string();
 }
 
 bool RearDetails::parse(const std::string& name, const std::string& json)
@@ -43,25 +46,30 @@ bool RearDetails::parse(const std::string& name, const std::string& json)
         return false;
     }
     const bool ground = name == GroundFile;
-    for (const picojson::value& frame : root.get("frames").get<picojson::array>())
+    const picojson::array& frames = root.get("frames").get<picojson::array>();
+    std::vector<Entry> entries;
+    for (const picojson::value& frame : frames)
     {
         Entry entry;
         entry.spriteSheet = ground ? "rear_detail_ground.png" : "rear_detail_roof.png";
-        if (frame.is<picojson::object>())
+        if (frame.is<picojson::object>() && frame.contains("filename") && frame.get("filename").is<std::string>())
+            entry.frameName = frame.get("filename").get<std::string>();
+        // A room file leaves out the sheet of a detail without a frame name,
+        // and the game cannot draw such a detail.
+        if (entry.frameName.empty())
         {
-            if (frame.contains("filename") && frame.get("filename").is<std::string>())
-                entry.frameName = frame.get("filename").get<std::string>();
-            sf::FloatRect rect;
-            if (frame.contains("frame") && frame.get("frame").is<picojson::object>())
-                Util::Json::readRect(frame.get("frame").get<picojson::object>(), rect);
-            if (ground)
-                entry.yOffset = Util::String::truncateInto<std::int32_t>(CellHeight - rect.height);
+            std::cerr << "Sprite Sheet: " << name << ", frame " << entries.size() + 1
+                      << " has no filename." << std::endl;
+            return false;
         }
-        else if (ground)
-        {
-            entry.yOffset = CellHeight;
-        }
-        (ground ? m_ground : m_roof).push_back(entry);
+        sf::FloatRect rect;
+        if (frame.contains("frame") && frame.get("frame").is<picojson::object>())
+            Util::Json::readRect(frame.get("frame").get<picojson::object>(), rect);
+        if (ground)
+            entry.yOffset = Util::String::truncateInto<std::int32_t>(CellHeight - rect.height);
+        entries.push_back(std::move(entry));
     }
+    std::vector<Entry>& list = ground ? m_ground : m_roof;
+    list.insert(list.end(), entries.begin(), entries.end());
     return true;
 }

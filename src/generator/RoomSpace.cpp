@@ -7,7 +7,7 @@ namespace
 const sf::Vector2i ObjectBox(78, 64);
 const sf::Vector2i TeleporterBox(142, 64);
 
-bool overlaps(sf::Vector2i aPos, sf::Vector2i aSize, sf::Vector2i bPos, sf::Vector2i bSize)
+bool overlap(sf::Vector2i aPos, sf::Vector2i aSize, sf::Vector2i bPos, sf::Vector2i bSize)
 {
     return aPos.x <= bPos.x + bSize.x && bPos.x <= aPos.x + aSize.x && aPos.y <= bPos.y + bSize.y &&
            bPos.y <= aPos.y + aSize.y;
@@ -20,20 +20,89 @@ bool blocksPlacement(std::int32_t kind)
 }
 } // namespace
 
-sf::Vector2i fitBox(const std::vector<RoomNode>& nodes, sf::Vector2i position, sf::Vector2i size,
-                    sf::Vector2i teleporterSpot)
+int Blockers::bandOf(int y)
 {
-    if (nodes.empty())
+    return y < 0 ? 0 : y >= Bands * BandHeight ? Bands - 1 : y / BandHeight;
+}
+
+void Blockers::clear()
+{
+    for (Band& band : m_bands)
+    {
+        band.left.clear();
+        band.top.clear();
+        band.right.clear();
+        band.bottom.clear();
+    }
+    m_taken = 0;
+}
+
+void Blockers::update(const std::vector<RoomNode>& nodes)
+{
+    if (nodes.size() < m_taken)
+        clear();
+    for (; m_taken < nodes.size(); ++m_taken)
+    {
+        const RoomNode& node = nodes[m_taken];
+        if (!blocksPlacement(node.kind))
+            continue;
+        const int bottom = node.position.y + node.size.y;
+        for (int b = bandOf(node.position.y), last = bandOf(bottom); b <= last; ++b)
+        {
+            Band& band = m_bands[static_cast<std::size_t>(b)];
+            band.left.push_back(node.position.x);
+            band.top.push_back(node.position.y);
+            band.right.push_back(node.position.x + node.size.x);
+            band.bottom.push_back(bottom);
+        }
+    }
+}
+
+sf::Vector2i Blockers::fitBox(sf::Vector2i position, sf::Vector2i size, sf::Vector2i teleporterSpot) const
+{
+    if (m_taken == 0)
         return {};
-    for (const RoomNode& node : nodes)
-        if (blocksPlacement(node.kind) && overlaps(position, size, node.position, node.size))
-            return {};
-    if (teleporterSpot != sf::Vector2i() && overlaps(position, size, teleporterSpot, TeleporterBox))
+    const int left = position.x;
+    const int top = position.y;
+    const int right = position.x + size.x;
+    const int bottom = position.y + size.y;
+    // Two boxes that overlap share a band: a box is in every band it reaches.
+    int overlaps = 0;
+    for (int b = bandOf(top), last = bandOf(bottom); b <= last && overlaps == 0; ++b)
+    {
+        const Band& band = m_bands[static_cast<std::size_t>(b)];
+        const std::size_t count = band.left.size();
+        const int* const lefts = band.left.data();
+        const int* const tops = band.top.data();
+        const int* const rights = band.right.data();
+        const int* const bottoms = band.bottom.data();
+        for (std::size_t i = 0; i < count; ++i)
+            overlaps |= static_cast<int>(left <= rights[i]) & static_cast<int>(lefts[i] <= right) &
+                        static_cast<int>(top <= bottoms[i]) & static_cast<int>(tops[i] <= bottom);
+    }
+    if (overlaps != 0)
+        return {};
+    if (teleporterSpot != sf::Vector2i() && overlap(position, size, teleporterSpot, TeleporterBox))
         return {};
     return position;
 }
 
+sf::Vector2i fitBox(const std::vector<RoomNode>& nodes, sf::Vector2i position, sf::Vector2i size,
+                    sf::Vector2i teleporterSpot)
+{
+    Blockers blockers;
+    blockers.update(nodes);
+    return blockers.fitBox(position, size, teleporterSpot);
+}
+
 int countFreeSpots(const std::vector<RoomNode>& nodes)
+{
+    Blockers blockers;
+    blockers.update(nodes);
+    return countFreeSpots(nodes, blockers);
+}
+
+int countFreeSpots(const std::vector<RoomNode>& nodes, const Blockers& blockers)
 {
     int count = 0;
     for (const RoomNode& node : nodes)
@@ -44,7 +113,7 @@ int countFreeSpots(const std::vector<RoomNode>& nodes)
         if (at.x < 41 || at.x > 1879 || at.y < 41 || at.y > 1040 || node.size.x <= 64)
             continue;
         for (int x = at.x; x < at.x + node.size.x - 70; x += 70)
-            if (fitBox(nodes, {x, at.y - 66}, ObjectBox) != sf::Vector2i())
+            if (blockers.fitBox({x, at.y - 66}, ObjectBox) != sf::Vector2i())
                 ++count;
     }
     return count;

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace
 {
@@ -24,9 +26,15 @@ struct Reader
     }
 };
 
-bool isBlank(char c)
+// What a number's conversion skips before its first digit.
+bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 std::string threeDigits(int number)
@@ -58,82 +66,77 @@ std::string liquidSubType(int code)
     }
 }
 
-// The rows of the grid as numbers: one line per row, values separated by
-// commas, a comma after every value but the very last one of the file.
+// The values of the grid, row after row: the text is cut at its commas and
+// each piece read as a number (blanks and line breaks before it skipped,
+// anything after its digits ignored); the 47th value of a row starts the
+// next one, wherever the lines break.
 bool readGrid(Reader& reader, std::vector<std::vector<int>>& grid)
 {
     const std::string& text = reader.text;
+    const std::size_t columns = static_cast<std::size_t>(RoomTemplate::Columns);
+    std::vector<int> values;
+    std::vector<int> valuesOnLine(1, 0); // for a hint when the count is wrong
+    const auto place = [&values, columns]() {
+        return std::make_pair(static_cast<int>(values.size() / columns) + 1,
+                              static_cast<int>(values.size() % columns) + 1);
+    };
     std::size_t at = 0;
-    std::vector<int> row;
-    const auto rowNumber = [&grid]() { return static_cast<int>(grid.size()) + 1; };
-    const auto column = [&row]() { return static_cast<int>(row.size()) + 1; };
-    while (true)
+    // Each comma ends a piece; the last piece ends with the text.
+    for (bool last = false; !last;)
     {
-        while (at < text.size() && (isBlank(text[at]) || text[at] == '\n'))
+        const std::size_t comma = text.find(',', at);
+        last = comma == std::string::npos;
+        const std::size_t end = last ? text.size() : comma;
+        while (at < end && isSpace(text[at]))
         {
-            if (text[at] == '\n' && !row.empty())
-            {
-                grid.push_back(row);
-                row.clear();
-            }
+            if (text[at] == '\n')
+                valuesOnLine.push_back(0);
             ++at;
         }
-        if (at >= text.size())
-            break;
+        const auto [row, column] = place();
+        if (at == end || !isDigit(text[at]))
+        {
+            if (last && at == end && !values.empty())
+                return reader.fail(row, column, "a comma after the last value");
+            std::string piece = text.substr(at, std::min<std::size_t>(end - at, 16));
+            if (end - at > 16)
+                piece += "...";
+            return reader.fail(row, column, at == end ? "a value is missing" : "\"" + piece + "\" is not a number");
+        }
         const std::size_t start = at;
         long long value = 0;
-        bool tooLarge = false;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        for (; at < end && isDigit(text[at]); ++at)
         {
             value = value * 10 + (text[at] - '0');
             if (value > std::numeric_limits<std::int32_t>::max())
-                tooLarge = true, value = std::numeric_limits<std::int32_t>::max();
-            ++at;
+                return reader.fail(row, column, text.substr(start, std::min<std::size_t>(at - start + 1, 16)) +
+                                                    "... is out of range");
         }
-        if (at == start)
-        {
-            std::size_t end = text.find_first_of(",\n", at);
-            std::string piece = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (piece.size() > 16)
-                piece = piece.substr(0, 16) + "...";
-            return reader.fail(rowNumber(), column(),
-                               piece.empty() ? "a value is missing" : "\"" + piece + "\" is not a number");
-        }
-        if (tooLarge)
-            return reader.fail(rowNumber(), column(), text.substr(start, std::min<std::size_t>(at - start, 16)) +
-                                                          "... is out of range");
-        while (at < text.size() && isBlank(text[at]))
-            ++at;
-        row.push_back(static_cast<int>(value));
-        if (at >= text.size())
-            break;
-        if (text[at] == ',')
-        {
-            ++at;
-            // The last value of the file has no comma after it.
-            std::size_t next = at;
-            while (next < text.size() && (isBlank(text[next]) || text[next] == '\n'))
-                ++next;
-            if (next >= text.size())
-                return reader.fail(rowNumber(), column(), "a comma after the last value");
-        }
-        else if (text[at] != '\n')
-        {
-            return reader.fail(rowNumber(), column() - 1,
-                               "\"" + text.substr(start, at - start + 1) + "\" is not a number");
-        }
-        else if (text.find_first_not_of(" \t\r\n", at) != std::string::npos)
-        {
-            // A line may only end after a comma, unless the file ends there.
-            return reader.fail(rowNumber(), column() - 1, "a line ends without a comma");
-        }
-        else
-        {
-            break;
-        }
+        values.push_back(static_cast<int>(value));
+        ++valuesOnLine.back();
+        for (; at < end; ++at)
+            if (text[at] == '\n')
+                valuesOnLine.push_back(0);
+        at = end + 1;
     }
-    if (!row.empty())
-        grid.push_back(row);
+
+    const std::size_t cells = columns * static_cast<std::size_t>(RoomTemplate::Rows);
+    if (values.size() != cells)
+    {
+        // A file that ends with a line break has an empty last line.
+        if (valuesOnLine.size() > 1 && valuesOnLine.back() == 0)
+            valuesOnLine.pop_back();
+        std::string hint;
+        for (std::size_t line = 0; line < valuesOnLine.size() && hint.empty() && valuesOnLine.size() > 1; ++line)
+            if (valuesOnLine[line] != RoomTemplate::Columns)
+                hint = " (line " + std::to_string(line + 1) + " holds " + std::to_string(valuesOnLine[line]) + ")";
+        reader.error = "Room template " + reader.fileName + ": " + std::to_string(values.size()) +
+                       " values, not " + std::to_string(cells) + hint;
+        return false;
+    }
+    for (std::size_t first = 0; first < values.size(); first += columns)
+        grid.emplace_back(values.begin() + static_cast<std::ptrdiff_t>(first),
+                          values.begin() + static_cast<std::ptrdiff_t>(first + columns));
     return true;
 }
 
@@ -181,8 +184,12 @@ struct NodeMaker
             node.layer = "RearDetail";
             node.spriteSheet = entry.spriteSheet;
             node.frameName = entry.frameName;
+            // A frame of absurd height gives an offset near the end of the
+            // range: the sum stays in it.
             if (ground)
-                node.position.y += entry.yOffset;
+                node.position.y = static_cast<int>(std::clamp<long long>(
+                    static_cast<long long>(node.position.y) + entry.yOffset, std::numeric_limits<int>::min(),
+                    std::numeric_limits<int>::max()));
         }
         result.nodes.push_back(node);
     }
@@ -190,19 +197,9 @@ struct NodeMaker
 
 bool checkCodes(Reader& reader, const std::vector<std::vector<int>>& grid, const RearDetails& details)
 {
-    if (grid.size() != static_cast<std::size_t>(RoomTemplate::Rows))
-    {
-        reader.error = "Room template " + reader.fileName + ": " + std::to_string(grid.size()) + " rows, not " +
-                       std::to_string(RoomTemplate::Rows);
-        return false;
-    }
     for (std::size_t r = 0; r < grid.size(); ++r)
     {
         const int row = static_cast<int>(r) + 1;
-        if (grid[r].size() != static_cast<std::size_t>(RoomTemplate::Columns))
-            return reader.fail(row, static_cast<int>(grid[r].size()),
-                               std::to_string(grid[r].size()) + " values in the row, not " +
-                                   std::to_string(RoomTemplate::Columns));
         for (std::size_t c = 0; c < grid[r].size(); ++c)
         {
             const int code = grid[r][c];
@@ -314,4 +311,69 @@ int RoomTemplate::countTemplates(const std::string& templatesFolder, Family fami
     while (std::filesystem::is_regular_file(templatesFolder + relativePath(family, pattern, count + 1), error))
         ++count;
     return count;
+}
+
+std::vector<std::string> RoomTemplate::templatesBeyondGap(const std::string& templatesFolder, Family family,
+                                                          const std::string& pattern, int count)
+{
+    const std::string stem = filePrefix(family) + pattern + "_";
+    const std::string extension = ".CSV";
+    std::vector<std::pair<long long, std::string>> beyond;
+    std::error_code error;
+    const std::filesystem::path folder = templatesFolder + folderName(family) + pattern;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= stem.size() + extension.size() || name.compare(0, stem.size(), stem) != 0
+            || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+            continue;
+        // Numbers are written as plain decimals: "_03" is never drawn, nor counted.
+        const std::string digits = name.substr(stem.size(), name.size() - stem.size() - extension.size());
+        if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long long number = std::stoll(digits);
+        std::error_code kind;
+        if (number > count && it->is_regular_file(kind))
+            beyond.emplace_back(number, name);
+    }
+    std::sort(beyond.begin(), beyond.end());
+    std::vector<std::string> names;
+    for (const auto& entry : beyond)
+        names.push_back(entry.second);
+    return names;
+}
+
+RoomTemplate::Library::Library(std::string templatesFolder, const RearDetails& details)
+    : m_folder(std::move(templatesFolder))
+    , m_details(details)
+{
+}
+
+int RoomTemplate::Library::count(Family family, const std::string& pattern)
+{
+    const std::string folder = folderName(family) + pattern + "/";
+    const auto known = m_counts.find(folder);
+    if (known != m_counts.end())
+        return known->second;
+    const int count = countTemplates(m_folder, family, pattern);
+    const std::vector<std::string> hidden = templatesBeyondGap(m_folder, family, pattern, count);
+    if (!hidden.empty())
+    {
+        std::cerr << "Room templates " << m_folder << folder << ": there is no " << filePrefix(family) << pattern
+                  << "_" << count + 1 << ".CSV, so";
+        for (const std::string& name : hidden)
+            std::cerr << " " << name;
+        std::cerr << (hidden.size() == 1 ? " is" : " are") << " never used." << std::endl;
+    }
+    m_counts.emplace(folder, count);
+    return count;
+}
+
+const RoomTemplate::Result& RoomTemplate::Library::get(Family family, const std::string& pattern, int number)
+{
+    const std::string path = relativePath(family, pattern, number);
+    auto known = m_templates.find(path);
+    if (known == m_templates.end())
+        known = m_templates.emplace(path, read(m_folder + path, m_details)).first;
+    return known->second;
 }

@@ -1,12 +1,16 @@
 // How long the generator takes to lay out one castle: the maze, the key
-// chain, the ring passes and every placement, up to the rooms. Needs no
-// window: build/tests/generator_benchmark
+// chain, the ring passes and every placement, up to the rooms; and a whole
+// generation whose files go nowhere, which leaves the generator's own work.
+// Needs no window: build/tests/generator_benchmark
 
 #include "CastleGenerator.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <random>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -36,9 +40,35 @@ void CarveMaze(benchmark::State& state)
         benchmark::DoNotOptimize(carved);
     }
 }
+
+void GenerateCastleWithoutFiles(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("qw-generator-bench-" + std::to_string(::getpid()));
+    std::mt19937 engine;
+    CastleGenerator generator(engine, std::string(QW_SOURCE_DIR) + "/Data/", nullptr);
+    generator.setCastleFolder((folder / "castle").string());
+    generator.setFileWriter([](const std::string&, const std::string& text) {
+        benchmark::DoNotOptimize(text.data());
+        return true;
+    });
+    for (auto _ : state)
+    {
+        // One castle, always the same: the seed of the castle files benchmark.
+        generator.seed(20261219);
+        if (!generator.generateCastle())
+        {
+            state.SkipWithError("the generation failed");
+            break;
+        }
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
 } // namespace
 
 BENCHMARK(LayOutCastle)->Unit(benchmark::kMillisecond);
 BENCHMARK(CarveMaze)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GenerateCastleWithoutFiles)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -340,17 +340,24 @@ TEST_F(CastleFilesTest, AFailedWriteLeavesTheOldCastleAsItWas)
     {
         SCOPED_TRACE(test.name);
         written = 0;
-        const auto writer = [&test](const std::string& path, const std::string& text) {
+        std::string failed;
+        const auto writer = [&test, &failed](const std::string& path, const std::string& text) {
             if (!test.fails(path))
                 return CastleFolder::writeFile(path, text);
             // Half the bytes reach the disk, then the disk is full.
             CastleFolder::writeFile(path, text.substr(0, text.size() / 2));
+            failed = path;
             return false;
         };
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(generate(4, castle, writer));
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("Failed to write"), std::string::npos) << said;
+        const std::string name = fs::path(failed).filename().string();
+        ASSERT_EQ(fs::path(failed).parent_path(), root / "current.new");
+        const std::string expected = name.rfind("room_", 0) == 0
+                                         ? "ERROR: Failed to create " + failed + " room file.\n"
+                                         : "Failed to create " + name + " file.\n";
+        EXPECT_EQ(said, expected);
         EXPECT_TRUE(snapshot(castle) == old);
         EXPECT_FALSE(fs::exists(root / "current.new"));
     }
@@ -437,6 +444,121 @@ TEST_F(CastleFilesTest, ACastleWhoseRoomsCannotHoldItsObjectsIsNeverWritten)
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("laying the castle out again"), std::string::npos) << said;
     EXPECT_TRUE(snapshot(castle) == Files({{"GameMap.ini", "old"}}));
+}
+
+// Generations from a copy of the shipped templates and rear-detail lists,
+// damaged in one way each.
+class DamagedDataTest : public CastleFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        CastleFilesTest::SetUp();
+        data = root / "data";
+        for (const char* folder : {"maps/prefabRooms", "textures/map/rear_detail"})
+        {
+            fs::create_directories(data / folder);
+            fs::copy(DataFolder + folder, data / folder, fs::copy_options::recursive);
+        }
+        fs::create_directories(castle);
+        std::ofstream(castle / "GameMap.ini") << "old";
+    }
+
+    // The generation's result, with what it said on standard error.
+    bool generateFromCopy(std::uint32_t seed, std::string& said)
+    {
+        CastleGenerator generator(engine, data.string() + "/", nullptr);
+        generator.seed(seed);
+        generator.setCastleFolder(castle.string());
+        ::testing::internal::CaptureStderr();
+        const bool done = generator.generateCastle();
+        said = ::testing::internal::GetCapturedStderr();
+        state = generator.state();
+        return done;
+    }
+
+    // The sub-types of one kind of node in a written room file.
+    std::set<std::int32_t> roomHolds(sf::Vector2u room, std::uint32_t type)
+    {
+        ::testing::internal::CaptureStdout();
+        const Map map((castle / ("room_" + std::to_string(room.x) + "_" + std::to_string(room.y) + ".vqm")).string());
+        ::testing::internal::GetCapturedStdout();
+        std::set<std::int32_t> held;
+        for (const Map::Node& node : map.nodes)
+            if (node.type == type)
+                held.insert(node.subType);
+        return held;
+    }
+
+    fs::path data;
+};
+
+TEST_F(DamagedDataTest, AnExitRoomWithoutItsTemplateStillHoldsTheExitLock)
+{
+    const fs::path exitTemplate = data / "maps/prefabRooms/Exit_rooms/1010/exit_room_1010_1.CSV";
+    const struct
+    {
+        const char* name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"missing", [&] { fs::remove(exitTemplate); }},
+        {"unreadable", [&] { std::ofstream(exitTemplate) << "walls,only"; }},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        test.damage();
+        std::string said;
+        ASSERT_TRUE(generateFromCopy(11, said)) << said;
+        EXPECT_NE(said.find("exit_room_1010_1.CSV"), std::string::npos) << said;
+        EXPECT_EQ(roomHolds(state.exitRoom, Category::Block).count(LockCode::CastleExit), 1u);
+        EXPECT_EQ(roomHolds(state.exitRoom, Category::Item).count(ItemType::GameOver), 1u);
+    }
+}
+
+TEST_F(DamagedDataTest, ABrokenRearDetailListKeepsTheOldCastle)
+{
+    const fs::path lists = data / "textures/map/rear_detail";
+    const struct
+    {
+        const char* name;
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"no JSON", "rear_detail_ground.json", "{\"frames\": ["},
+        {"no frames", "rear_detail_roof.json", "{\"meta\": {}}"},
+        {"a frame without a filename", "rear_detail_ground.json",
+         R"({"frames": [{"frame": {"x": 0, "y": 0, "w": 40, "h": 40}}]})"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const fs::path list = lists / test.file;
+        const std::string good = readText(list);
+        std::ofstream(list, std::ios::trunc) << test.text;
+        std::string said;
+        EXPECT_FALSE(generateFromCopy(12, said));
+        EXPECT_NE(said.find(list.string()), std::string::npos) << said;
+        EXPECT_TRUE(snapshot(castle) == Files({{"GameMap.ini", "old"}}));
+        EXPECT_FALSE(fs::exists(root / "current.new"));
+        std::ofstream(list, std::ios::trunc) << good;
+    }
+    std::string said;
+    EXPECT_TRUE(generateFromCopy(12, said)) << said;
+}
+
+TEST_F(DamagedDataTest, AGapInATemplateFolderIsReportedOnce)
+{
+    const fs::path folder = data / "maps/prefabRooms/Generic_rooms/1010";
+    fs::remove(folder / "generic_room_1010_2.CSV");
+    std::string said;
+    ASSERT_TRUE(generateFromCopy(13, said)) << said;
+    const std::string report = "there is no generic_room_1010_2.CSV, so generic_room_1010_3.CSV "
+                               "generic_room_1010_4.CSV are never used.";
+    const std::size_t first = said.find(report);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(report, first + 1), std::string::npos) << said;
+    EXPECT_NE(said.find(folder.string()), std::string::npos) << said;
 }
 
 // castlemaker runs the menu's generation: the same seed, the same castle.

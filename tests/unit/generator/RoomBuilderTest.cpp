@@ -111,10 +111,10 @@ protected:
                    (!prefix.empty() || node.subType.empty());
         }));
     }
-    const RoomNode* find(const std::string& subType) const
+    const RoomNode* find(const std::string& subType, const std::string& type = std::string()) const
     {
         for (const RoomNode& node : nodes())
-            if (node.subType == subType)
+            if (node.subType == subType && (type.empty() || node.type == type))
                 return &node;
         return nullptr;
     }
@@ -260,15 +260,64 @@ TEST_F(RoomBuilderTest, TheLockBlockStandsInItsDoorOrOnItsMarker)
         EXPECT_EQ(lock->type, "Block");
         EXPECT_EQ(lock->position, test.position);
 
-        // A lock marker moves it; a covered marker leaves the room unlocked.
+        // A lock marker moves it.
         writeTemplate(Codes().run(10, 20, 1, 6).text(), pattern);
         ASSERT_TRUE(build(1));
         ASSERT_NE(find("Block005"), nullptr);
         EXPECT_EQ(find("Block005")->position, sf::Vector2i(800, 372));
-        writeTemplate(Codes().run(10, 20, 1, 6).run(10, 21, 2, 1).text(), pattern);
-        ASSERT_TRUE(build(1));
-        EXPECT_EQ(find("Block005"), nullptr);
     }
+}
+
+TEST_F(RoomBuilderTest, ALockWhosePlaceIsTakenMovesOnlyWhenTheChainNeedsIt)
+{
+    // The marker in row 10, a tile right of it covering its box; a platform
+    // in row 20 leaves free spots elsewhere.
+    const std::string covered = Codes().run(10, 20, 1, 6).run(10, 21, 2, 1).run(20, 2, 30, 1).text();
+    const sf::Vector2i marker(800, 372);
+    const struct
+    {
+        std::int32_t lock;
+        bool moves;
+    } cases[] = {
+        {LockCode::FirstChain, true}, {LockCode::LastChain, true},  {LockCode::CastleExit, true},
+        {LockCode::TempleDoor, true}, {LockCode::KillAll, false},   {LockCode::Lever, false},
+        {LockCode::RedRing, false},
+    };
+    writeTemplate(covered);
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE("lock " + std::to_string(test.lock));
+        room().blockedExit = Direction::Left;
+        room().typeBlock = test.lock;
+        ASSERT_TRUE(build(3));
+        const RoomNode* lock = find(ItemType::roomFileName(test.lock), "Block");
+        ASSERT_EQ(lock != nullptr, test.moves);
+        if (lock == nullptr)
+            continue;
+        EXPECT_NE(lock->position, marker);
+        for (const RoomNode& node : nodes())
+            if (&node != lock && node.kind != RoomNode::Detail)
+            {
+                EXPECT_FALSE(overlaps(node, lock->position, {64, 64})) << node.subType;
+            }
+    }
+
+    // An exit room without its template: its door side is a wall, so its
+    // own place is in the wall, and the exit lock stands on the floor.
+    room() = CastleCell();
+    room().typeCell = CellType::Room;
+    room().typeExitTop = room().typeExitDown = 2;
+    room().typeExitLeft = room().typeExitRight = ExitCode::None;
+    room().blockedExit = Direction::Right;
+    room().typeBlock = LockCode::CastleExit;
+    room().typeItemObject = ItemType::GameOver;
+    generator->state().exitRoom = {RoomX, RoomY};
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(build(1));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("exit_room_1010_1.CSV"), std::string::npos);
+    ASSERT_NE(find("Block010"), nullptr);
+    EXPECT_EQ(find("Block010")->position.y, 1040 - 66);
+    EXPECT_NE(find("GameOver"), nullptr);
 }
 
 TEST_F(RoomBuilderTest, ACoveredMarkerLosesOnlyObjectsTheCastleCanDoWithout)
@@ -320,6 +369,20 @@ TEST_F(RoomBuilderTest, ARoomWithNoSpotAtAllCannotHoldANeededObject)
     {
         room().typeItemObject = needed;
         EXPECT_FALSE(build(1)) << "object " << needed;
+    }
+
+    // The same for the locks of the chain; other locks may stay out.
+    room().typeItemObject = 0;
+    room().blockedExit = Direction::Left;
+    for (const std::int32_t lock : {int(LockCode::KillAll), int(LockCode::Lever), int(LockCode::GreenRing)})
+    {
+        room().typeBlock = lock;
+        EXPECT_TRUE(build(1)) << "lock " << lock;
+    }
+    for (const std::int32_t lock : {1, 8, int(LockCode::CastleExit), int(LockCode::TempleDoor)})
+    {
+        room().typeBlock = lock;
+        EXPECT_FALSE(build(1)) << "lock " << lock;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,22 @@ TEST(RoomTemplateTest, CodesTakeTheirSubTypesFramesAndMarkers)
     EXPECT_EQ(room.lockMarker, sf::Vector2i(1240, 840 - 28));
 }
 
+TEST(RoomTemplateTest, AFrameOfAbsurdHeightKeepsItsDetailInRange)
+{
+    RearDetails details;
+    ASSERT_TRUE(details.parse(RearDetails::GroundFile, R"({"frames": [{"filename": "low", "frame": {"h": -1e30}},
+                                                                      {"filename": "high", "frame": {"h": 1e30}}]})"));
+    Grid grid = emptyGrid();
+    grid[24][0] = 125;
+    grid[0][0] = 126;
+    const RoomTemplate::Result room = RoomTemplate::parse(textOf(grid), "t.CSV", details);
+    ASSERT_TRUE(room.ok) << room.error;
+    ASSERT_EQ(room.nodes.size(), 2u);
+    // Row 1 first: the offset of the "high" frame is the lowest int.
+    EXPECT_EQ(room.nodes[0].position.y, 40 + std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(room.nodes[1].position.y, std::numeric_limits<std::int32_t>::max());
+}
+
 TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
 {
     const std::string good = textOf(emptyGrid());
@@ -173,14 +191,14 @@ TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
     };
     const Case cases[] = {
         {"empty", "", "empty"},
-        {"a row too long", textOf(wide), "row 4"},
-        {"a row short", textOf(short_), "24 rows"},
+        {"a row too long", textOf(wide), "1151 values, not 1150 (line 4 holds 47)"},
+        {"a row short", textOf(short_), "1104 values, not 1150"},
         {"letters", letters, "\"x"},
         {"a sign", negative, "row 1, column 1"},
         {"beyond 32 bits", huge, "out of range"},
         {"a comma after the last value", trailingComma, "comma after the last"},
         {"a missing value", doubled, "missing"},
-        {"two numbers without a comma", glued, "not a number"},
+        {"two numbers without a comma", glued, "1148 values"},
         {"a ground detail beyond the list", textOf(ground), "ground detail 127"},
         {"a roof detail beyond the list", textOf(roof), "roof detail 202"},
     };
@@ -193,11 +211,56 @@ TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
         EXPECT_NE(room.error.find(c.says), std::string::npos) << c.what << ": " << room.error;
     }
 
-    // Blanks and carriage returns around the values are fine.
-    std::string spaced;
-    for (char ch : good)
-        spaced += ch == '\n' ? std::string(" \r\n ") : std::string(1, ch);
-    EXPECT_TRUE(RoomTemplate::parse(spaced, "spaced.CSV", smallDetails()).ok);
+}
+
+TEST(RoomTemplateTest, ValuesAreReadUpToTheirFirstNonDigitAndRowsByCount)
+{
+    Grid grid = emptyGrid();
+    grid[0][0] = 12;
+    grid[3].assign(RoomTemplate::Columns, 2);
+    grid[24][45] = 9;
+    const std::string lined = textOf(grid);
+    const RoomTemplate::Result expected = parse(grid);
+    ASSERT_TRUE(expected.ok) << expected.error;
+
+    std::string oneLine;
+    for (char ch : lined)
+        if (ch != '\n')
+            oneLine += ch;
+    std::string spaced; // blanks before the values, blanks and carriage returns after them
+    for (char ch : lined)
+        spaced += ch == '\n' ? std::string(" \r\n ") : ch == ',' ? std::string(" ,\t") : std::string(1, ch);
+    std::string brokenRows = lined; // the lines break anywhere after a comma
+    brokenRows.replace(brokenRows.find(','), 1, ",\n\n");
+    brokenRows.replace(brokenRows.find("\n2,"), 1, "");
+    std::string trailing = lined; // anything after a value's digits is ignored
+    trailing.replace(0, 2, "12abc");
+    trailing.replace(trailing.rfind('9'), 1, "9;");
+    std::string zeros = lined;
+    zeros.replace(0, 2, "0012");
+
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"one line", oneLine}, {"blanks", spaced}, {"rows over other lines", brokenRows},
+        {"letters after the digits", trailing}, {"leading zeros", zeros},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        const RoomTemplate::Result room = RoomTemplate::parse(test.text, "t.CSV", smallDetails());
+        ASSERT_TRUE(room.ok) << room.error;
+        ASSERT_EQ(room.nodes.size(), expected.nodes.size());
+        for (std::size_t i = 0; i < room.nodes.size(); ++i)
+        {
+            EXPECT_EQ(room.nodes[i].subType, expected.nodes[i].subType) << i;
+            EXPECT_EQ(room.nodes[i].position, expected.nodes[i].position) << i;
+            EXPECT_EQ(room.nodes[i].size, expected.nodes[i].size) << i;
+        }
+    }
+    EXPECT_EQ(expected.nodes[0].subType, "Block012");
 }
 
 TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
@@ -220,6 +283,20 @@ TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
     // 1 and 2; the gap at 3 ends the count, so 4 is never drawn.
     EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "0110"), 2);
     EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "1111"), 0);
+    EXPECT_EQ(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "0110", 2),
+              std::vector<std::string>{"generic_room_0110_4.CSV"});
+    EXPECT_TRUE(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "0110", 4).empty());
+    EXPECT_TRUE(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "1111", 0).empty());
+
+    // A library counts once and says once what the gap hides.
+    RoomTemplate::Library library(root.string(), smallDetails());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(library.count(RoomTemplate::Family::Generic, "0110"), 2);
+    EXPECT_EQ(library.count(RoomTemplate::Family::Generic, "0110"), 2);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no generic_room_0110_3.CSV"), std::string::npos) << said;
+    EXPECT_NE(said.find("generic_room_0110_4.CSV is never used"), std::string::npos) << said;
+    EXPECT_EQ(said.find("generic_room_0110_4.CSV"), said.rfind("generic_room_0110_4.CSV")) << said;
     fs::remove_all(root);
 }
 
@@ -235,27 +312,54 @@ TEST(RearDetailsTest, FramesGiveNamesAndGroundOffsets)
     RearDetails details;
     EXPECT_TRUE(details.parse(RearDetails::GroundFile,
                               R"({"frames": [{"filename": "a", "frame": {"x": 1, "y": 2, "w": 30, "h": 36}},
-                                             {"filename": 5, "frame": "none"}, 7]})"));
-    ASSERT_EQ(details.ground().size(), 3u);
+                                             {"filename": "b", "frame": "none"}]})"));
+    ASSERT_EQ(details.ground().size(), 2u);
     EXPECT_EQ(details.ground()[0].frameName, "a");
     EXPECT_EQ(details.ground()[0].yOffset, 4);
-    EXPECT_EQ(details.ground()[1].frameName, "");
+    EXPECT_EQ(details.ground()[1].frameName, "b");
     EXPECT_EQ(details.ground()[1].yOffset, 40);
-    EXPECT_EQ(details.ground()[2].yOffset, 40);
     EXPECT_TRUE(details.roof().empty());
-
-    // Errors leave the lists as they were.
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frames\": ["));
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "{\"frame\": []}"));
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, "[1, 2]"));
-    // picojson throws for a number no double holds: a JSON error like the others.
-    EXPECT_FALSE(details.parse(RearDetails::RoofFile, R"({"frames": [{"filename": "a", "frame": {"h": 1e999}}]})"));
-    EXPECT_TRUE(details.roof().empty());
-    EXPECT_EQ(details.ground().size(), 3u);
-    EXPECT_TRUE(details.parse("other.json", R"({"frames": [{"filename": "b", "frame": {"h": 80}}]})"));
+    EXPECT_TRUE(details.parse("other.json", R"({"frames": [{"filename": "c", "frame": {"h": 80}}]})"));
     ASSERT_EQ(details.roof().size(), 1u);
     EXPECT_EQ(details.roof()[0].yOffset, 0);
     EXPECT_EQ(details.roof()[0].spriteSheet, "rear_detail_roof.png");
+}
+
+TEST(RearDetailsTest, ABrokenListIsReportedByNameAndLeavesTheListsAsTheyWere)
+{
+    const struct
+    {
+        const char* what;
+        const char* json;
+        const char* says;
+    } cases[] = {
+        {"no JSON", "{\"frames\": [", "Error"},
+        {"no frames", "{\"frame\": []}", "missing frames array"},
+        {"not an object", "[1, 2]", "missing frames array"},
+        // picojson throws for a number no double holds: a JSON error like the others.
+        {"a number beyond a double", R"({"frames": [{"filename": "a", "frame": {"h": 1e999}}]})", "Error"},
+        {"a frame without a filename", R"({"frames": [{"filename": "a"}, {"frame": {"h": 20}}]})",
+         "frame 2 has no filename"},
+        {"a filename that is no text", R"({"frames": [{"filename": 5}]})", "frame 1 has no filename"},
+        {"an empty filename", R"({"frames": [{"filename": ""}]})", "frame 1 has no filename"},
+        {"a frame that is no object", R"({"frames": [7]})", "frame 1 has no filename"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        RearDetails details;
+        ASSERT_TRUE(details.parse(RearDetails::GroundFile, R"({"frames": [{"filename": "kept"}]})"));
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(details.parse(RearDetails::GroundFile, test.json));
+        EXPECT_FALSE(details.parse(RearDetails::RoofFile, test.json));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string("Sprite Sheet: ") + RearDetails::GroundFile), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("Sprite Sheet: ") + RearDetails::RoofFile), std::string::npos) << said;
+        EXPECT_NE(said.find(test.says), std::string::npos) << said;
+        ASSERT_EQ(details.ground().size(), 1u);
+        EXPECT_EQ(details.ground()[0].frameName, "kept");
+        EXPECT_TRUE(details.roof().empty());
+    }
 }
 
 TEST(RoomSpaceTest, BoxesFitOnlyClearOfBlockingNodesAndTouchingCounts)
@@ -292,4 +396,53 @@ TEST(RoomSpaceTest, BoxesFitOnlyClearOfBlockingNodesAndTouchingCounts)
     floor[1].position = {500, 600};
     floor[1].size = {64, 40};
     EXPECT_EQ(RoomSpace::countFreeSpots(floor), 0);
+}
+
+TEST(RoomSpaceTest, BlockersKeptByBandsAgreeWithAPlainScanAsTheRoomGrows)
+{
+    // Boxes anywhere, some reaching beyond the room or above it, taken in a
+    // few at a time; every fit is checked against every box.
+    std::mt19937 engine(7);
+    std::uniform_int_distribution<int> coordinate(-200, 1300);
+    std::uniform_int_distribution<int> extent(0, 400);
+    std::uniform_int_distribution<int> kind(1, 7);
+    std::vector<RoomNode> nodes;
+    RoomSpace::Blockers blockers;
+    const sf::Vector2i box(78, 64);
+    for (int round = 0; round < 40; ++round)
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            RoomNode node;
+            node.kind = kind(engine);
+            node.position = {coordinate(engine), coordinate(engine)};
+            node.size = {extent(engine), i == 0 ? 1080 : extent(engine) / 4};
+            nodes.push_back(node);
+        }
+        blockers.update(nodes);
+        for (int probe = 0; probe < 50; ++probe)
+        {
+            const sf::Vector2i at(coordinate(engine), coordinate(engine));
+            bool clear = true;
+            for (const RoomNode& node : nodes)
+            {
+                const bool blocks = node.kind != RoomNode::Detail && node.kind != 5;
+                const bool overlaps = at.x <= node.position.x + node.size.x && node.position.x <= at.x + box.x &&
+                                      at.y <= node.position.y + node.size.y && node.position.y <= at.y + box.y;
+                clear = clear && !(blocks && overlaps);
+            }
+            ASSERT_EQ(blockers.fitBox(at, box), clear ? at : sf::Vector2i()) << "round " << round << " at " << at.x
+                                                                             << ", " << at.y;
+        }
+    }
+    // A shorter list was changed behind the blockers' back: taken in anew.
+    nodes.resize(1);
+    nodes[0].kind = RoomNode::Solid;
+    nodes[0].position = {0, 1040};
+    nodes[0].size = {1920, 40};
+    blockers.update(nodes);
+    EXPECT_EQ(blockers.fitBox({100, 500}, box), sf::Vector2i(100, 500));
+    EXPECT_EQ(blockers.fitBox({100, 990}, box), sf::Vector2i());
+    blockers.clear();
+    EXPECT_EQ(blockers.fitBox({100, 500}, box), sf::Vector2i()); // an empty room
 }
