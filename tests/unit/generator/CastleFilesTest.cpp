@@ -369,7 +369,7 @@ TEST_F(CastleFilesTest, AFailedWriteLeavesTheOldCastleAsItWas)
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(generate(4, castle));
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("Failed to write"), std::string::npos) << said;
+        EXPECT_NE(said.find("Failed to create GameMap.ini file."), std::string::npos) << said;
         EXPECT_TRUE(snapshot(castle) == old);
     }
     // And a generation that succeeds replaces it whole.
