@@ -2,6 +2,7 @@
 
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
+#include "NeedsDisplay.hpp"
 
 #include "CastleGrid.hpp"
 #include "Category.hpp"
@@ -22,8 +23,7 @@ namespace fs = std::filesystem;
 
 void RoomFixture::SetUp()
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
+    QW_SKIP_WITHOUT_DISPLAY();
     setenv("ALSOFT_DRIVERS", "null", 0);
     m_root = GameProcess::makeGameRoot("room");
     for (const auto& entry : fs::directory_iterator(fs::path(QW_TEST_FIXTURES) / "castle"))

@@ -5,8 +5,9 @@
 #include "CastleGenerator.hpp"
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
-#include "TestFiles.hpp"
+#include "NeedsDisplay.hpp"
 #include "PixelCount.hpp"
+#include "TestFiles.hpp"
 
 #include "Game.hpp"
 #include "GameData.hpp"
@@ -55,8 +56,7 @@ class MenuStateTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         setenv("ALSOFT_DRIVERS", "null", 0);
         root = GameProcess::makeGameRoot("menu_state");
         oldDirectory = fs::current_path();

@@ -6,6 +6,7 @@
 #include "GameData.hpp"
 #include "GameProcess.hpp"
 #include "GameStates.hpp"
+#include "NeedsDisplay.hpp"
 #include "OptionsState.hpp"
 #include "Settings.hpp"
 
@@ -33,8 +34,7 @@ class OptionsScreenTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         setenv("ALSOFT_DRIVERS", "null", 0);
         gameData() = GameData();
         resetSettings();
