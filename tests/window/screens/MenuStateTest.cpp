@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <cstdlib>
@@ -115,11 +114,9 @@ protected:
         sf::RenderWindow& window = game->getWindow();
         window.clear();
         game->getStateStack().draw();
-        sf::Texture copy;
-        EXPECT_TRUE(copy.create(window.getSize().x, window.getSize().y));
-        copy.update(window);
+        const sf::Image picture = readWindow(window);
         window.display();
-        return copy.copyToImage();
+        return picture;
     }
 
     // Every file under the castle folder with its contents.
