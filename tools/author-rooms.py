@@ -442,6 +442,22 @@ def decorate(rng, grid, clear):
                 grid[r][c] = 201 + rng.randrange(17)
 
 
+def solid_runs(grid, rows):
+    """Each run of one solid code along the given rows: (row, first column,
+    column after it)."""
+    for r in rows:
+        c = 1
+        while c <= COLS:
+            code = grid[r][c]
+            if code not in SOLID_CODES:
+                c += 1
+                continue
+            start = c
+            while c <= COLS and grid[r][c] == code:
+                c += 1
+            yield r, start, c
+
+
 def free_spots(grid):
     """Roughly the spots where the game will put objects and blocks: one
     every 70 pixels along each solid run of two tiles or more, where a
@@ -452,25 +468,16 @@ def free_spots(grid):
         code = grid[r][c]
         return code in SOLID_CODES or code == 7 or 29 <= code <= 124
     count = 0
-    for r in range(2, ROWS + 1):
-        c = 1
-        while c <= COLS:
-            code = grid[r][c]
-            if code not in SOLID_CODES:
-                c += 1
-                continue
-            start = c
-            while c <= COLS and grid[r][c] == code:
-                c += 1
-            width = TILE * (c - start)
-            if width <= 64:
-                continue
-            x = TILE * start
-            while x < TILE * start + width - 70:
-                cols = range(x // TILE, (x + 78) // TILE + 1)
-                if not any(blocked(cc, rr) for cc in cols for rr in (r - 2, r - 1)):
-                    count += 1
-                x += 70
+    for r, start, end in solid_runs(grid, range(2, ROWS + 1)):
+        width = TILE * (end - start)
+        if width <= 64:
+            continue
+        x = TILE * start
+        while x < TILE * start + width - 70:
+            cols = range(x // TILE, (x + 78) // TILE + 1)
+            if not any(blocked(cc, rr) for cc in cols for rr in (r - 2, r - 1)):
+                count += 1
+            x += 70
     return count
 
 
@@ -480,18 +487,7 @@ SPOT_TARGET = 30
 def thin_out(rng, grid, pattern, clear):
     """Takes ledges away while the room stays playable, until it holds about
     as many free spots as a room should (they become blocks and enemies)."""
-    runs = []
-    for r in range(2, ROWS - 1):
-        c = 1
-        while c <= COLS:
-            code = grid[r][c]
-            if code not in SOLID_CODES:
-                c += 1
-                continue
-            start = c
-            while c <= COLS and grid[r][c] == code:
-                c += 1
-            runs.append((r, start, c))
+    runs = list(solid_runs(grid, range(2, ROWS - 1)))
     rng.shuffle(runs)
     for (r, start, end) in runs:
         if free_spots(grid) <= SPOT_TARGET:
