@@ -123,6 +123,16 @@ class Room:
                 return None
             r += 1
 
+    def land(self, out, c, r, stands):
+        """Adds where a step into column c at row r ends: there when it
+        stands, else where it falls to."""
+        if stands:
+            out.append((c, r))
+        else:
+            end = self.fall(c, r)
+            if end:
+                out.append(end)
+
     def moves(self, c, r):
         out = []
         for d in (-1, 1):
@@ -132,12 +142,7 @@ class Room:
             if n == GW - 1 and self.free(n, r) and self.free(n, r - 1):
                 out.append('right')
             if 1 <= n <= COLS and self.free(n, r) and self.free(n, r - 1):
-                if self.solid[n][r + 1]:
-                    out.append((n, r))
-                else:
-                    end = self.fall(n, r)
-                    if end:
-                        out.append(end)
+                self.land(out, n, r, self.solid[n][r + 1])
         weak = r >= 2 and self.solid[c][r - 2]
         rise, reach = (WEAK_RISE, WEAK_REACH) if weak else (RISE, REACH)
         peak = WEAK_PEAK if weak else PEAK
@@ -155,12 +160,7 @@ class Room:
                 step = 1 if dc > 0 else -1
                 if not all(self.free(cc, t) and self.free(cc, t - 1) for cc in range(c, n + step, step)):
                     continue
-                if self.stand(n, t):
-                    out.append((n, t))
-                else:
-                    end = self.fall(n, t)
-                    if end:
-                        out.append(end)
+                self.land(out, n, t, self.stand(n, t))
         for dc in range(-reach[0], reach[0] + 1):
             n = c + dc
             if dc == 0 or not (1 <= n <= COLS):
@@ -168,12 +168,7 @@ class Room:
             step = 1 if dc > 0 else -1
             if not all(self.free(cc, r) and self.free(cc, r - 1) for cc in range(c, n + step, step)):
                 continue
-            if self.solid[n][r + 1]:
-                out.append((n, r))
-            else:
-                end = self.fall(n, r)
-                if end:
-                    out.append(end)
+            self.land(out, n, r, self.solid[n][r + 1])
         return out
 
     def entry(self, side, pos):
