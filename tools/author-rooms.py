@@ -123,6 +123,16 @@ class Room:
                 return None
             r += 1
 
+    def land(self, out, c, r, stands):
+        """Adds where a step into column c at row r ends: there when it
+        stands, else where it falls to."""
+        if stands:
+            out.append((c, r))
+        else:
+            end = self.fall(c, r)
+            if end:
+                out.append(end)
+
     def moves(self, c, r):
         out = []
         for d in (-1, 1):
@@ -132,12 +142,7 @@ class Room:
             if n == GW - 1 and self.free(n, r) and self.free(n, r - 1):
                 out.append('right')
             if 1 <= n <= COLS and self.free(n, r) and self.free(n, r - 1):
-                if self.solid[n][r + 1]:
-                    out.append((n, r))
-                else:
-                    end = self.fall(n, r)
-                    if end:
-                        out.append(end)
+                self.land(out, n, r, self.solid[n][r + 1])
         weak = r >= 2 and self.solid[c][r - 2]
         rise, reach = (WEAK_RISE, WEAK_REACH) if weak else (RISE, REACH)
         peak = WEAK_PEAK if weak else PEAK
@@ -155,12 +160,7 @@ class Room:
                 step = 1 if dc > 0 else -1
                 if not all(self.free(cc, t) and self.free(cc, t - 1) for cc in range(c, n + step, step)):
                     continue
-                if self.stand(n, t):
-                    out.append((n, t))
-                else:
-                    end = self.fall(n, t)
-                    if end:
-                        out.append(end)
+                self.land(out, n, t, self.stand(n, t))
         for dc in range(-reach[0], reach[0] + 1):
             n = c + dc
             if dc == 0 or not (1 <= n <= COLS):
@@ -168,12 +168,7 @@ class Room:
             step = 1 if dc > 0 else -1
             if not all(self.free(cc, r) and self.free(cc, r - 1) for cc in range(c, n + step, step)):
                 continue
-            if self.solid[n][r + 1]:
-                out.append((n, r))
-            else:
-                end = self.fall(n, r)
-                if end:
-                    out.append(end)
+            self.land(out, n, r, self.solid[n][r + 1])
         return out
 
     def entry(self, side, pos):
@@ -442,6 +437,22 @@ def decorate(rng, grid, clear):
                 grid[r][c] = 201 + rng.randrange(17)
 
 
+def solid_runs(grid, rows):
+    """Each run of one solid code along the given rows: (row, first column,
+    column after it)."""
+    for r in rows:
+        c = 1
+        while c <= COLS:
+            code = grid[r][c]
+            if code not in SOLID_CODES:
+                c += 1
+                continue
+            start = c
+            while c <= COLS and grid[r][c] == code:
+                c += 1
+            yield r, start, c
+
+
 def free_spots(grid):
     """Roughly the spots where the game will put objects and blocks: one
     every 70 pixels along each solid run of two tiles or more, where a
@@ -452,25 +463,16 @@ def free_spots(grid):
         code = grid[r][c]
         return code in SOLID_CODES or code == 7 or 29 <= code <= 124
     count = 0
-    for r in range(2, ROWS + 1):
-        c = 1
-        while c <= COLS:
-            code = grid[r][c]
-            if code not in SOLID_CODES:
-                c += 1
-                continue
-            start = c
-            while c <= COLS and grid[r][c] == code:
-                c += 1
-            width = TILE * (c - start)
-            if width <= 64:
-                continue
-            x = TILE * start
-            while x < TILE * start + width - 70:
-                cols = range(x // TILE, (x + 78) // TILE + 1)
-                if not any(blocked(cc, rr) for cc in cols for rr in (r - 2, r - 1)):
-                    count += 1
-                x += 70
+    for r, start, end in solid_runs(grid, range(2, ROWS + 1)):
+        width = TILE * (end - start)
+        if width <= 64:
+            continue
+        x = TILE * start
+        while x < TILE * start + width - 70:
+            cols = range(x // TILE, (x + 78) // TILE + 1)
+            if not any(blocked(cc, rr) for cc in cols for rr in (r - 2, r - 1)):
+                count += 1
+            x += 70
     return count
 
 
@@ -480,18 +482,7 @@ SPOT_TARGET = 30
 def thin_out(rng, grid, pattern, clear):
     """Takes ledges away while the room stays playable, until it holds about
     as many free spots as a room should (they become blocks and enemies)."""
-    runs = []
-    for r in range(2, ROWS - 1):
-        c = 1
-        while c <= COLS:
-            code = grid[r][c]
-            if code not in SOLID_CODES:
-                c += 1
-                continue
-            start = c
-            while c <= COLS and grid[r][c] == code:
-                c += 1
-            runs.append((r, start, c))
+    runs = list(solid_runs(grid, range(2, ROWS - 1)))
     rng.shuffle(runs)
     for (r, start, end) in runs:
         if free_spots(grid) <= SPOT_TARGET:

@@ -1,6 +1,8 @@
 #ifndef QUARROWIND_NOTIFICATION_HPP
 #define QUARROWIND_NOTIFICATION_HPP
 
+#include "RoomExitSide.hpp"
+
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -116,7 +118,7 @@ struct Notification
         std::int32_t soundId;
         NodeAction action;      // Request
         sf::Vector2f at;
-        std::int32_t side;      // room exit: 1 left, 2 right, 3 top, 4 bottom, 5 teleport
+        std::int32_t side;      // room exit: a RoomExitSide
         sf::Vector2i room;
         char text[TextSize];
 

@@ -4,7 +4,19 @@
 #include "BodyBehaviour.hpp"
 
 // Items and power-ups lying in the room
-class ItemBehaviourAir : public BodyBehaviour
+class ItemBehaviour : public BodyBehaviour
+{
+public:
+    using BodyBehaviour::BodyBehaviour;
+
+protected:
+    // A player takes the item; a hat bounces off it; anything else is let be.
+    void meetPlayerOrHat(const Manifold& manifold, CollisionWorld::Body& other);
+    // The item dies, unless it is a teleporter and the player stands.
+    void takenBy(const CollisionWorld::Body& player);
+};
+
+class ItemBehaviourAir : public ItemBehaviour
 {
 public:
     explicit ItemBehaviourAir(CollisionWorld::Body* b);
@@ -12,7 +24,7 @@ public:
     void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
 };
 
-class ItemBehaviourGround : public BodyBehaviour
+class ItemBehaviourGround : public ItemBehaviour
 {
 public:
     explicit ItemBehaviourGround(CollisionWorld::Body* b);
@@ -20,7 +32,7 @@ public:
     void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
 };
 
-class ItemBehaviourWater : public BodyBehaviour
+class ItemBehaviourWater : public ItemBehaviour
 {
 public:
     explicit ItemBehaviourWater(CollisionWorld::Body* b);

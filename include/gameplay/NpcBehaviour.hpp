@@ -25,7 +25,36 @@ protected:
     // immortal enemy ignores the contact.
     bool crushBy(CollisionWorld::Body& block);
     void damageFromMovingBlock(const Manifold& manifold, CollisionWorld::Body& block);
-    // The held hat kills the enemy it touches.
+    // A block beside or under the enemy pushes it out and stops it (stop
+    // says how); one pressing down on it by more than crushDepth crushes it.
+    // Either way a moving block hurts it, unless it is immortal and crushed.
+    template <typename Stop>
+    void meetBlock(const Manifold& manifold, CollisionWorld::Body& block, float crushDepth, Stop stop)
+    {
+        const float pressDown = manifold.depth * manifold.normal.y;
+        if (manifold.normal.x != 0.f || pressDown < 0.f)
+        {
+            pushOut(manifold);
+            stop();
+        }
+        else if (pressDown > crushDepth)
+        {
+            if (!crushBy(block))
+                return;
+        }
+        else
+        {
+            return;
+        }
+        damageFromMovingBlock(manifold, block);
+    }
+    // A hat slows a standing or walking enemy; the held hat kills it.
+    void meetHat(const Manifold& manifold, CollisionWorld::Body& hat);
+    // Off into the air: faces the way of xSpeed and shows the jump. The
+    // caller gives the speed.
+    void leap(float xSpeed);
+
+private:
     void touchHat(CollisionWorld::Body& hat);
 };
 

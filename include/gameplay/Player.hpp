@@ -115,8 +115,8 @@ public:
     // Rules that need no player.
     // True when a solid tile above the centre reaches into the head box.
     static bool solidOverHead(const std::vector<Map::Node>& solids, sf::Vector2f centre);
-    // 0 inside the room; else 1 left, 2 right, 3 top, 4 bottom (right wins,
-    // then top, then bottom).
+    // The RoomExitSide of the edge the centre is past, None inside the room
+    // (right wins, then top, then bottom).
     static std::int32_t exitSide(sf::Vector2f centre);
     // What a block locked with that code says to a player without the item.
     static std::string lockedMessage(std::int32_t lockCode);

@@ -2,6 +2,7 @@
 #define QUARROWIND_CASTLEGRID_HPP
 
 #include "Assert.hpp"
+#include "RoomExitSide.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -37,6 +38,11 @@ enum : std::int32_t
 
 // The side a neighbour sees: 1 and 3, 2 and 4; anything else gives None.
 std::int32_t opposite(std::int32_t direction);
+// The step to the neighbour on that side; (0, 0) for anything else.
+sf::Vector2i offset(std::int32_t direction);
+// The side of the grid that a walk through a room's edge leads to; None for
+// a teleporter and anything else.
+std::int32_t ofRoomExit(std::int32_t side);
 } // namespace Direction
 
 // Values of CastleCell::typeBlock: what opens a room's lock block.

@@ -297,16 +297,9 @@ void HudRules::recordExitUnblocked()
     CastleCell* cell = cellAt(m_room);
     if (!cell)
         return;
-    long long x = m_room.x;
-    long long y = m_room.y;
-    switch (cell->blockedExit)
-    {
-    case Direction::Top: --y; break;
-    case Direction::Right: ++x; break;
-    case Direction::Down: ++y; break;
-    case Direction::Left: --x; break;
-    default: break;
-    }
+    const sf::Vector2i step = Direction::offset(cell->blockedExit);
+    const long long x = static_cast<long long>(m_room.x) + step.x;
+    const long long y = static_cast<long long>(m_room.y) + step.y;
     // The lock sits between two rooms: both sides of it open.
     for (CastleCell* side : {cell, castleGrid.find(x, y)})
     {

@@ -5,20 +5,33 @@
 
 using Body = CollisionWorld::Body;
 
-namespace
-{
 // An item dies on a player's touch, except a teleporter beside a standing
 // player, who does not take it.
-void takenByPlayer(Body& item, const Body& player)
+void ItemBehaviour::takenBy(const Body& player)
 {
-    if (BodyRules::itemTypeOf(item) == ItemType::Teleporter &&
+    if (BodyRules::itemTypeOf(getBody()) == ItemType::Teleporter &&
         dynamic_cast<const PlayerBehaviourGround*>(&player.getBehaviour()) != nullptr)
         return;
-    item.kill();
+    getBody().kill();
 }
-} // namespace
 
-ItemBehaviourAir::ItemBehaviourAir(Body* b) : BodyBehaviour(b)
+void ItemBehaviour::meetPlayerOrHat(const Manifold& manifold, Body& other)
+{
+    switch (other.getType())
+    {
+    case Body::Player:
+        takenBy(other);
+        break;
+    case Body::FreeForm:
+        pushOut(manifold);
+        reflectWithFriction(manifold);
+        break;
+    default:
+        break;
+    }
+}
+
+ItemBehaviourAir::ItemBehaviourAir(Body* b) : ItemBehaviour(b)
 {
 }
 
@@ -40,19 +53,13 @@ void ItemBehaviourAir::onCollision(const Manifold& manifold, Body& other)
         if (groundUnder())
             switchTo<ItemBehaviourGround>();
         break;
-    case Body::Player:
-        takenByPlayer(getBody(), other);
-        break;
-    case Body::FreeForm:
-        pushOut(manifold);
-        reflectWithFriction(manifold);
-        break;
     default:
+        meetPlayerOrHat(manifold, other);
         break;
     }
 }
 
-ItemBehaviourGround::ItemBehaviourGround(Body* b) : BodyBehaviour(b)
+ItemBehaviourGround::ItemBehaviourGround(Body* b) : ItemBehaviour(b)
 {
 }
 
@@ -74,19 +81,13 @@ void ItemBehaviourGround::onCollision(const Manifold& manifold, Body& other)
     case Body::Solid:
         pushOut(manifold);
         break;
-    case Body::Player:
-        takenByPlayer(getBody(), other);
-        break;
-    case Body::FreeForm:
-        pushOut(manifold);
-        reflectWithFriction(manifold);
-        break;
     default:
+        meetPlayerOrHat(manifold, other);
         break;
     }
 }
 
-ItemBehaviourWater::ItemBehaviourWater(Body* b) : BodyBehaviour(b)
+ItemBehaviourWater::ItemBehaviourWater(Body* b) : ItemBehaviour(b)
 {
 }
 
@@ -113,7 +114,7 @@ void ItemBehaviourWater::onCollision(const Manifold& manifold, Body& other)
         }
         break;
     case Body::Player:
-        takenByPlayer(getBody(), other);
+        takenBy(other);
         break;
     default:
         break;

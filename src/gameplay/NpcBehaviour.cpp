@@ -88,6 +88,20 @@ void NpcBehaviour::touchHat(Body& hat)
         reportKill(Category::HatHeld, Category::Npc, hat);
 }
 
+void NpcBehaviour::meetHat(const Manifold& manifold, Body& hat)
+{
+    pushOut(manifold);
+    setVelocity(velocity() * 0.8f);
+    touchHat(hat);
+}
+
+void NpcBehaviour::leap(float xSpeed)
+{
+    switchTo<NpcBehaviourAir>();
+    sendFacing(xSpeed);
+    sendSprite(SpriteState::Jump);
+}
+
 // ---------------------------------------------------------------- in the air
 
 NpcBehaviourAir::NpcBehaviourAir(Body* b) : NpcBehaviour(b)
@@ -189,9 +203,7 @@ void NpcBehaviourGround::update(float dt)
         if (body.isJumper() && first == 0)
         {
             const float xSpeed = coin() == 1 ? -400.f : 380.f;
-            switchTo<NpcBehaviourAir>();
-            sendFacing(xSpeed);
-            sendSprite(SpriteState::Jump);
+            leap(xSpeed);
             setVelocity({xSpeed, JumpSpeed});
             return;
         }
@@ -202,26 +214,13 @@ void NpcBehaviourGround::update(float dt)
 
 void NpcBehaviourGround::onCollision(const Manifold& manifold, Body& other)
 {
-    const float pressDown = manifold.depth * manifold.normal.y;
     switch (other.getType())
     {
     case Body::Block:
-        if (manifold.normal.x != 0.f || pressDown < 0.f)
-        {
-            pushOut(manifold);
+        meetBlock(manifold, other, StandingCrushDepth, [this] {
             setVelocity({});
             m_timer = 0.f;
-        }
-        else if (pressDown > StandingCrushDepth)
-        {
-            if (!crushBy(other))
-                return;
-        }
-        else
-        {
-            break;
-        }
-        damageFromMovingBlock(manifold, other);
+        });
         break;
     case Body::Solid:
         pushOut(manifold);
@@ -235,9 +234,7 @@ void NpcBehaviourGround::onCollision(const Manifold& manifold, Body& other)
         }
         break;
     case Body::FreeForm:
-        pushOut(manifold);
-        setVelocity(velocity() * 0.8f);
-        touchHat(other);
+        meetHat(manifold, other);
         break;
     default:
         break;
@@ -275,9 +272,7 @@ void NpcBehaviourWalk::update(float dt)
         // Walked off a solid edge: turn back with a hop.
         m_walkingSpeed = -m_walkingSpeed;
         m_airborne = false;
-        switchTo<NpcBehaviourAir>();
-        sendFacing(m_walkingSpeed);
-        sendSprite(SpriteState::Jump);
+        leap(m_walkingSpeed);
         next = {walkX * -1.5f, LedgeHopSpeed};
     }
 
@@ -291,9 +286,7 @@ void NpcBehaviourWalk::update(float dt)
         else
         {
             const float xSpeed = coin() == 1 ? -370.f : 390.f;
-            switchTo<NpcBehaviourAir>();
-            sendFacing(xSpeed);
-            sendSprite(SpriteState::Jump);
+            leap(xSpeed);
             next = {xSpeed, JumpSpeed};
         }
     }
@@ -312,34 +305,17 @@ void NpcBehaviourWalk::turnAround()
 
 void NpcBehaviourWalk::onCollision(const Manifold& manifold, Body& other)
 {
-    const float pressDown = manifold.depth * manifold.normal.y;
     switch (other.getType())
     {
     case Body::Block:
-        if (manifold.normal.x != 0.f || pressDown < 0.f)
-        {
-            pushOut(manifold);
-            turnAround();
-        }
-        else if (pressDown > WalkingCrushDepth)
-        {
-            if (!crushBy(other))
-                return;
-        }
-        else
-        {
-            break;
-        }
-        damageFromMovingBlock(manifold, other);
+        meetBlock(manifold, other, WalkingCrushDepth, [this] { turnAround(); });
         break;
     case Body::Solid:
         pushOut(manifold);
         turnAround();
         break;
     case Body::FreeForm:
-        pushOut(manifold);
-        setVelocity(velocity() * 0.8f);
-        touchHat(other);
+        meetHat(manifold, other);
         break;
     default:
         break;

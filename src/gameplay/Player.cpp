@@ -434,14 +434,14 @@ void Player::dropHat(bool report)
 std::int32_t Player::exitSide(sf::Vector2f centre)
 {
     if (centre.x >= RoomLeft && centre.x <= RoomRight && centre.y >= RoomTop && centre.y <= RoomBottom)
-        return 0;
+        return RoomExitSide::None;
     if (centre.x > RoomRight)
-        return 2;
+        return RoomExitSide::Right;
     if (centre.y < RoomTop)
-        return 3;
+        return RoomExitSide::Top;
     if (centre.y > RoomBottom)
-        return 4;
-    return 1;
+        return RoomExitSide::Bottom;
+    return RoomExitSide::Left;
 }
 
 void Player::queueStep()
@@ -450,7 +450,7 @@ void Player::queueStep()
         Body& body = bodyOf(nodePlayer);
         m_centre = body.getCentre();
         const std::int32_t side = exitSide(m_centre);
-        if (side == 0)
+        if (side == RoomExitSide::None)
             return;
         // Held back from the edge so the next room is entered, not skipped.
         if (m_centre.x > RoomRight)

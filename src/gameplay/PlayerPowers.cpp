@@ -293,7 +293,7 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
         queueForSelf([this](Node& nodePlayer) {
             Notification exit = Notification::request(Category::RoomExit);
             exit.payload.request.at = m_centre;
-            exit.payload.request.side = 5;
+            exit.payload.request.side = RoomExitSide::Teleport;
             exit.payload.request.room = {static_cast<int>(GameProgress::teleportTarget.x),
                                          static_cast<int>(GameProgress::teleportTarget.y)};
             nodePlayer.notify(exit);

@@ -11,13 +11,6 @@
 
 namespace
 {
-// Exit sides of a room-exit request.
-constexpr std::int32_t leftSide = 1;
-constexpr std::int32_t rightSide = 2;
-constexpr std::int32_t topSide = 3;
-constexpr std::int32_t bottomSide = 4;
-constexpr std::int32_t teleportSide = 5;
-
 // The items a ghost may not carry in through a side door: the chain items,
 // the amulet shards and the castle exit.
 bool barsGhosts(std::int32_t itemObject)
@@ -25,6 +18,20 @@ bool barsGhosts(std::int32_t itemObject)
     return (itemObject >= 1 && itemObject <= 8) ||
            (itemObject >= ItemType::FirstShard && itemObject <= ItemType::LastShard) ||
            itemObject == ItemType::GameOver;
+}
+
+// Where the player appears in the next room: at the edge facing the one she
+// left; (0, 0), the room's own start, after a teleporter.
+sf::Vector2f arrivalPoint(const Notification::RequestEvent& request)
+{
+    switch (request.side)
+    {
+    case RoomExitSide::Left: return {1850.f, request.at.y - 5.f};
+    case RoomExitSide::Right: return {50.f, request.at.y - 5.f};
+    case RoomExitSide::Top: return {request.at.x - 100.f, 970.f};
+    case RoomExitSide::Bottom: return {request.at.x, 35.f};
+    default: return {};
+    }
 }
 } // namespace
 
@@ -43,30 +50,17 @@ RoomTransfer::Outcome RoomTransfer::changeRoom(const Notification::RequestEvent&
         return Outcome::Stayed;
 
     sf::Vector2u target;
-    sf::Vector2f spawn;
-    switch (request.side)
+    const std::int32_t direction = Direction::ofRoomExit(request.side);
+    if (direction != Direction::None)
     {
-    case leftSide:
-        target = {from.x - 1, from.y};
-        spawn = {1850.f, request.at.y - 5.f};
-        break;
-    case rightSide:
-        target = {from.x + 1, from.y};
-        spawn = {50.f, request.at.y - 5.f};
-        break;
-    case topSide:
-        target = {from.x, from.y - 1};
-        spawn = {request.at.x - 100.f, 970.f};
-        break;
-    case bottomSide:
-        target = {from.x, from.y + 1};
-        spawn = {request.at.x, 35.f};
-        break;
-    default:
-        if (request.room.x != 0 && request.room.y != 0)
-            target = {static_cast<unsigned>(request.room.x), static_cast<unsigned>(request.room.y)};
-        break;
+        const sf::Vector2i step = Direction::offset(direction);
+        target = {from.x + static_cast<unsigned>(step.x), from.y + static_cast<unsigned>(step.y)};
     }
+    else if (request.room.x != 0 && request.room.y != 0)
+    {
+        target = {static_cast<unsigned>(request.room.x), static_cast<unsigned>(request.room.y)};
+    }
+    sf::Vector2f spawn = arrivalPoint(request);
 
     // A room chosen on the pause screen wins over wherever the exit leads.
     if (GameProgress::pendingRoom != sf::Vector2u())
@@ -83,7 +77,7 @@ RoomTransfer::Outcome RoomTransfer::changeRoom(const Notification::RequestEvent&
         return Outcome::Stayed;
     std::cout << "New room exist " << target.x << ":" << target.y << std::endl;
 
-    if (GameProgress::ghostPower && (request.side == leftSide || request.side == rightSide))
+    if (GameProgress::ghostPower && (request.side == RoomExitSide::Left || request.side == RoomExitSide::Right))
     {
         const CastleCell* cell = castleGrid.find(target.x, target.y);
         if (cell && barsGhosts(cell->typeItemObject))
@@ -96,7 +90,7 @@ RoomTransfer::Outcome RoomTransfer::changeRoom(const Notification::RequestEvent&
         left->killedMutants = GameProgress::mutantKillsInRoom;
     }
     GameProgress::spawnPosition = spawn;
-    if (request.side != teleportSide)
+    if (request.side != RoomExitSide::Teleport)
         GameProgress::spawnProtectionCancel = true;
 
     if (GameProgress::invincible && GameProgress::roomsVisited >= GameProgress::invincibleUntilRooms)

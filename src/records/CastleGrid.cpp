@@ -17,6 +17,30 @@ std::int32_t opposite(std::int32_t direction)
     default: return None;
     }
 }
+
+sf::Vector2i offset(std::int32_t direction)
+{
+    switch (direction)
+    {
+    case Top: return {0, -1};
+    case Right: return {1, 0};
+    case Down: return {0, 1};
+    case Left: return {-1, 0};
+    default: return {};
+    }
+}
+
+std::int32_t ofRoomExit(std::int32_t side)
+{
+    switch (side)
+    {
+    case RoomExitSide::Left: return Left;
+    case RoomExitSide::Right: return Right;
+    case RoomExitSide::Top: return Top;
+    case RoomExitSide::Bottom: return Down;
+    default: return None;
+    }
+}
 } // namespace Direction
 
 void resetGrid()

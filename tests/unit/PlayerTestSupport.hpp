@@ -127,17 +127,11 @@ protected:
     Thing add(std::uint32_t type, sf::Vector2f topLeft, sf::Vector2f size, std::uint32_t category,
               std::int32_t subType = 0, std::size_t layer = Scene::Dynamic)
     {
-        auto node = std::make_unique<Node>();
-        node->setPosition(topLeft);
-        node->setCategory(category);
-        node->setSubType(subType);
-        node->setDrawable(&m_picture);
-        CollisionWorld::Body* body = world.addBody(type, size, subType);
-        node->setCollisionBody(body);
+        std::unique_ptr<Node> node = test::nodeWithBody(world, m_picture, type, topLeft, size, category, subType);
         node->addObserver(&player);
         m_recorders.push_back(std::make_unique<Recorder>());
         node->addObserver(m_recorders.back().get());
-        Thing thing{node.get(), body, m_recorders.back().get()};
+        Thing thing{node.get(), node->getCollisionBody(), m_recorders.back().get()};
         scene.addNode(std::move(node), layer);
         return thing;
     }

@@ -145,6 +145,21 @@ struct NoDrawing : sf::Drawable
     void draw(sf::RenderTarget&, sf::RenderStates) const override {}
 };
 
+// A node at the top-left with a body of that type in the world; the body's
+// value is the sub-type, as the room builder makes them.
+inline std::unique_ptr<Node> nodeWithBody(CollisionWorld& world, const sf::Drawable& picture, std::uint32_t type,
+                                          sf::Vector2f topLeft, sf::Vector2f size, std::uint32_t category,
+                                          std::int32_t subType)
+{
+    auto node = std::make_unique<Node>();
+    node->setPosition(topLeft);
+    node->setCategory(category);
+    node->setSubType(subType);
+    node->setDrawable(&picture);
+    node->setCollisionBody(world.addBody(type, size, subType));
+    return node;
+}
+
 // Does nothing: keeps a body where the test puts it.
 class Passive : public BodyBehaviour
 {
@@ -197,25 +212,18 @@ protected:
         PlayerBehaviour::resetShared();
     }
 
-    // A node at the top-left with a body of that type; the body's value is
-    // the sub-type, as the room builder makes them.
+    // nodeWithBody, and a recorder of what the node relays.
     Thing add(std::uint32_t type, sf::Vector2f topLeft, sf::Vector2f size, std::uint32_t category = 0,
               std::int32_t subType = 0)
     {
-        auto node = std::make_unique<Node>();
-        node->setPosition(topLeft);
-        node->setCategory(category);
-        node->setSubType(subType);
-        node->setDrawable(&m_picture);
+        std::unique_ptr<Node> node = nodeWithBody(world, m_picture, type, topLeft, size, category, subType);
         // Of the scene, for its hooks, but in none of its layers: the test
         // keeps the node.
         node->setScene(&scene);
-        CollisionWorld::Body* body = world.addBody(type, size, subType);
-        node->setCollisionBody(body);
         m_recorders.push_back(std::make_unique<Recorder>());
         node->addObserver(m_recorders.back().get());
         m_nodes.push_back(std::move(node));
-        return {m_nodes.back().get(), body, m_recorders.back().get()};
+        return {m_nodes.back().get(), m_nodes.back()->getCollisionBody(), m_recorders.back().get()};
     }
 
     // A player body without spawn protection, ready to be hurt.

@@ -5,6 +5,19 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <gtest/gtest.h>
+
+// What the window holds now, drawn but not yet shown.
+inline sf::Image readWindow(const sf::RenderWindow& window)
+{
+    sf::Texture copy;
+    EXPECT_TRUE(copy.create(window.getSize().x, window.getSize().y));
+    copy.update(window);
+    return copy.copyToImage();
+}
 
 // The whole picture as an area.
 inline sf::IntRect wholeImage(const sf::Image& image)

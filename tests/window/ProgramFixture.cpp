@@ -1,5 +1,7 @@
 #include "ProgramFixture.hpp"
 
+#include "NeedsDisplay.hpp"
+
 #include <cstdlib>
 #include <utility>
 
@@ -12,8 +14,7 @@ ProgramFixture::ProgramFixture(std::string picture, std::string folder)
 
 void ProgramFixture::SetUp()
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
+    QW_SKIP_WITHOUT_DISPLAY();
     if (!fs::exists(fs::path(QW_SOURCE_DIR) / "Data" / neededPicture))
         GTEST_SKIP() << "the build has not made the pictures";
     display = GameProcess::openDisplay();

@@ -2,6 +2,8 @@
 
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
+#include "NeedsDisplay.hpp"
+#include "PixelCount.hpp"
 
 #include "CastleGrid.hpp"
 #include "Category.hpp"
@@ -13,7 +15,6 @@
 #include "SteadyClock.hpp"
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <cstdlib>
@@ -22,8 +23,7 @@ namespace fs = std::filesystem;
 
 void RoomFixture::SetUp()
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
+    QW_SKIP_WITHOUT_DISPLAY();
     setenv("ALSOFT_DRIVERS", "null", 0);
     m_root = GameProcess::makeGameRoot("room");
     for (const auto& entry : fs::directory_iterator(fs::path(QW_TEST_FIXTURES) / "castle"))
@@ -109,6 +109,26 @@ void RoomFixture::waitForPlayer()
     ASSERT_NE(playerBody(), nullptr);
 }
 
+bool RoomFixture::leaveFrom(sf::Vector2f topLeft)
+{
+    const std::uint16_t before = gameData().currentRoom;
+    playerBody()->setPosition(topLeft);
+    playerBody()->setVelocity({0.f, 0.f});
+    for (int i = 0; i < 30; ++i)
+    {
+        run(1);
+        if (gameData().currentRoom != before)
+            return true;
+    }
+    return false;
+}
+
+std::string RoomFixture::currentRoomFile() const
+{
+    const GameData& data = gameData();
+    return data.roomFiles.at(data.currentRoom);
+}
+
 void RoomFixture::sendKey(sf::Keyboard::Key key)
 {
     sf::Event event;
@@ -128,11 +148,8 @@ std::vector<Node*> RoomFixture::nodesOf(std::size_t layer, std::uint32_t categor
 
 void RoomFixture::saveScreenshot(const std::string& name)
 {
-    sf::RenderWindow& window = m_game->getWindow();
-    sf::Texture texture;
-    ASSERT_TRUE(texture.create(window.getSize().x, window.getSize().y));
-    texture.update(window);
+    const sf::Image picture = readWindow(m_game->getWindow());
     const fs::path path = fs::path(QW_ARTEFACT_DIR) / name;
     fs::create_directories(path.parent_path());
-    EXPECT_TRUE(texture.copyToImage().saveToFile(path.string()));
+    EXPECT_TRUE(picture.saveToFile(path.string()));
 }

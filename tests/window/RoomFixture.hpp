@@ -61,6 +61,10 @@ protected:
     // Nodes of a layer that carry these category bits.
     std::vector<Node*> nodesOf(std::size_t layer, std::uint32_t category);
     void saveScreenshot(const std::string& name);
+    // Puts her body at that top-left and runs until the room is another, at
+    // most half a second; false when it stayed.
+    bool leaveFrom(sf::Vector2f topLeft);
+    std::string currentRoomFile() const;
 
     std::filesystem::path m_root;
     std::filesystem::path m_oldDirectory;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -167,6 +168,39 @@ TEST_F(ItemTest, ItemLandsAndRestsOnTheFloor)
     EXPECT_TRUE(is<ItemBehaviourGround>(&item.body->getBehaviour()));
     EXPECT_EQ(item.body->getVelocity(), sf::Vector2f());
     EXPECT_NEAR(item.body->getPosition().y + 20.f, 1000.f, 2.f);
+}
+
+// A hat knocks an item aside in the air and on the ground; in the water the
+// item lets it through.
+TEST_F(ItemTest, HatBouncesOffAnItemExceptInTheWater)
+{
+    struct Case
+    {
+        const char* state;
+        std::function<void(Body&)> install;
+        bool bounces;
+    };
+    const Case cases[] = {
+        {"air", [this](Body& b) { install<ItemBehaviourAir>(b); }, true},
+        {"ground", [this](Body& b) { install<ItemBehaviourGround>(b); }, true},
+        {"water", [this](Body& b) { install<ItemBehaviourWater>(b); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.state);
+        freshWorld();
+        Thing item = add(Body::Item, {500.f, 500.f}, {20.f, 20.f}, Category::Item, 13);
+        Thing hat = add(Body::FreeForm, {516.f, 500.f}, {20.f, 20.f}, Category::HatDropped);
+        c.install(*item.body);
+        item.body->setVelocity({100.f, 50.f});
+        item.body->getBehaviour().onCollision({{-1.f, 0.f}, 4.f}, *hat.body);
+
+        const float f = item.body->getFriction();
+        EXPECT_EQ(item.body->getPosition(), c.bounces ? sf::Vector2f(496.f, 500.f) : sf::Vector2f(500.f, 500.f));
+        EXPECT_EQ(item.body->getVelocity(),
+                  c.bounces ? sf::Vector2f(-100.f * f, 50.f * f) : sf::Vector2f(100.f, 50.f));
+        EXPECT_FALSE(item.body->isDead());
+    }
 }
 
 class HatTest : public test::WorldTest

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -115,6 +117,52 @@ TEST_F(NpcTest, CrushNeedsMoreThanSixPixelsStandingAndFiveWalking)
         EXPECT_EQ(block.heard->count(NodeAction::Killed), c.crushed ? 1u : 0u);
         enemy.body->markDeleted();
         block.body->markDeleted();
+    }
+}
+
+// A block at its side or under it stops an enemy: a standing one waits its
+// whole time again, a walking one turns round.
+TEST_F(NpcTest, BlockBesideOrUnderStopsAStandingEnemyAndTurnsAWalker)
+{
+    struct Case
+    {
+        const char* contact;
+        Manifold manifold;
+        sf::Vector2f pushedTo;
+    };
+    const Case cases[] = {
+        {"beside", {{-1.f, 0.f}, 3.f}, {597.f, 936.f}},
+        {"under", {{0.f, -1.f}, 2.f}, {600.f, 934.f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.contact);
+        freshWorld();
+        addFloor();
+        Thing block = add(Body::Block, {100.f, 100.f}, {60.f, 60.f}, Category::Block); // met by hand
+        Thing enemy = add(Body::Npc, {600.f, 936.f}, {43.f, 64.f}, Category::Npc);
+        enemy.body->setJumper(false);
+        NpcBehaviourGround& ground = install<NpcBehaviourGround>(*enemy.body);
+        const int waitSteps = static_cast<int>(ground.getWaitTime() * 60.f);
+        step(waitSteps - 1);
+        enemy.body->setVelocity({30.f, 0.f});
+        enemy.body->getBehaviour().onCollision(c.manifold, *block.body);
+        EXPECT_EQ(enemy.body->getPosition(), c.pushedTo);
+        EXPECT_EQ(enemy.body->getVelocity(), sf::Vector2f());
+        step(3);
+        EXPECT_TRUE(is<NpcBehaviourGround>(&enemy.body->getBehaviour())) << "the wait began again";
+
+        NpcBehaviourWalk& walk = install<NpcBehaviourWalk>(*enemy.body);
+        const float speed = walk.getWalkingSpeed();
+        const sf::Vector2f before = enemy.body->getPosition();
+        enemy.body->setVelocity({speed, 0.f});
+        enemy.heard->entries.clear();
+        walk.onCollision(c.manifold, *block.body);
+        EXPECT_EQ(enemy.body->getPosition(), before + c.manifold.normal * c.manifold.depth);
+        EXPECT_FLOAT_EQ(walk.getWalkingSpeed(), -speed);
+        EXPECT_EQ(enemy.body->getVelocity().x, 0.f);
+        EXPECT_EQ(enemy.heard->spriteStates(), std::vector<SpriteState>{SpriteState::FaceLeft});
+        EXPECT_EQ(block.heard->count(NodeAction::Killed), 0u);
     }
 }
 
@@ -245,16 +293,38 @@ TEST_F(NpcTest, StandingEnemyDrawsItsCoinBeforeWalkingWhetherOrNotItJumps)
     EXPECT_FLOAT_EQ(walk->getWalkingSpeed(), walkingSpeed);
 }
 
+// Standing or walking, an enemy that a hat touches is pushed out and slowed;
+// the held hat kills it.
 TEST_F(NpcTest, HeldHatKillsTheEnemyItTouches)
 {
-    for (const std::uint32_t hatCategory : {std::uint32_t(Category::HatHeld), std::uint32_t(Category::HatDropped)})
+    struct Case
     {
+        bool walking;
+        std::uint32_t hatCategory;
+    };
+    const Case cases[] = {
+        {true, Category::HatHeld},
+        {true, Category::HatDropped},
+        {false, Category::HatHeld},
+        {false, Category::HatDropped},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.walking ? "walking, " : "standing, ") +
+                     (c.hatCategory == Category::HatHeld ? "held" : "dropped"));
         Thing enemy = add(Body::Npc, {600.f, 500.f}, {43.f, 64.f}, Category::Npc);
-        install<NpcBehaviourWalk>(*enemy.body);
-        Thing hat = add(Body::FreeForm, {630.f, 480.f}, {20.f, 20.f}, hatCategory);
+        if (c.walking)
+            install<NpcBehaviourWalk>(*enemy.body);
+        else
+            install<NpcBehaviourGround>(*enemy.body);
+        enemy.body->setVelocity({50.f, 10.f});
+        Thing hat = add(Body::FreeForm, {630.f, 480.f}, {20.f, 20.f}, c.hatCategory);
         enemy.body->getBehaviour().onCollision({{0.f, 1.f}, 4.f}, *hat.body);
         enemy.body->getBehaviour().onCollision({{0.f, 1.f}, 4.f}, *hat.body);
-        const bool held = hatCategory == Category::HatHeld;
+        EXPECT_EQ(enemy.body->getPosition(), sf::Vector2f(600.f, 508.f));
+        EXPECT_NEAR(enemy.body->getVelocity().x, 50.f * 0.64f, 1e-4f);
+        EXPECT_NEAR(enemy.body->getVelocity().y, 10.f * 0.64f, 1e-4f);
+        const bool held = c.hatCategory == Category::HatHeld;
         EXPECT_EQ(enemy.body->isDead(), held);
         EXPECT_EQ(hat.heard->count(NodeAction::Killed), held ? 1u : 0u);
         if (held)

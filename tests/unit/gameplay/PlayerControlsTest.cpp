@@ -179,7 +179,7 @@ TEST(PlayerHeadTest, SolidOverHeadUsesTheHeadBoxAboveTheCentre)
 struct ExitCase
 {
     sf::Vector2f centre;
-    std::int32_t side;        // 0: no request
+    std::int32_t side;        // None: no request
     sf::Vector2f movedCentre; // where the body's centre ends up
 };
 
@@ -205,7 +205,7 @@ TEST_P(PlayerExitTest, StepCommandClassifiesTheEdgeAndHoldsTheBodyBack)
     EXPECT_EQ(player.getCentre(), c.centre);
     EXPECT_EQ(Player::exitSide(c.centre), c.side);
     const std::vector<const Notification*> exits = requests(heard, Category::RoomExit);
-    if (c.side == 0)
+    if (c.side == RoomExitSide::None)
     {
         EXPECT_TRUE(exits.empty());
     }
@@ -222,15 +222,15 @@ TEST_P(PlayerExitTest, StepCommandClassifiesTheEdgeAndHoldsTheBodyBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, PlayerExitTest,
-    ::testing::Values(ExitCase{{960.f, 540.f}, 0, {960.f, 540.f}},
-                      ExitCase{{1900.f, 1070.f}, 0, {1900.f, 1070.f}},
-                      ExitCase{{10.f, 10.f}, 0, {10.f, 10.f}},
-                      ExitCase{{1900.5f, 500.f}, 2, {1900.5f - 32.f + 20.f, 500.f}},
-                      ExitCase{{5.f, 500.f}, 1, {5.f + 25.f + 20.f, 500.f}},
-                      ExitCase{{5.f, 5.f}, 3, {50.f, 5.f}},           // moved like a left exit
-                      ExitCase{{1950.f, 1075.f}, 2, {1938.f, 1075.f}}, // right wins over bottom
-                      ExitCase{{960.f, 5.f}, 3, {960.f, 5.f}},         // top and bottom move nothing
-                      ExitCase{{960.f, 1070.5f}, 4, {960.f, 1070.5f}}));
+    ::testing::Values(ExitCase{{960.f, 540.f}, RoomExitSide::None, {960.f, 540.f}},
+                      ExitCase{{1900.f, 1070.f}, RoomExitSide::None, {1900.f, 1070.f}},
+                      ExitCase{{10.f, 10.f}, RoomExitSide::None, {10.f, 10.f}},
+                      ExitCase{{1900.5f, 500.f}, RoomExitSide::Right, {1900.5f - 32.f + 20.f, 500.f}},
+                      ExitCase{{5.f, 500.f}, RoomExitSide::Left, {5.f + 25.f + 20.f, 500.f}},
+                      ExitCase{{5.f, 5.f}, RoomExitSide::Top, {50.f, 5.f}},              // moved like a left exit
+                      ExitCase{{1950.f, 1075.f}, RoomExitSide::Right, {1938.f, 1075.f}}, // right wins over bottom
+                      ExitCase{{960.f, 5.f}, RoomExitSide::Top, {960.f, 5.f}},           // top and bottom move nothing
+                      ExitCase{{960.f, 1070.5f}, RoomExitSide::Bottom, {960.f, 1070.5f}}));
 
 // ---------------------------------------------------------------- blocks
 

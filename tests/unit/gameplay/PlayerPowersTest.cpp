@@ -353,7 +353,7 @@ TEST_F(PlayerPowersTest, TeleporterAsksForTheTargetRoom)
     drain();
     const std::vector<const Notification*> exits = requests(heard, Category::RoomExit);
     ASSERT_EQ(exits.size(), 1u);
-    EXPECT_EQ(exits[0]->payload.request.side, 5);
+    EXPECT_EQ(exits[0]->payload.request.side, RoomExitSide::Teleport);
     EXPECT_EQ(exits[0]->payload.request.room, sf::Vector2i(12, 7));
     EXPECT_EQ(exits[0]->payload.request.at, player.getCentre());
 }

@@ -19,6 +19,8 @@
 
 namespace
 {
+namespace Side = RoomExitSide;
+
 std::vector<StateId>* builtStates = nullptr;
 
 // Stands in for the screens the HUD asks for; it only notes that it was built.
@@ -711,11 +713,11 @@ TEST_F(ScoreBoardTest, ExitSideChoosesTargetAndSpawn)
         bool cancelsProtection;
     };
     const Case cases[] = {
-        {1, {20.f, 600.f}, {}, "room_11_7.vqm", {1850.f, 595.f}, true},
-        {2, {1900.f, 300.f}, {}, "room_13_7.vqm", {50.f, 295.f}, true},
-        {3, {900.f, 10.f}, {}, "room_12_6.vqm", {800.f, 970.f}, true},
-        {4, {900.f, 1070.f}, {}, "room_12_8.vqm", {900.f, 35.f}, true},
-        {5, {400.f, 500.f}, {5, 9}, "room_5_9.vqm", {0.f, 0.f}, false},
+        {Side::Left, {20.f, 600.f}, {}, "room_11_7.vqm", {1850.f, 595.f}, true},
+        {Side::Right, {1900.f, 300.f}, {}, "room_13_7.vqm", {50.f, 295.f}, true},
+        {Side::Top, {900.f, 10.f}, {}, "room_12_6.vqm", {800.f, 970.f}, true},
+        {Side::Bottom, {900.f, 1070.f}, {}, "room_12_8.vqm", {900.f, 35.f}, true},
+        {Side::Teleport, {400.f, 500.f}, {5, 9}, "room_5_9.vqm", {0.f, 0.f}, false},
     };
     for (const Case& c : cases)
     {
@@ -738,7 +740,7 @@ TEST_F(ScoreBoardTest, ExitSideChoosesTargetAndSpawn)
 
 TEST_F(ScoreBoardTest, PendingRoomBeatsEveryExit)
 {
-    for (std::int32_t side : {2, 3, 5})
+    for (std::int32_t side : {Side::Right, Side::Top, Side::Teleport})
     {
         SCOPED_TRACE(side);
         data.currentRoom = 0;
@@ -763,12 +765,12 @@ TEST_F(ScoreBoardTest, ExitsThatLeadNowhereChangeNothing)
         sf::Vector2u pending;
     };
     const Case cases[] = {
-        {"left of column 1", "room_1_7.vqm", 1, {}, {}},
-        {"above row 1", "room_4_1.vqm", 3, {}, {}},
-        {"teleport with x 0", "room_12_7.vqm", 5, {0, 9}, {}},
-        {"teleport with y 0", "room_12_7.vqm", 5, {5, 0}, {}},
-        {"no file to the left", "room_5_9.vqm", 1, {}, {}},
-        {"pending room without file", "room_12_7.vqm", 2, {}, {30, 2}},
+        {"left of column 1", "room_1_7.vqm", Side::Left, {}, {}},
+        {"above row 1", "room_4_1.vqm", Side::Top, {}, {}},
+        {"teleport with x 0", "room_12_7.vqm", Side::Teleport, {0, 9}, {}},
+        {"teleport with y 0", "room_12_7.vqm", Side::Teleport, {5, 0}, {}},
+        {"no file to the left", "room_5_9.vqm", Side::Left, {}, {}},
+        {"pending room without file", "room_12_7.vqm", Side::Right, {}, {30, 2}},
     };
     for (const Case& c : cases)
     {
@@ -802,8 +804,10 @@ TEST_F(ScoreBoardTest, GhostsAreRefusedOnlyThroughSideDoors)
         bool refused;
     };
     const Case cases[] = {
-        {1, 5, true},  {2, 21, true}, {2, 31, true}, {1, 1, true},  {2, 8, true},  {1, 19, true},
-        {3, 5, false}, {4, 21, false}, {5, 31, false}, {2, 9, false}, {1, 18, false}, {2, 0, false},
+        {Side::Left, 5, true},       {Side::Right, 21, true},  {Side::Right, 31, true},
+        {Side::Left, 1, true},       {Side::Right, 8, true},   {Side::Left, 19, true},
+        {Side::Top, 5, false},       {Side::Bottom, 21, false}, {Side::Teleport, 31, false},
+        {Side::Right, 9, false},     {Side::Left, 18, false},  {Side::Right, 0, false},
     };
     for (const Case& c : cases)
     {

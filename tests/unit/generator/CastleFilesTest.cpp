@@ -125,25 +125,9 @@ struct RoomRead
 // item lies in a room file already reached; teleporters left out.
 std::set<std::int32_t> itemsWithinReach(const Cell& start, const std::map<Cell, RoomRead>& rooms)
 {
-    const int sideX[5] = {0, 0, 1, 0, -1};
-    const int sideY[5] = {0, -1, 0, 1, 0};
+    using GridFixture::lockToward;
+    using GridFixture::opensLock;
     std::set<std::int32_t> items;
-    const auto opens = [&items](std::int32_t lock) {
-        if (lock == LockCode::None || lock == LockCode::KillAll || lock == LockCode::Lever)
-            return true;
-        if (lock == LockCode::TempleDoor)
-        {
-            for (int shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
-                if (items.count(shard) == 0)
-                    return false;
-            return true;
-        }
-        return items.count(lock) != 0;
-    };
-    const auto lockToward = [](const Cell& cell, int side) {
-        const CastleCell& c = GridFixture::at(cell);
-        return c.blockedExit == side ? c.typeBlock : 0;
-    };
     for (std::size_t before = 0, reached = 1; reached != before;)
     {
         before = reached;
@@ -159,12 +143,13 @@ std::set<std::int32_t> itemsWithinReach(const Cell& start, const std::map<Cell, 
                 items.insert(room->second.items.begin(), room->second.items.end());
             for (int side = Direction::Top; side <= Direction::Left; ++side)
             {
-                const Cell next = {cell.first + sideX[side], cell.second + sideY[side]};
+                const Cell next = GridFixture::neighbour(cell, side);
                 const CastleCell* there = castleGrid.find(next.first, next.second);
                 if (GridFixture::exitOn(GridFixture::at(cell), side) == 0 || there == nullptr ||
                     there->typeCell != CellType::Room)
                     continue;
-                if (!opens(lockToward(cell, side)) || !opens(lockToward(next, Direction::opposite(side))))
+                if (!opensLock(lockToward(cell, side), items) ||
+                    !opensLock(lockToward(next, Direction::opposite(side)), items))
                     continue;
                 if (seen.insert(next).second)
                     open.push(next);

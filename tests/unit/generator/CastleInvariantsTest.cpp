@@ -26,10 +26,10 @@ constexpr int Shards = 5;
 
 using Cell = GridFixture::Cell;
 
-const int SideX[5] = {0, 0, 1, 0, -1};
-const int SideY[5] = {0, -1, 0, 1, 0};
-
 using GridFixture::exitOn;
+using GridFixture::lockToward;
+using GridFixture::neighbour;
+using GridFixture::opensLock;
 
 bool isRoom(int x, int y)
 {
@@ -54,35 +54,13 @@ std::vector<Cell> rooms()
     return cells;
 }
 
-// The lock of a passage seen from one side, 0 when it is open that way.
-int lockToward(int x, int y, int side)
-{
-    const CastleCell& cell = castleGrid[x][y];
-    return cell.blockedExit == side ? cell.typeBlock : 0;
-}
-
 // Rooms reached from the start when every lock may be passed that the items
 // found so far open; grows until nothing new opens. Teleporters are left out,
 // so a castle that passes needs none of them.
 struct Fixpoint
 {
     std::set<Cell> reached;
-    std::set<int> items;
-
-    bool opens(int lock) const
-    {
-        if (lock == LockCode::None || lock == LockCode::KillAll || lock == LockCode::Lever)
-            return true;
-        if (lock == LockCode::TempleDoor)
-        {
-            for (int shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
-                if (items.count(shard) == 0)
-                    return false;
-            return true;
-        }
-        // Chain locks, the castle exit and the ring locks: their own item.
-        return items.count(lock) != 0;
-    }
+    std::set<std::int32_t> items;
 
     void run(const Cell& start)
     {
@@ -101,11 +79,11 @@ struct Fixpoint
                     grew = true;
                 for (int side = Direction::Top; side <= Direction::Left; ++side)
                 {
-                    const Cell next = {cell.first + SideX[side], cell.second + SideY[side]};
+                    const Cell next = neighbour(cell, side);
                     if (exitOn(castleGrid[cell.first][cell.second], side) == 0 || !isRoom(next.first, next.second))
                         continue;
-                    if (!opens(lockToward(cell.first, cell.second, side))
-                        || !opens(lockToward(next.first, next.second, Direction::opposite(side))))
+                    if (!opensLock(lockToward(cell, side), items)
+                        || !opensLock(lockToward(next, Direction::opposite(side)), items))
                         continue;
                     if (seen.insert(next).second)
                         open.push(next);
@@ -134,8 +112,9 @@ void checkMaze(const std::vector<Cell>& all)
         ASSERT_FALSE(x % 2 == 0 && y % 2 == 0) << "room on a pillar " << x << "," << y;
         for (int side = Direction::Top; side <= Direction::Left; ++side)
         {
-            const int nx = x + SideX[side];
-            const int ny = y + SideY[side];
+            const Cell next = neighbour(cell, side);
+            const int nx = next.first;
+            const int ny = next.second;
             const int gap = exitOn(castleGrid[x][y], side);
             if (!isRoom(nx, ny))
             {
@@ -171,7 +150,7 @@ void checkMaze(const std::vector<Cell>& all)
         open.pop();
         for (int side = Direction::Top; side <= Direction::Left; ++side)
         {
-            const Cell next = {cell.first + SideX[side], cell.second + SideY[side]};
+            const Cell next = neighbour(cell, side);
             if (isRoom(next.first, next.second) && seen.insert(next).second)
                 open.push(next);
         }
@@ -267,7 +246,7 @@ void checkPlacements(const CastleGenerator::WorkingState& state)
             const CastleCell& room = castleGrid[cell.first][cell.second];
             const int side = room.blockedExit;
             ASSERT_NE(exitOn(room, side), 0);
-            const CastleCell& other = castleGrid[cell.first + SideX[side]][cell.second + SideY[side]];
+            const CastleCell& other = GridFixture::at(neighbour(cell, side));
             ASSERT_EQ(other.typeBlock, lock);
             ASSERT_EQ(other.blockedExit, Direction::opposite(side));
             if (lock == LockCode::KillAll)
@@ -372,7 +351,7 @@ void checkFinishable(const CastleGenerator::WorkingState& state)
     for (int shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
         ASSERT_EQ(fixpoint.items.count(shard), 1u) << "shard " << shard;
     ASSERT_EQ(fixpoint.reached.count({static_cast<int>(state.exitRoom.x), static_cast<int>(state.exitRoom.y)}), 1u);
-    ASSERT_TRUE(fixpoint.opens(LockCode::CastleExit)) << "the exit key is out of reach";
+    ASSERT_TRUE(opensLock(LockCode::CastleExit, fixpoint.items)) << "the exit key is out of reach";
 }
 
 TEST_F(CastleInvariantsTest, EveryCastleHoldsItsRulesAndCanBeFinished)

@@ -5,10 +5,13 @@
 // in which rooms are opened one by one and joined by passages.
 
 #include "CastleGrid.hpp"
+#include "ItemType.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <utility>
 
 namespace GridFixture
@@ -51,6 +54,38 @@ inline int exitOn(const CastleCell& cell, int side)
 inline CastleCell& at(const Cell& cell)
 {
     return castleGrid[cell.first][cell.second];
+}
+
+// The cell on that side (a Direction), by the tests' own reckoning.
+inline Cell neighbour(const Cell& cell, int side)
+{
+    static const int dx[5] = {0, 0, 1, 0, -1};
+    static const int dy[5] = {0, -1, 0, 1, 0};
+    return {cell.first + dx[side], cell.second + dy[side]};
+}
+
+// The lock of a passage seen from one side, 0 when it is open that way.
+inline std::int32_t lockToward(const Cell& cell, int side)
+{
+    const CastleCell& room = at(cell);
+    return room.blockedExit == side ? room.typeBlock : 0;
+}
+
+// Whether the items found so far open a lock: the kill and lever locks need
+// none, the temple door all five shards, the chain locks, the castle exit
+// and the ring locks their own item.
+inline bool opensLock(std::int32_t lock, const std::set<std::int32_t>& items)
+{
+    if (lock == LockCode::None || lock == LockCode::KillAll || lock == LockCode::Lever)
+        return true;
+    if (lock == LockCode::TempleDoor)
+    {
+        for (int shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
+            if (items.count(shard) == 0)
+                return false;
+        return true;
+    }
+    return items.count(lock) != 0;
 }
 
 // A room with no exits yet.

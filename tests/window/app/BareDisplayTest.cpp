@@ -3,6 +3,7 @@
 // refused, by the options screen and by the settings script alike, and the
 // game keeps its normal window, centred on the screen.
 
+#include "NeedsDisplay.hpp"
 #include "ProgramFixture.hpp"
 #include "TestFiles.hpp"
 
@@ -75,8 +76,7 @@ class BareDisplayTest : public ProgramFixture
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         if (!m_server.start())
             GTEST_SKIP() << "cannot start an Xvfb of its own";
         // The program, xdotool and the fixture's own connection all go there.

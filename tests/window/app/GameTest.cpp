@@ -6,6 +6,7 @@
 #include "GameProcess.hpp"
 #include "GameData.hpp"
 #include "GameStates.hpp"
+#include "NeedsDisplay.hpp"
 #include "Settings.hpp"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,7 @@ class GameTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         setenv("ALSOFT_DRIVERS", "null", 0);
         gameData() = GameData();
         resetSettings();
@@ -313,8 +313,7 @@ TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
 // (a new resolution) keeps it.
 TEST(GameWindow, WindowMadeAgainKeepsTheIcon)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
+    QW_SKIP_WITHOUT_DISPLAY();
     setenv("ALSOFT_DRIVERS", "null", 0);
     const fs::path root = GameProcess::makeGameRoot("icon");
     const fs::path old = fs::current_path();

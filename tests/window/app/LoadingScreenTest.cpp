@@ -5,6 +5,7 @@
 #include "GameData.hpp"
 #include "GameProcess.hpp"
 #include "GameStates.hpp"
+#include "NeedsDisplay.hpp"
 #include "PixelCount.hpp"
 #include "Settings.hpp"
 #include "StepAccumulator.hpp"
@@ -94,8 +95,7 @@ class LoadingScreenTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         setenv("ALSOFT_DRIVERS", "null", 0);
         root = fs::temp_directory_path() / ("qw_loading_" + std::to_string(::getpid()));
         fs::remove_all(root);

@@ -2,6 +2,7 @@
 // are not made up once it has gone.
 
 #include "GameProcess.hpp"
+#include "NeedsDisplay.hpp"
 
 #include "Game.hpp"
 #include "GameData.hpp"
@@ -65,8 +66,7 @@ public:
 
 TEST(MessageBoxClock, TimeTheBoxStoodOpenIsNotMadeUp)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
+    QW_SKIP_WITHOUT_DISPLAY();
     setenv("ALSOFT_DRIVERS", "null", 0);
     // The loop reads and writes its settings script under ../Data/.
     const fs::path root = fs::temp_directory_path() / ("qw_box_clock_" + std::to_string(::getpid()));

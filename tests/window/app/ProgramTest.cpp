@@ -1,6 +1,7 @@
 // The real program under the test X server.
 
 #include "GameProcess.hpp"
+#include "NeedsDisplay.hpp"
 #include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ class ProgramTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         display = GameProcess::openDisplay();
         ASSERT_NE(display, nullptr);
     }

@@ -9,6 +9,7 @@
 #include "ItemType.hpp"
 #include "Map.hpp"
 #include "MapController.hpp"
+#include "NeedsDisplay.hpp"
 #include "RoomCleaning.hpp"
 #include "RoomProgress.hpp"
 #include "Scene.hpp"
@@ -23,7 +24,6 @@
 
 #include <SFML/Graphics.hpp>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +41,7 @@ class MapControllerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         static int counter = 0;
         root = fs::temp_directory_path() /
                ("qw_mapcontroller_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));

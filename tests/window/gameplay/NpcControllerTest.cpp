@@ -6,6 +6,7 @@
 #include "BinDirectory.hpp"
 #include "Category.hpp"
 #include "CommandQueue.hpp"
+#include "NeedsDisplay.hpp"
 #include "Node.hpp"
 #include "ShaderResource.hpp"
 #include "SteadyClock.hpp"
@@ -15,7 +16,6 @@
 
 #include <SFML/Graphics/Image.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -37,8 +37,7 @@ class NpcSpriteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         m_oldDirectory = enterBinDirectory();
         SteadyClock::setSource([this] { return m_now; });
         npcs = std::make_unique<NpcController>(commands, textures, shaders);

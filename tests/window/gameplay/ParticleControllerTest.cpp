@@ -3,6 +3,7 @@
 
 #include "Category.hpp"
 #include "CollisionWorld.hpp"
+#include "NeedsDisplay.hpp"
 #include "Node.hpp"
 #include "ParticleController.hpp"
 #include "Scene.hpp"
@@ -14,8 +15,6 @@
 
 #include <SFML/Graphics.hpp>
 
-#include <cstdlib>
-
 namespace
 {
 using NodeAction = Notification::NodeAction;
@@ -25,8 +24,7 @@ class ParticleControllerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         SteadyClock::setSource([this]() { return now; });
         controller.reset(new ParticleController(textures, shaders));
     }

@@ -10,6 +10,7 @@
 #include "GameHooks.hpp"
 #include "GameProgress.hpp"
 #include "ItemType.hpp"
+#include "NeedsDisplay.hpp"
 #include "Node.hpp"
 #include "RoomFixture.hpp"
 #include "ShaderResource.hpp"
@@ -19,7 +20,6 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,8 +42,7 @@ class PlayerSpriteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         m_oldDirectory = enterBinDirectory();
         GameProgress::resetToProgramStart();
         Player::resetAnimationRanges();

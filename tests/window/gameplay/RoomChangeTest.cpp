@@ -17,27 +17,6 @@ namespace fs = std::filesystem;
 
 class RoomChangeTest : public RoomFixture
 {
-protected:
-    std::string currentRoomFile() const
-    {
-        const GameData& data = gameData();
-        return data.roomFiles.at(data.currentRoom);
-    }
-
-    // Puts her where the test wants and runs until the room is another.
-    bool leaveFrom(sf::Vector2f topLeft)
-    {
-        const std::uint16_t before = gameData().currentRoom;
-        playerBody()->setPosition(topLeft);
-        playerBody()->setVelocity({0.f, 0.f});
-        for (int i = 0; i < 30; ++i)
-        {
-            run(1);
-            if (gameData().currentRoom != before)
-                return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(RoomChangeTest, EdgesLeadToTheNeighboursAtTheRightPlace)

@@ -1,5 +1,6 @@
 // A room of the hand-made castle, played by the real game state.
 
+#include "PixelCount.hpp"
 #include "RoomFixture.hpp"
 
 #include "CastleGrid.hpp"
@@ -19,7 +20,6 @@
 #include "SoundPlayer.hpp"
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
@@ -178,11 +178,7 @@ TEST_F(RoomTest, RoomLooksTheSameFirstAndEnteredAgain)
             seed(7);
         enterRoom(roomFile);
         run(2); // the lights reach the programs in the first step
-        sf::RenderWindow& window = m_game->getWindow();
-        sf::Texture texture;
-        texture.create(window.getSize().x, window.getSize().y);
-        texture.update(window);
-        return texture.copyToImage();
+        return readWindow(m_game->getWindow());
     };
     const sf::Image first = frameOf("room_10_10.vqm");
     frameOf("room_11_10.vqm");
@@ -244,13 +240,9 @@ TEST_F(RoomTest, LitRoomLooksTheSameDrawnInStripsAndInOnePiece)
         ASSERT_GT(scene.getLights().size(), 6u);
         run(1); // the lights reach the programs
 
-        sf::RenderWindow& window = m_game->getWindow();
         const auto frame = [&] {
             m_game->drawFrame();
-            sf::Texture texture;
-            texture.create(window.getSize().x, window.getSize().y);
-            texture.update(window);
-            return texture.copyToImage();
+            return readWindow(m_game->getWindow());
         };
         const sf::Image strips = frame();
         room().getMapController().setScene(nullptr);

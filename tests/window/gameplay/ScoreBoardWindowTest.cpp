@@ -6,6 +6,7 @@
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
 #include "Inventory.hpp"
+#include "NeedsDisplay.hpp"
 #include "PixelCount.hpp"
 #include "ScoreBoard.hpp"
 #include "Settings.hpp"
@@ -37,8 +38,7 @@ class ScoreBoardWindowTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         setenv("ALSOFT_DRIVERS", "null", 0);
         previous = fs::current_path();
         const fs::path bin = fs::path(QW_SOURCE_DIR) / "bin";

@@ -3,6 +3,7 @@
 // and the shader hand-over when drawing.
 
 #include "AnimatedSprite.hpp"
+#include "NeedsDisplay.hpp"
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
 #include "TextureResource.hpp"
@@ -11,7 +12,6 @@
 
 #include <SFML/Graphics.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -25,8 +25,7 @@ class AnimatedSpriteTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         // 4 columns and 3 rows of 64 x 64 frames.
         ASSERT_TRUE(strip.create(256, 192));
     }

@@ -5,6 +5,7 @@
 #include "AnimatedSprite.hpp"
 #include "Camera.hpp"
 #include "Category.hpp"
+#include "NeedsDisplay.hpp"
 #include "ParticleController.hpp"
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
@@ -16,7 +17,6 @@
 #include <SFML/Graphics.hpp>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
@@ -98,8 +98,7 @@ class LitSceneTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         // The particle pictures come from the data folder one level up.
         root = fs::temp_directory_path() / ("qw_lit_" + std::to_string(::getpid()));
         const fs::path particles = root / "Data/textures/particles";

@@ -2,6 +2,7 @@
 // window tests.
 
 #include "FontResource.hpp"
+#include "NeedsDisplay.hpp"
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
 #include "TestFiles.hpp"
@@ -29,8 +30,7 @@ class GlTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
     }
 };
 

@@ -1,6 +1,7 @@
 // The water surface holds its own copy of a normal map, so it needs a
 // graphics context even for its spring columns.
 
+#include "NeedsDisplay.hpp"
 #include "WaterDrawable.hpp"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <SFML/Graphics.hpp>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -17,8 +17,7 @@ class WaterTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         ASSERT_TRUE(normal.create(32, 48));
     }
     sf::Texture normal;

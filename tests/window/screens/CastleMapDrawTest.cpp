@@ -3,6 +3,7 @@
 // finds them. They need a graphics context, so they run with the window tests.
 
 #include "CastleMap.hpp"
+#include "NeedsDisplay.hpp"
 #include "ObjectiveBoard.hpp"
 #include "UIContainer.hpp"
 
@@ -20,7 +21,6 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -38,8 +38,7 @@ class CastleMapDrawTest : public GridFixture::SharedCastle
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         GridFixture::SharedCastle::SetUp();
         // The ring round the castle, as a generated castle has it.
         for (int x = 0; x < CastleGrid::Width; ++x)

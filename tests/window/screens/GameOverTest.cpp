@@ -1,6 +1,7 @@
 // The screen that ends a run, reached by playing a room of the hand-made
 // castle to its end: once through the last life, once through the exit.
 
+#include "PixelCount.hpp"
 #include "RoomFixture.hpp"
 
 #include "DiskFaults.hpp"
@@ -18,7 +19,6 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <cmath>
@@ -94,14 +94,7 @@ protected:
         m_game->getStateStack().handleEvent(event);
     }
 
-    sf::Image windowPicture()
-    {
-        sf::RenderWindow& window = m_game->getWindow();
-        sf::Texture texture;
-        EXPECT_TRUE(texture.create(window.getSize().x, window.getSize().y));
-        texture.update(window);
-        return texture.copyToImage();
-    }
+    sf::Image windowPicture() { return readWindow(m_game->getWindow()); }
 
     // The last life spent on the end-life key.
     void dieOnTheLastLife()

@@ -31,6 +31,18 @@ protected:
     fs::path castle() const { return root / "Data/maps/current"; }
 };
 
+// Pixels that differ between two pictures, sampled every fourth pixel of
+// every fourth row of the first.
+int changedSamples(const sf::Image& now, const sf::Image& before)
+{
+    int changed = 0;
+    for (unsigned y = 0; y < now.getSize().y; y += 4)
+        for (unsigned x = 0; x < now.getSize().x; x += 4)
+            if (now.getPixel(x, y) != before.getPixel(x, y))
+                ++changed;
+    return changed;
+}
+
 // Where the heroine stands after her start in room 10:10, in window pixels:
 // she starts at view x 300 and drops to the floor.
 const sf::IntRect HeroineArea(130, 480, 80, 80);
@@ -81,12 +93,7 @@ TEST_F(MenuProgramTest, StartGameFromTheMenuDrawsTheFirstRoomWithTheHeroine)
     EXPECT_EQ(countPixels(menu, HeroineArea, tunic), 0);
     ASSERT_EQ(room.getSize(), menu.getSize());
     // Not the menu any more: most of the picture has changed.
-    int changed = 0;
-    for (unsigned y = 0; y < room.getSize().y; y += 4)
-        for (unsigned x = 0; x < room.getSize().x; x += 4)
-            if (room.getPixel(x, y) != menu.getPixel(x, y))
-                ++changed;
-    EXPECT_GT(changed, 1024 * 576 / 16 / 2);
+    EXPECT_GT(changedSamples(room, menu), 1024 * 576 / 16 / 2);
 
     EXPECT_EQ(closeAndWait(), 0);
 }
@@ -104,12 +111,7 @@ TEST_F(MenuProgramTest, StartGameOnTheCastleTheBuildMade)
     ASSERT_NO_FATAL_FAILURE(click(ButtonX, StartGameY));
     ::usleep(5000000);
     const sf::Image room = shot("menu_built_first_room.png");
-    int changed = 0;
-    for (unsigned y = 0; y < room.getSize().y; y += 4)
-        for (unsigned x = 0; x < room.getSize().x; x += 4)
-            if (room.getPixel(x, y) != menu.getPixel(x, y))
-                ++changed;
-    EXPECT_GT(changed, 1024 * 576 / 16 / 2) << "a room in place of the menu";
+    EXPECT_GT(changedSamples(room, menu), 1024 * 576 / 16 / 2) << "a room in place of the menu";
 
     EXPECT_EQ(closeAndWait(), 0) << "the room ran until the window closed";
 }
@@ -127,12 +129,7 @@ TEST_F(MenuProgramTest, StartRoomWithADamagedFilePlaysOn)
     ASSERT_NO_FATAL_FAILURE(click(ButtonX, StartGameY));
     ::usleep(4000000);
     const sf::Image room = shot("menu_damaged_first_room.png");
-    int changed = 0;
-    for (unsigned y = 0; y < room.getSize().y; y += 4)
-        for (unsigned x = 0; x < room.getSize().x; x += 4)
-            if (room.getPixel(x, y) != menu.getPixel(x, y))
-                ++changed;
-    EXPECT_GT(changed, 1024 * 576 / 16 / 2) << "a room in place of the menu";
+    EXPECT_GT(changedSamples(room, menu), 1024 * 576 / 16 / 2) << "a room in place of the menu";
     EXPECT_EQ(closeAndWait(), 0) << "the game ran until the window closed";
 }
 

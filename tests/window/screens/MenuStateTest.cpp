@@ -5,8 +5,9 @@
 #include "CastleGenerator.hpp"
 #include "FixtureCastle.hpp"
 #include "GameProcess.hpp"
-#include "TestFiles.hpp"
+#include "NeedsDisplay.hpp"
 #include "PixelCount.hpp"
+#include "TestFiles.hpp"
 
 #include "Game.hpp"
 #include "GameData.hpp"
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <cstdlib>
@@ -55,8 +55,7 @@ class MenuStateTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         setenv("ALSOFT_DRIVERS", "null", 0);
         root = GameProcess::makeGameRoot("menu_state");
         oldDirectory = fs::current_path();
@@ -115,11 +114,9 @@ protected:
         sf::RenderWindow& window = game->getWindow();
         window.clear();
         game->getStateStack().draw();
-        sf::Texture copy;
-        EXPECT_TRUE(copy.create(window.getSize().x, window.getSize().y));
-        copy.update(window);
+        const sf::Image picture = readWindow(window);
         window.display();
-        return copy.copyToImage();
+        return picture;
     }
 
     // Every file under the castle folder with its contents.

@@ -1,6 +1,7 @@
 // The options pages as they come out on a render texture with the pictures
 // the build drew: nothing of a page may hide a label.
 
+#include "NeedsDisplay.hpp"
 #include "OptionsPages.hpp"
 #include "PixelCount.hpp"
 
@@ -13,7 +14,6 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,8 +37,7 @@ class OptionsPagesDrawTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         if (!fs::exists(dataFile("../Data/textures/ui/combobox.png")))
             GTEST_SKIP() << "the build has drawn no pictures";
         ASSERT_TRUE(font.loadFromFile("/usr/share/fonts/truetype/ttf-bitstream-vera/VeraMono.ttf"));

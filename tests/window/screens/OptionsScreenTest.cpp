@@ -6,13 +6,14 @@
 #include "GameData.hpp"
 #include "GameProcess.hpp"
 #include "GameStates.hpp"
+#include "NeedsDisplay.hpp"
 #include "OptionsState.hpp"
+#include "PixelCount.hpp"
 #include "Settings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
-#include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,8 +34,7 @@ class OptionsScreenTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         setenv("ALSOFT_DRIVERS", "null", 0);
         gameData() = GameData();
         resetSettings();
@@ -91,14 +91,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    sf::Image windowPicture()
-    {
-        sf::RenderWindow& window = m_game->getWindow();
-        sf::Texture texture;
-        EXPECT_TRUE(texture.create(window.getSize().x, window.getSize().y));
-        texture.update(window);
-        return texture.copyToImage();
-    }
+    sf::Image windowPicture() { return readWindow(m_game->getWindow()); }
 
     fs::path m_root;
     fs::path m_old;

@@ -155,29 +155,13 @@ protected:
         EXPECT_EQ(window.getSize(), sf::Vector2u(ViewWidth, ViewHeight));
         window.clear();
         stack().draw();
-        sf::Texture copy;
-        EXPECT_TRUE(copy.create(ViewWidth, ViewHeight));
-        copy.update(window);
+        const sf::Image picture = readWindow(window);
         window.display();
-        return copy.copyToImage();
+        return picture;
     }
 
     // Puts her beyond the right edge and runs until the room is another.
-    bool leaveRight()
-    {
-        const std::uint16_t before = gameData().currentRoom;
-        playerBody()->setPosition({1885.f, 470.f});
-        playerBody()->setVelocity({0.f, 0.f});
-        for (int i = 0; i < 30; ++i)
-        {
-            run(1);
-            if (gameData().currentRoom != before)
-                return true;
-        }
-        return false;
-    }
-
-    std::string currentRoomFile() const { return gameData().roomFiles.at(gameData().currentRoom); }
+    bool leaveRight() { return leaveFrom({1885.f, 470.f}); }
 };
 
 TEST_F(PauseStateTest, FreezesTheRoomUnderADimmedPage)

@@ -24,6 +24,20 @@ class TitleScreenTest : public ProgramFixture
 {
 protected:
     TitleScreenTest() : ProgramFixture("textures/ui/background_title.jpg") {}
+
+    // The game root's texture folder becomes one of its own with an empty
+    // "ui" folder; the other folders stay linked. Gives the repository's.
+    fs::path emptyUiFolder()
+    {
+        const fs::path textures = root / "Data/textures";
+        const fs::path repoTextures = fs::read_symlink(textures);
+        fs::remove(textures);
+        fs::create_directories(textures / "ui");
+        for (const fs::directory_entry& entry : fs::directory_iterator(repoTextures))
+            if (entry.path().filename() != "ui")
+                fs::create_directory_symlink(entry.path(), textures / entry.path().filename());
+        return repoTextures;
+    }
 };
 
 // Pixels in a band of rows that pass a test, and the span of columns they
@@ -122,13 +136,7 @@ TEST_F(TitleScreenTest, MissingPicturesLeaveNoIconAndTheScreenWorks)
 {
     makeRoot("title_bare");
     // Every texture folder but the screens' pictures.
-    const fs::path textures = root / "Data/textures";
-    const fs::path repoTextures = fs::read_symlink(textures);
-    fs::remove(textures);
-    fs::create_directories(textures / "ui");
-    for (const fs::directory_entry& entry : fs::directory_iterator(repoTextures))
-        if (entry.path().filename() != "ui")
-            fs::create_directory_symlink(entry.path(), textures / entry.path().filename());
+    emptyUiFolder();
     start();
     EXPECT_EQ(GameProcess::iconSize(display, window), std::make_pair(0, 0)) << "no empty icon is handed over";
     EXPECT_GT(scan(shot("title_screen_bare.png"), PromptTop, PromptBottom, white).count, 500);
@@ -143,13 +151,8 @@ TEST_F(TitleScreenTest, MissingPicturesLeaveNoIconAndTheScreenWorks)
 TEST_F(TitleScreenTest, DamagedPicturesAreRefusedAndTheScreenWorks)
 {
     makeRoot("title_damaged");
+    const fs::path repoTextures = emptyUiFolder();
     const fs::path textures = root / "Data/textures";
-    const fs::path repoTextures = fs::read_symlink(textures);
-    fs::remove(textures);
-    fs::create_directories(textures / "ui");
-    for (const fs::directory_entry& entry : fs::directory_iterator(repoTextures))
-        if (entry.path().filename() != "ui")
-            fs::create_directory_symlink(entry.path(), textures / entry.path().filename());
     for (const fs::directory_entry& entry : fs::directory_iterator(repoTextures / "ui"))
         fs::create_symlink(entry.path(), textures / "ui" / entry.path().filename());
     const fs::path found = fs::path(QW_SOURCE_DIR) / "tests/fuzz/seeds/picture_header";

@@ -3,6 +3,7 @@
 
 #include "GameProcess.hpp"
 #include "MessageBox.hpp"
+#include "NeedsDisplay.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ class MessageBoxTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         ASSERT_TRUE(font.loadFromFile("/usr/share/fonts/truetype/ttf-bitstream-vera/VeraMono.ttf"));
         display = GameProcess::openDisplay();
         ASSERT_NE(display, nullptr);

@@ -1,6 +1,7 @@
 // Looks and measures of the widgets and the ticker: textures and text sizes
 // need a graphics context, so these run with the window tests.
 
+#include "NeedsDisplay.hpp"
 #include "Ticker.hpp"
 #include "UIButton.hpp"
 #include "UICheckBox.hpp"
@@ -13,7 +14,6 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -24,8 +24,7 @@ class WidgetTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
+        QW_SKIP_WITHOUT_DISPLAY();
         ASSERT_TRUE(font.loadFromFile("/usr/share/fonts/truetype/ttf-bitstream-vera/VeraMono.ttf"));
     }
 
