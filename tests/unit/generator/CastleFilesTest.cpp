@@ -585,6 +585,11 @@ TEST_F(CastleMakerTest, WritesTheCastleTheGeneratorMakes)
     EXPECT_NE(output.find("Rooms: " + std::to_string(state.roomCount) + "\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Difficulty: " + state.difficultyText), std::string::npos) << output;
     EXPECT_TRUE(snapshot(out) == snapshot(root / "inside"));
+
+    // Leading zeros are no part of the seed, however many there are.
+    const fs::path padded = root / "made" / "padded";
+    ASSERT_EQ(run("--data " + DataFolder + " --seed 000000000009 --out " + padded.string(), output), 0) << output;
+    EXPECT_TRUE(snapshot(padded) == snapshot(out));
 }
 
 TEST_F(CastleMakerTest, RefusesWhatItCannotDo)
