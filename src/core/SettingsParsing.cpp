@@ -1,8 +1,9 @@
 #include "SettingsParsing.hpp"
 
+#include "Number.hpp"
+
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +25,10 @@ bool parseVolume(const std::string& word, float& volume)
 
 bool parseInteger(const std::string& word, int& value)
 {
-    const char* begin = word.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
+    const auto reading = Util::Number::readInteger<int>(word, Util::Number::Signed | Util::Number::LeadingBlanks);
+    if (reading)
+        value = reading.value;
+    return static_cast<bool>(reading);
 }
 
 std::string sixDecimals(float value)

@@ -3,11 +3,11 @@
 #include "Assert.hpp"
 #include "GameProgress.hpp"
 #include "Integrity.hpp"
+#include "Number.hpp"
 #include "Util.hpp"
 
 #include <picojson.h>
 
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -85,28 +85,11 @@ const CellKey cellKeys[] = {
 
 bool CastleLoader::readInteger(const std::string& text, std::int32_t& value)
 {
-    std::size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
-    const std::size_t digits = at;
-    long long number = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
-    {
-        number = number * 10 + (text[at++] - '0');
-        if (number > static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1)
-            return false;
-    }
-    if (at == digits)
-        return false;
-    if (negative)
-        number = -number;
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
-        return false;
-    value = static_cast<std::int32_t>(number);
-    return true;
+    const auto reading =
+        Util::Number::readInteger<std::int32_t>(text, Util::Number::Signed | Util::Number::LeadingBlanks);
+    if (reading)
+        value = reading.value;
+    return static_cast<bool>(reading);
 }
 
 std::int32_t CastleLoader::startChecksum(const std::string& storedDifficulty, sf::Vector2i start)

@@ -1,5 +1,7 @@
 #include "RoomTemplate.hpp"
 
+#include "Number.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -7,11 +9,15 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 namespace
 {
+// The file names beyond a gap that are said: numbers of up to nine digits.
+constexpr std::int32_t HighestTemplateNumber = 999999999;
+
 struct Reader
 {
     const std::string& text;
@@ -30,11 +36,6 @@ struct Reader
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 std::string threeDigits(int number)
@@ -94,25 +95,20 @@ bool readGrid(Reader& reader, std::vector<std::vector<int>>& grid)
             ++at;
         }
         const auto [row, column] = place();
-        if (at == end || !isDigit(text[at]))
+        const auto shown = [&text, at, end]() { // the piece's first characters, for a message
+            return "\"" + text.substr(at, std::min<std::size_t>(end - at, 16)) + (end - at > 16 ? "...\"" : "\"");
+        };
+        const auto number = Util::Number::readInteger<std::int32_t>(std::string_view(text).substr(at, end - at),
+                                                                    Util::Number::LeadingDigits);
+        if (number.outcome == Util::Number::Outcome::NoNumber)
         {
             if (last && at == end && !values.empty())
                 return reader.fail(row, column, "a comma after the last value");
-            std::string piece = text.substr(at, std::min<std::size_t>(end - at, 16));
-            if (end - at > 16)
-                piece += "...";
-            return reader.fail(row, column, at == end ? "a value is missing" : "\"" + piece + "\" is not a number");
+            return reader.fail(row, column, at == end ? "a value is missing" : shown() + " is not a number");
         }
-        const std::size_t start = at;
-        long long value = 0;
-        for (; at < end && isDigit(text[at]); ++at)
-        {
-            value = value * 10 + (text[at] - '0');
-            if (value > std::numeric_limits<std::int32_t>::max())
-                return reader.fail(row, column, text.substr(start, std::min<std::size_t>(at - start + 1, 16)) +
-                                                    "... is out of range");
-        }
-        values.push_back(static_cast<int>(value));
+        if (number.outcome == Util::Number::Outcome::OutOfRange)
+            return reader.fail(row, column, shown() + " is out of range");
+        values.push_back(number.value);
         ++valuesOnLine.back();
         for (; at < end; ++at)
             if (text[at] == '\n')
@@ -329,12 +325,12 @@ std::vector<std::string> RoomTemplate::templatesBeyondGap(const std::string& tem
             continue;
         // Numbers are written as plain decimals: "_03" is never drawn, nor counted.
         const std::string digits = name.substr(stem.size(), name.size() - stem.size() - extension.size());
-        if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits[0] == '0')
             continue;
-        const long long number = std::stoll(digits);
+        const auto number = Util::Number::readInteger<std::int32_t>(digits, Util::Number::WholeText);
         std::error_code kind;
-        if (number > count && it->is_regular_file(kind))
-            beyond.emplace_back(number, name);
+        if (number && number.value <= HighestTemplateNumber && number.value > count && it->is_regular_file(kind))
+            beyond.emplace_back(number.value, name);
     }
     std::sort(beyond.begin(), beyond.end());
     std::vector<std::string> names;

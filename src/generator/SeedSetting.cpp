@@ -1,35 +1,26 @@
 #include "SeedSetting.hpp"
 
 #include "IniFile.hpp"
+#include "Number.hpp"
 
 #include <iostream>
-#include <limits>
+#include <string_view>
 
 namespace SeedSetting
 {
 std::uint32_t parse(const std::string& text)
 {
-    std::size_t at = text.find_first_not_of(" \t");
+    // The blanks of an ini line: spaces and tabs.
+    const std::size_t at = text.find_first_not_of(" \t");
     if (at == std::string::npos)
         return 0;
-    const std::size_t first = at;
-    std::uint64_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-    {
-        value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
-        if (value > std::numeric_limits<std::uint32_t>::max())
-        {
-            std::cerr << FileName << ": " << Key << " \"" << text << "\" is beyond 32 bits; no fixed seed"
-                      << std::endl;
-            return 0;
-        }
-    }
-    if (at == first)
-    {
+    const auto reading = Util::Number::readInteger<std::uint32_t>(std::string_view(text).substr(at),
+                                                                  Util::Number::LeadingDigits);
+    if (reading.outcome == Util::Number::Outcome::OutOfRange)
+        std::cerr << FileName << ": " << Key << " \"" << text << "\" is beyond 32 bits; no fixed seed" << std::endl;
+    else if (reading.outcome == Util::Number::Outcome::NoNumber)
         std::cerr << FileName << ": " << Key << " \"" << text << "\" is not a number; no fixed seed" << std::endl;
-        return 0;
-    }
-    return static_cast<std::uint32_t>(value);
+    return reading.value;
 }
 
 std::uint32_t read(const std::string& dataFolder)

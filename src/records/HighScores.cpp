@@ -2,14 +2,13 @@
 
 #include "DataFolder.hpp"
 #include "DiskWrites.hpp"
+#include "Number.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <limits>
 #include <sstream>
 
 const std::string highScoreFilePath = DataFolder::path("scores.vqs");
@@ -20,29 +19,11 @@ namespace
 // character ("12x" is 12). False without a digit or outside 32 bits.
 bool readScore(const std::string& text, std::int32_t& score)
 {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    const std::size_t firstDigit = i;
-    std::int64_t value = 0;
-    constexpr std::int64_t limit = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-    {
-        value = value * 10 + (text[i++] - '0');
-        if (value > limit)
-            return false;
-    }
-    if (i == firstDigit)
-        return false;
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
-        return false;
-    score = static_cast<std::int32_t>(value);
-    return true;
+    const auto reading =
+        Util::Number::readInteger<std::int32_t>(text, Util::Number::Signed | Util::Number::LeadingBlanks);
+    if (reading)
+        score = reading.value;
+    return static_cast<bool>(reading);
 }
 } // namespace
 

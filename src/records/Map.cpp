@@ -4,6 +4,7 @@
 #include "Category.hpp"
 #include "Integrity.hpp"
 #include "ItemType.hpp"
+#include "Number.hpp"
 #include "Util.hpp"
 
 #include <picojson.h>
@@ -11,9 +12,16 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 namespace RoomFile
 {
+namespace
+{
+// A coordinate read from a file name beyond this is no room's.
+constexpr int FarthestCoordinate = 100000;
+} // namespace
+
 sf::Vector2f readPoint(const std::string& text)
 {
     const std::vector<float> values = Util::String::toFloatList(text);
@@ -47,16 +55,8 @@ sf::Color readColour(double number)
 std::int32_t readSubType(const std::string& text)
 {
     if (text.size() == 8 && text.compare(0, 5, "Block") == 0)
-    {
-        int value = 0;
-        for (std::size_t i = 5; i < 8; ++i)
-        {
-            if (text[i] < '0' || text[i] > '9')
-                return 0;
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    }
+        return Util::Number::readInteger<std::int32_t>(std::string_view(text).substr(5), Util::Number::WholeText)
+            .value;
     return ItemType::fromRoomFileName(text);
 }
 
@@ -82,9 +82,9 @@ sf::Vector2i roomCoordinates(const std::string& fullPath)
     if (pieces.size() < 3)
         return {0, 0};
     auto number = [](const std::string& piece) {
-        char* end = nullptr;
-        const long value = std::strtol(piece.c_str(), &end, 10);
-        return end == piece.c_str() || value < -100000 || value > 100000 ? 0 : static_cast<int>(value);
+        const auto reading =
+            Util::Number::readInteger<int>(piece, Util::Number::Signed | Util::Number::LeadingBlanks);
+        return reading.value < -FarthestCoordinate || reading.value > FarthestCoordinate ? 0 : reading.value;
     };
     return {number(pieces[1]), number(pieces[2])};
 }

@@ -1,5 +1,6 @@
 #include "Assets.hpp"
 
+#include "Number.hpp"
 #include "Util.hpp"
 
 #include <picojson.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 namespace
 {
@@ -55,8 +57,11 @@ AnimationFile readAnimation(const std::string& path)
     const std::size_t comma = size.find(',');
     if (comma == std::string::npos)
         fail(path, "bad FrameSize");
-    file.frameWidth = std::atoi(size.substr(0, comma).c_str());
-    file.frameHeight = std::atoi(size.substr(comma + 1).c_str());
+    // Each side is the leading number of its part; one that is none, or too
+    // large for an int, is 0 and refused below.
+    const unsigned side = Util::Number::Signed | Util::Number::LeadingBlanks;
+    file.frameWidth = Util::Number::readInteger<int>(std::string_view(size).substr(0, comma), side).value;
+    file.frameHeight = Util::Number::readInteger<int>(std::string_view(size).substr(comma + 1), side).value;
     file.texture = string("Texture", true);
     file.normalMap = string("NormalMap", false);
     if (file.frameCount < 1 || file.frameCount > 255 || file.frameWidth < 1 || file.frameHeight < 1)

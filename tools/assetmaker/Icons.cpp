@@ -1,8 +1,10 @@
 #include "Icons.hpp"
 
 #include "Materials.hpp"
+#include "Number.hpp"
 
 #include <map>
+#include <string_view>
 
 namespace
 {
@@ -403,6 +405,13 @@ void none(Canvas& c, int frame, int count)
     c.fill(circle({32.f, 34.f}, 10.f + 2.f * pulse), tint(rgb(220, 220, 255, 0.25f)));
     c.fill(circle({32.f, 34.f}, 5.f), gem(rgb(220, 224, 255), 5.f, 2.f));
 }
+// The NN of "itemObjectNN"; 0 for any other name.
+int itemNumber(const std::string& name)
+{
+    if (name.size() != 12 || name.compare(0, 10, "itemObject") != 0)
+        return 0;
+    return Util::Number::readInteger<int>(std::string_view(name).substr(10), Util::Number::WholeText).value;
+}
 } // namespace
 
 Canvas iconCanvas(Picture& picture, float pixelsPerUnit, Vec centre, float size)
@@ -439,8 +448,8 @@ bool drawIcon(const std::string& name, Canvas& c, int frame, int count)
         jumper(c, frame, count);
     else if (name == "itemObject18")
         battery(c);
-    else if (name.size() == 12 && name.compare(0, 10, "itemObject") == 0 && std::stoi(name.substr(10)) >= 19 && std::stoi(name.substr(10)) <= 23)
-        shard(c, std::stoi(name.substr(10)) - 18);
+    else if (const int number = itemNumber(name); number >= 19 && number <= 23)
+        shard(c, number - 18);
     else if (name == "itemObject_GameOver")
         exitDoor(c, frame, count);
     else if (name == "itemObject_Lever")

@@ -8,6 +8,7 @@
 //   assetmaker --preview DATA_DIR OUT.png [FILTER]   contact sheet of finished pictures, lit like a room
 
 #include "Assets.hpp"
+#include "Number.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,15 @@ int tiledPreview(const std::string& in, const std::string& out, int n);
 
 int scene(const std::string& data, const std::string& out);
 
+namespace
+{
+// A number argument: its leading number, 0 when it holds none or one too large.
+int numberArgument(const char* text)
+{
+    return Util::Number::readInteger<int>(text, Util::Number::Signed | Util::Number::LeadingBlanks).value;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--scene")
@@ -36,12 +46,12 @@ int main(int argc, char** argv)
         return scene(data, argv[3]);
     }
     if (argc == 5 && std::string(argv[1]) == "--tiled")
-        return tiledPreview(argv[2], argv[3], std::atoi(argv[4]));
+        return tiledPreview(argv[2], argv[3], numberArgument(argv[4]));
     if (argc >= 5 && std::string(argv[1]) == "--gallery")
         return gallery(std::vector<std::string>(argv + 4, argv + argc), argv[2], static_cast<float>(std::atof(argv[3])));
     if (argc == 9 && std::string(argv[1]) == "--zoom")
-        return zoom(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
-                    std::atoi(argv[7]), static_cast<float>(std::atof(argv[8])));
+        return zoom(argv[2], argv[3], numberArgument(argv[4]), numberArgument(argv[5]), numberArgument(argv[6]),
+                    numberArgument(argv[7]), static_cast<float>(std::atof(argv[8])));
     if (argc >= 4 && std::string(argv[1]) == "--preview")
     {
         std::string data = argv[2];

@@ -8,9 +8,9 @@
 // success.
 
 #include "CastleGenerator.hpp"
+#include "Number.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -30,13 +30,10 @@ int usage(const std::string& problem)
 
 bool readSeed(const std::string& text, std::uint32_t& seed)
 {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const unsigned long long value = std::stoull(text);
-    if (value > 0xffffffffull)
-        return false;
-    seed = static_cast<std::uint32_t>(value);
-    return true;
+    const auto reading = Util::Number::readInteger<std::uint32_t>(text, Util::Number::WholeText);
+    if (reading)
+        seed = reading.value;
+    return static_cast<bool>(reading);
 }
 
 bool isCastleFile(const fs::path& path)

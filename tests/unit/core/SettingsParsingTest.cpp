@@ -37,12 +37,21 @@ TEST(SettingsParsing, Integers)
     const Case cases[] = {
         {"1920", true, 1920}, {"1080px", true, 1080}, {"-3", true, -3},
         {"x10", false, 0},    {"99999999999999999999", false, 0}, {"4294967296", false, 0},
+        // Blanks before the number, a sign, leading zeros, a tail that is no digit.
+        {" \t\n\v\f\r12", true, 12}, {"+7", true, 7}, {"-0", true, 0}, {"0077", true, 77},
+        {"12.9", true, 12},   {"0x10", true, 0}, {"1e3", true, 1}, {"5 6", true, 5},
+        {"", false, 0},       {" ", false, 0},   {"+", false, 0},  {"-", false, 0},
+        {"+-3", false, 0},    {"- 3", false, 0}, {"\xa0" "12", false, 0},
+        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0}, {"-2147483649", false, 0},
+        // Wrapped, these would read as 5, -5 and 5.
+        {"18446744073709551621", false, 0}, {"-18446744073709551621", false, 0}, {"4294967301", false, 0},
     };
     for (const Case& c : cases)
     {
-        int value = 0;
+        int value = -99; // a refused word leaves it alone
         EXPECT_EQ(SettingsParsing::parseInteger(c.word, value), c.parses) << c.word;
-        EXPECT_EQ(value, c.value) << c.word;
+        EXPECT_EQ(value, c.parses ? c.value : -99) << c.word;
     }
 }
 

@@ -570,12 +570,20 @@ TEST_F(CastleMakerTest, WritesTheCastleTheGeneratorMakes)
     EXPECT_NE(output.find("Rooms: " + std::to_string(state.roomCount) + "\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Difficulty: " + state.difficultyText), std::string::npos) << output;
     EXPECT_TRUE(snapshot(out) == snapshot(root / "inside"));
+
+    // Leading zeros are no part of the seed, however many there are.
+    const fs::path padded = root / "made" / "padded";
+    ASSERT_EQ(run("--data " + DataFolder + " --seed 000000000009 --out " + padded.string(), output), 0) << output;
+    EXPECT_TRUE(snapshot(padded) == snapshot(out));
 }
 
 TEST_F(CastleMakerTest, RefusesWhatItCannotDo)
 {
     fs::create_directories(root / "home");
     std::ofstream(root / "home" / "notes.txt") << "mine";
+    const auto seeded = [this](const std::string& seed) {
+        return "--data " + DataFolder + " --seed " + seed + " --out " + (root / "a").string();
+    };
     const struct
     {
         const char* name;
@@ -584,6 +592,13 @@ TEST_F(CastleMakerTest, RefusesWhatItCannotDo)
         {"no seed", "--data " + DataFolder + " --out " + (root / "a").string()},
         {"a seed that is no number", "--data " + DataFolder + " --seed 12x --out " + (root / "a").string()},
         {"a seed beyond 32 bits", "--data " + DataFolder + " --seed 4294967296 --out " + (root / "a").string()},
+        // Wrapped, these would read as 5.
+        {"a seed beyond 64 bits", seeded("18446744073709551621")},
+        {"a seed that wraps to 5", seeded("4294967301")},
+        {"a seed with a plus", seeded("+5")},
+        {"a seed with a minus", seeded("-0")},
+        {"a seed after a blank", seeded("' 5'")},
+        {"a seed before a blank", seeded("'5 '")},
         {"a data folder without templates", "--data " + root.string() + " --seed 1 --out " + (root / "a").string()},
         {"a folder that holds other files", "--data " + DataFolder + " --seed 1 --out " + (root / "home").string()},
     };

@@ -175,6 +175,10 @@ TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
     negative.replace(negative.find('0'), 1, "-3");
     std::string huge = good;
     huge.replace(huge.find('0'), 1, "99999999999");
+    const auto firstValue = [&good](const char* value) {
+        std::string text = good;
+        return text.replace(text.find('0'), 1, value);
+    };
     std::string trailingComma = good;
     trailingComma.insert(trailingComma.size() - 1, ",");
     std::string doubled = good;
@@ -196,6 +200,12 @@ TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
         {"letters", letters, "\"x"},
         {"a sign", negative, "row 1, column 1"},
         {"beyond 32 bits", huge, "out of range"},
+        {"a plus sign", firstValue("+3"), "row 1, column 1"},
+        {"minus zero", firstValue("-0"), "row 1, column 1"},
+        {"just beyond 32 bits", firstValue("2147483648"), "out of range"},
+        // Wrapped, this would read as 5, a solid tile.
+        {"beyond 64 bits", firstValue("18446744073709551621"), "out of range"},
+        {"the highest value is read", firstValue("2147483647"), "roof detail 2147483647"},
         {"a comma after the last value", trailingComma, "comma after the last"},
         {"a missing value", doubled, "missing"},
         {"two numbers without a comma", glued, "1148 values"},
@@ -297,6 +307,21 @@ TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
     EXPECT_NE(said.find("no generic_room_0110_3.CSV"), std::string::npos) << said;
     EXPECT_NE(said.find("generic_room_0110_4.CSV is never used"), std::string::npos) << said;
     EXPECT_EQ(said.find("generic_room_0110_4.CSV"), said.rfind("generic_room_0110_4.CSV")) << said;
+    fs::remove_all(root);
+}
+
+TEST(RoomTemplateTest, OnlyPlainDecimalsBeyondTheGapAreNamed)
+{
+    const fs::path root = fs::temp_directory_path() / "qw_template_numbers/";
+    fs::remove_all(root);
+    const fs::path folder = root / "Generic_rooms" / "1001";
+    fs::create_directories(folder);
+    for (const char* number : {"1", "3", "03", "+5", "-6", " 7", "8x", "999999999", "1000000000",
+                               "18446744073709551621", "4294967301"})
+        std::ofstream(folder / ("generic_room_1001_" + std::string(number) + ".CSV")) << "0";
+    EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "1001"), 1);
+    EXPECT_EQ(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "1001", 1),
+              (std::vector<std::string>{"generic_room_1001_3.CSV", "generic_room_1001_999999999.CSV"}));
     fs::remove_all(root);
 }
 

@@ -83,7 +83,9 @@ TEST(RoomFile, PointsSubTypesColoursAndNumbers)
         std::int32_t value;
     };
     for (const Sub& s : {Sub{"Block012", 12}, Sub{"Block12", 0}, Sub{"block012", 0}, Sub{"BlockA12", 0},
-                         Sub{"PowerUp_surprise", 50}, Sub{"Teleporter", 39}, Sub{"Lever", 37}, Sub{"nothing", 0}})
+                         Sub{"PowerUp_surprise", 50}, Sub{"Teleporter", 39}, Sub{"Lever", 37}, Sub{"nothing", 0},
+                         Sub{"Block999", 999}, Sub{"Block007", 7}, Sub{"Block+12", 0}, Sub{"Block-12", 0},
+                         Sub{"Block 12", 0}, Sub{"Block12 ", 0}, Sub{"Block1x2", 0}, Sub{"Block0012", 0}})
         EXPECT_EQ(RoomFile::readSubType(s.text), s.value) << s.text;
 
     EXPECT_EQ(RoomFile::readColour(-2130706433.0), sf::Color(255, 255, 255, 128));
@@ -97,6 +99,20 @@ TEST(RoomFile, PointsSubTypesColoursAndNumbers)
     EXPECT_EQ(RoomFile::roomCoordinates("../Data/maps/current/room.vqm"), sf::Vector2i(0, 0));
     EXPECT_EQ(RoomFile::roomCoordinates("room_x_y.vqm"), sf::Vector2i(0, 0));
     EXPECT_EQ(RoomFile::roomCoordinates("/tmp/my_games/room_3_25.vqm"), sf::Vector2i(3, 25));
+    // Each coordinate is the leading number of its piece; one far beyond any castle is 0.
+    struct Name
+    {
+        const char* path;
+        sf::Vector2i room;
+    };
+    for (const Name& n : {Name{"room_+12_-5.vqm", {12, -5}}, Name{"room_ 12_\t5.vqm", {12, 5}},
+                          Name{"room_012_05.vqm", {12, 5}}, Name{"room_12x_5y.vqm", {12, 5}},
+                          Name{"room_-0_3.vqm", {0, 3}}, Name{"room_-_+.vqm", {0, 0}}, Name{"room_- 4_3.vqm", {0, 3}},
+                          Name{"room_100000_-100000.vqm", {100000, -100000}},
+                          Name{"room_100001_-100001.vqm", {0, 0}}, Name{"room_2147483648_7.vqm", {0, 7}},
+                          // Wrapped, these would read as 5.
+                          Name{"room_18446744073709551621_4294967301.vqm", {0, 0}}})
+        EXPECT_EQ(RoomFile::roomCoordinates(n.path), n.room) << n.path;
 }
 
 TEST(Integrity, ValuesAreStableAndNeverZero)
