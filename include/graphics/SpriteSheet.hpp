@@ -33,6 +33,7 @@ public:
     // picture; four default vertices when the name is not in the sheet.
     std::array<sf::Vertex, 4> getFrame(const std::string& name, sf::Vector2f position) const;
 
+    // The atlas picture's file name, as the description gives it.
     const std::string& getImageName() const { return m_imageName; }
     const std::vector<Frame>& getFrames() const { return m_frames; }
 
