@@ -19,7 +19,10 @@ public:
         PickUpFilter pickUpFilter;
     };
 
+    // The one state of every player body; it outlives a body's switch of
+    // behaviour.
     static SharedState& shared();
+    // Back to the start values, as for a new program (tests).
     static void resetShared();
 
     using BodyBehaviour::BodyBehaviour;

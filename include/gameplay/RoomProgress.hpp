@@ -10,6 +10,7 @@ class Map;
 // A room file that did not parse changes neither.
 namespace RoomProgress
 {
+// Called once on every room file read, before the room is built from it.
 void apply(Map& map);
 } // namespace RoomProgress
 
