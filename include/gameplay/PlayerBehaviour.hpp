@@ -19,8 +19,7 @@ public:
         PickUpFilter pickUpFilter;
     };
 
-    // The one state of every player body; it outlives a body's switch of
-    // behaviour.
+    // Shared by every player body and kept when a body switches behaviour.
     static SharedState& shared();
     // Back to the start values, as for a new program (tests).
     static void resetShared();

@@ -60,7 +60,7 @@ public:
     // ends the program; a failed generation keeps the old castle and the menu.
     void generateNewMap();
     void showPage(Page page) { m_page = page; }
-    // Through the console's "quit", as every way out of the program.
+    // Runs the console's "quit", which closes the window and so ends the loop.
     void quit();
 
     // Set before the menu asks anything; empty restores the message box.
