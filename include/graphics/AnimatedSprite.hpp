@@ -108,8 +108,10 @@ public:
     void resume() { m_playing = true; }
     bool isPlaying() const { return m_playing; }
 
+    // The sprite drawn; its texture rectangle shows the current frame.
     sf::Sprite& getSprite() { return m_sprite; }
     const sf::Sprite& getSprite() const { return m_sprite; }
+    // The named animations of the animation file, in its order.
     const std::vector<Animation>& getAnimations() const { return m_animations; }
 
     std::uint8_t getCurrentFrame() const { return m_currentFrame; }
@@ -119,6 +121,7 @@ public:
     // Time gathered toward the next frame.
     float getElapsedTime() const { return m_elapsedTime; }
     const sf::IntRect& getTextureRect() const { return m_textureRect; }
+    // The whole texture's, every frame on it.
     sf::Vector2u getTextureSize() const { return m_textureSize; }
 
 protected:

@@ -21,6 +21,7 @@ public:
     // In pixels, above 0; the programs receive its inverse.
     void setRange(float range);
     float getRange() const { return m_range; }
+    // 1 / range, as the lighting programs take it.
     float getInverseRange() const { return m_inverseRange; }
 
     // Only the link; the caller also registers the light with the node.

@@ -77,6 +77,7 @@ public:
     const sf::BlendMode& getBlendMode() const { return m_blendMode; }
 
     const std::string& getName() const { return m_name; }
+    // Null for a layer and for a node attached nowhere.
     Node* getParent() const { return m_parent; }
     Scene* getScene() const { return m_scene; }
     // Set by the scene for its layers; children take it when attached.

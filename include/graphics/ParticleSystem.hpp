@@ -104,6 +104,8 @@ public:
     void onNotify(const Subject* sender, const Notification& notification) override;
 
     Kind getKind() const { return m_kind; }
+    // False once stopped, after the emission's duration, or once the followed
+    // node died.
     bool isEmitting() const { return m_emitting; }
     const std::deque<Particle>& getParticles() const { return m_particles; }
     std::size_t getParticleCount() const { return m_particles.size(); }
@@ -120,6 +122,7 @@ public:
     const std::vector<sf::Vector2f>& getVelocityList() const { return m_velocityList; }
     bool hasRandomVelocities() const { return m_randomVelocities; }
     std::size_t getAffectorCount() const { return m_affectors.size(); }
+    // Null once the followed node has died.
     Node* getFollowed() const { return m_followed; }
 
     // The quads as drawn now, rebuilt when the particles have changed.

@@ -101,6 +101,7 @@ public:
     // The default camera until a node brings its own.
     Camera* getCamera() const { return m_camera; }
     void setCamera(Camera* camera) { m_camera = camera; }
+    // What its nodes ask the game; the neutral hooks when it was given none.
     const NodeHooks& getHooks() const { return *m_hooks; }
 
 protected:

@@ -35,6 +35,7 @@ public:
 
     // The atlas picture's file name, as the description gives it.
     const std::string& getImageName() const { return m_imageName; }
+    // Every picture of the sheet, in the description's order.
     const std::vector<Frame>& getFrames() const { return m_frames; }
 
 private:

@@ -40,6 +40,7 @@ public:
     void update(float dt);
 
     const std::vector<Column>& getColumns() const { return m_columns; }
+    // The gradient's ends, chosen by the liquid's kind.
     sf::Color getTopColour() const { return m_topColour; }
     sf::Color getBottomColour() const { return m_bottomColour; }
     // How far the normal map has scrolled.
