@@ -52,9 +52,13 @@ public:
 
     explicit Console(const sf::Font& font);
 
+    // Registers a command; a name may be registered only once.
     void addItem(const std::string& name, Item item);
+    // Unregisters a command; an unknown name is ignored.
     void removeItem(const std::string& name);
     bool hasItem(const std::string& name) const;
+    // True when the command carries OncePerPress: a bound key held down runs it
+    // once, not at every key repeat.
     bool actsOncePerPress(const std::string& name) const;
 
     // Runs the input line.
@@ -62,8 +66,12 @@ public:
     // Puts the line into the input line and runs it.
     void execute(const std::string& line);
 
+    // Adds a line to the output; the oldest lines scroll out.
     void print(const std::string& line);
+    // Typing while the console is shown: printable ASCII, backspace, Return runs
+    // the line, Up and Down walk the history.
     void handleEvent(const sf::Event& event);
+    // Lays out the input and output texts again; print does it only while shown.
     void updateText();
 
     // The words a command line gives: the part before the first double
@@ -72,7 +80,12 @@ public:
     // A command line that gives exactly these words.
     static std::string lineOf(const std::vector<std::string>& words);
 
+    // Records a line for the settings script in place of the recorded lines of
+    // the same command with the same last word (every line of the command with
+    // replaceAll), so one line per setting survives. Lines of one word are not
+    // recorded.
     void addConfigLine(const std::string& line, bool replaceAll);
+    // Forgets every recorded line that starts with this one.
     void removeConfigLine(const std::string& line);
     // Every recorded "bind" line of this input name (lower case), whatever
     // the case it was typed in.
@@ -80,11 +93,15 @@ public:
     // The bound command name of a key code, or nullptr.
     const std::string* findBinding(std::int32_t keyCode) const;
 
+    // Replaces the input line without running it.
     void setInput(const std::string& line);
     const std::string& getInput() const;
     const std::vector<std::string>& getHistory() const;
     const std::list<std::string>& getOutput() const;
+    // The recorded settings lines, oldest first, as "export_config" writes them.
     const std::vector<std::string>& getConfigLines() const;
+    // While shown, the commands flagged NotWhileVisible are refused and print
+    // lays the text out at once.
     void setVisible(bool visible);
     bool isVisible() const;
 

@@ -36,11 +36,19 @@ public:
     // Frames per second at most, without vertical sync.
     static constexpr unsigned FrameRateLimit = 60;
 
+    // Opens the window, makes the caches, the console and the stack, and pushes
+    // the title screen.
     explicit Game(const StateRegistration& registerStates);
     ~Game();
 
+    // Runs the start-up lines and the settings script, loops until the window
+    // closes, then writes the changed settings back to the script.
     void run();
+    // While long work holds the main thread (a loading screen): events are still
+    // handled, the states get no updates.
     void pauseUpdates();
+    // Updates again; the time that passed while paused is dropped, not caught up
+    // in steps.
     void resumeUpdates();
 
     sf::RenderWindow& getWindow() { return m_window; }
@@ -50,12 +58,17 @@ public:
     Music& getMusic() { return m_music; }
     Console& getConsole() { return m_console; }
     StateStack& getStateStack() { return m_stateStack; }
+    // The language "set_english" chose; screens pick their texts when they
+    // are built.
     bool isEnglish() const { return m_english; }
     bool isVsync() const { return m_vsync; }
     bool isShowingFps() const { return m_showFps; }
+    // sf::Style::Fullscreen or sf::Style::Close, as the settings commands left it.
     std::uint32_t getWindowStyle() const { return m_windowStyle; }
     const sf::VideoMode& getVideoMode() const { return m_videoMode; }
+    // The 32-bit full-screen modes the display offers; empty without RandR.
     const std::vector<sf::VideoMode>& getFullscreenModes() const { return m_fullscreenModes; }
+    // False between pauseUpdates and resumeUpdates.
     bool updatesRunning() const { return m_update == &Game::update; }
     // The key press being handed to the states repeats a key still held:
     // what acts once per press (toggles, pause, the end-of-life key) skips it.

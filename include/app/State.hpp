@@ -58,8 +58,11 @@ public:
     State(StateStack& stack, Context context);
     virtual ~State();
 
+    // Offered top of the stack first; false keeps the event from the states below.
     virtual bool handleEvent(const sf::Event& event) = 0;
+    // One fixed step, top first; false keeps the step from the states below.
     virtual bool update(float dt) = 0;
+    // Every frame, bottom of the stack first, into the context's window.
     virtual void draw() = 0;
 
     // While long work runs on the main thread, a second thread keeps the
@@ -67,6 +70,7 @@ public:
     // loop draws again.
     void startLoadingScreen(bool showAnimations, bool enteringCastle);
     void stopLoadingScreen();
+    // True from startLoadingScreen until stopLoadingScreen has ended the thread.
     bool isLoadingScreenRunning() const { return m_loading.load(); }
 
 protected:

@@ -32,22 +32,37 @@ public:
     explicit StateStack(State::Context context);
     ~StateStack();
 
+    // The factory that builds a T, with this stack and its context, whenever id
+    // is pushed.
     template <typename T>
     void registerState(StateId id);
 
+    // Offers the event from the top down until a state answers false, then
+    // applies the queued changes.
     void handleEvent(const sf::Event& event);
+    // Updates from the top down until a state answers false, then applies the
+    // queued changes.
     void update(float dt);
+    // Draws every state, bottom first.
     void draw();
 
+    // Queued: the state is built when the changes are applied; the id must have
+    // been registered.
     void pushState(StateId id);
+    // Queued; popping an empty stack is a fault.
     void popState();
+    // Queued: every state goes, bottom first.
     void clearStates();
     bool isEmpty() const;
     std::size_t size() const;
     // The state on top, or null; for tools and tests that look at a screen.
     State* getTop() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
 
+    // Applies the queued pushes, pops and clears in order. Changes that the
+    // states built or destroyed here ask for wait for the next call.
     void applyPendingChanges();
+    // The 1920 x 1080 view letterboxed to the window's size now. Only states
+    // built afterwards get it: each keeps the context it was built with.
     sf::View updateView();
 
 private:

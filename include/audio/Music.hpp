@@ -18,7 +18,11 @@ public:
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
+    // Starts the file looping at the kept volume, in place of what plays; a file
+    // that does not open leaves silence and is said on standard error.
     void play(const std::string& path);
+    // 0 to 100; kept for the next file, and applied to the stream playing or
+    // paused.
     void setVolume(float volume);
     float getVolume() const;
 

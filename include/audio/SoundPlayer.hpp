@@ -40,14 +40,22 @@ public:
     // A file already decoded in this run is not read again; one that failed
     // stays silent.
     void load(SoundId id, const std::string& path);
+    // Starts a sound at a room point at the effects volume; an id never loaded
+    // plays silence. With an owner the sound follows it until stopOwner.
     void playAt(SoundId id, sf::Vector2f position, bool loop = false, const Trackable* owner = nullptr);
+    // At the room point under the listener, for sounds of no place in the room.
     void play(SoundId id);
+    // Stops every sound that follows this owner; call it before the owner goes.
     void stopOwner(const Trackable* owner);
+    // Once per step: followed sounds move with their owners (a dragged block's
+    // loop also takes its pitch from the speed), and finished sounds are dropped.
     void update();
 
     std::size_t soundCount() const { return m_sounds.size(); }
+    // Sounds that follow an owner.
     std::size_t linkCount() const { return m_attached.size(); }
     bool hasBuffer(SoundId id) const { return m_buffers.count(id) != 0; }
+    // The decoded file of an id; null when it was never loaded.
     const sf::SoundBuffer* buffer(SoundId id) const;
     const std::list<sf::Sound>& sounds() const { return m_sounds; }
 

@@ -14,6 +14,9 @@ using Handler = void (*)(const char* expression, const char* file, int line);
 // nullptr restores the plain stop.
 void setHandler(Handler handler);
 
+// What GAME_ASSERT calls on a false expression: the handler, if one is set,
+// then the line with the expression, file and line on standard error, and the
+// stop.
 [[noreturn]] void fail(const char* expression, const char* file, int line);
 }
 

@@ -11,6 +11,7 @@ class CommandQueue
 {
 public:
     void push(const Command& command);
+    // The oldest command; the queue must not be empty.
     Command pop();
     bool isEmpty() const;
 

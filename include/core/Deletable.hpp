@@ -6,6 +6,7 @@
 class Deletable
 {
 public:
+    // Asks the owner to destroy the object at its next sweep.
     void markDeleted() { m_deleted = true; }
     bool isDeleted() const { return m_deleted; }
 

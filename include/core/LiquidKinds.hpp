@@ -16,6 +16,7 @@ enum : std::int32_t
     Spring = 6,
 };
 
+// A kind she swims in rather than one that throws or harms her.
 constexpr bool isWater(std::int32_t kind)
 {
     return kind >= BlueWater && kind <= GreenWater;

@@ -182,7 +182,9 @@ struct Notification
     static Notification game(GameAction action);
     static Notification freeForm(FreeFormState state, sf::Vector2f position);
 
+    // A node notification of that action.
     bool isNode(NodeAction action) const;
+    // A player notification of that action.
     bool isPlayer(PlayerAction action) const;
 };
 

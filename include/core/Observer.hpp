@@ -10,6 +10,8 @@ class Observer
 {
 public:
     virtual ~Observer() = default;
+    // The sender is the subject the report is about, which may be another than
+    // the one dispatching it (a node relays what its body reports).
     virtual void onNotify(const Subject* sender, const Notification& notification) = 0;
 };
 

@@ -7,6 +7,7 @@ class StepAccumulator
 public:
     static constexpr float Step = 1.f / 60.f;
 
+    // The time of one frame, in seconds.
     void add(float dt) { m_accumulated += dt; }
 
     // Takes one step off when strictly more than a step is waiting.
@@ -21,6 +22,7 @@ public:
     // After a pause no catch-up steps follow for the time spent.
     void reset() { m_accumulated = 0.f; }
 
+    // Time gathered that is not yet a step.
     float pending() const { return m_accumulated; }
 
 private:

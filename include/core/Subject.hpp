@@ -19,6 +19,8 @@ public:
     // observers queued meanwhile join the list.
     void notify(const Subject* sender, Notification notification);
 
+    // Not owned; it hears every later notification. During a dispatch use
+    // queueObserver.
     void addObserver(Observer* observer);
     // For an observer registering another one during a dispatch: it joins
     // when that dispatch ends and hears nothing from it.

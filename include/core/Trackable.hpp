@@ -9,6 +9,7 @@
 class Trackable
 {
 public:
+    // Where it stands now, in room pixels.
     virtual sf::Vector2f getTrackedPosition() const = 0;
     // False when it has no speed of its own.
     virtual bool getTrackedVelocity(sf::Vector2f& velocity) const = 0;

@@ -159,6 +159,8 @@ Integer truncateInto(float value)
     return static_cast<Integer>(whole);
 }
 
+// "x,y" as whole numbers, truncated and held in range; one value gives (x, 0),
+// any other count (0, 0).
 inline sf::Vector2i toVector2i(const std::string& str)
 {
     const std::vector<float> values = toFloatList(str);
@@ -169,6 +171,7 @@ inline sf::Vector2i toVector2i(const std::string& str)
     return {0, 0};
 }
 
+// As toVector2i, for sizes: negative values give 0.
 inline sf::Vector2u toVector2u(const std::string& str)
 {
     const std::vector<float> values = toFloatList(str);
@@ -219,6 +222,7 @@ inline void seed(std::uint32_t value)
     fileGenerator.seed(value);
 }
 
+// Uniform in [begin, end], both included; begin must be below end.
 inline int value(int begin, int end)
 {
     GAME_ASSERT(begin < end);
@@ -226,6 +230,7 @@ inline int value(int begin, int end)
     return distribution(fileGenerator);
 }
 
+// Uniform in [begin, end), end never drawn; begin must be below end.
 inline float value(float begin, float end)
 {
     GAME_ASSERT(begin < end);
@@ -239,6 +244,8 @@ inline float value(float begin, float end)
 
 namespace Position
 {
+// The text's origin at the middle of its bounds, in whole pixels, so it stays
+// sharp.
 inline void centreOrigin(sf::Text& text)
 {
     const sf::FloatRect bounds = text.getLocalBounds();

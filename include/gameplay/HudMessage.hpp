@@ -21,8 +21,10 @@ public:
     HudMessage(const std::string& text, sf::Vector2f position, const sf::Font* font,
                sf::Color colour = sf::Color::White, bool grow = false);
 
+    // Fades the text and moves it up, faster and faster, or grows it in place.
     void update(float dt);
 
+    // 1 when new, 0 or less when it is to go.
     float getLife() const { return m_life; }
     bool isGrowing() const { return m_grow; }
     const sf::Text& getText() const { return m_text; }

@@ -69,15 +69,22 @@ public:
     // Player one leaves the game.
     void notifyGameOver();
 
+    // The run's points as the strip shows them; 0 once a death has ended the run.
     std::uint32_t getScore() const { return m_score; }
+    // Lives in reserve; -1 when the run is lost or player one is out.
     std::int16_t getLivesShown() const { return m_livesShown; }
     std::uint8_t getEnemyTotal() const { return m_enemyTotal; }
+    // Enemies that have appeared in this room so far; the spawning stops at the
+    // total.
     std::uint8_t getEnemiesAdded() const { return m_enemiesAdded; }
     std::uint8_t getEnemiesKilled() const { return m_enemiesKilled; }
     sf::Vector2u getRoom() const { return m_room; }
     bool isEnglish() const { return m_english; }
     bool isPlayerOneOut() const { return m_playerOneOut; }
+    // The game-over screen has been asked for; it is asked once.
     bool isRunEndRequested() const { return m_runEndRequested; }
+    // Seconds left of the level-up picture; 0 when it is not shown. The same for
+    // the game-over picture and the damage overlay below.
     float getLevelUpTime() const { return m_levelUpTime; }
     float getGameOverTime() const { return m_gameOverTime; }
     float getBloodTime() const { return m_bloodTime; }

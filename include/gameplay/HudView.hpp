@@ -52,6 +52,8 @@ public:
 
     HudView(State::Context context, const HudRules& rules);
 
+    // A floating message at a room point, in the game's text bytes; grow makes it
+    // swell in place instead of rising.
     void addMessage(const std::string& text, sf::Vector2f position, sf::Color colour, bool grow);
     // A growing message in the middle of the view.
     void showCentredMessage(const std::string& text);
@@ -68,7 +70,9 @@ public:
     const sf::Text& getText(TextElement element) const;
     const sf::Sprite& getSprite(SpriteElement element) const;
 
+    // The counted items (torches, batteries) at the strip's right end.
     void drawInventory(sf::RenderTarget& target, sf::RenderStates states) const;
+    // The strip's icons and values, then the timed pictures that are running.
     void drawHud(sf::RenderTarget& target, sf::RenderStates states) const;
 
 private:

@@ -83,6 +83,7 @@ public:
         void prepareShadow(sf::Shader& blur);
 
         const std::map<std::string, Entry>& getEntries() const { return m_entries; }
+        // Null until prepareShadow has run.
         const sf::Texture* getShadowTexture() const;
         sf::Shader* getShader() const { return m_shader; }
         // Drawn strip by strip with the cells' programs (null: in one piece).
@@ -125,8 +126,13 @@ public:
     // What the room's other lit sprites draw with.
     const LitCells& getLitCells() const { return m_normalMappedCells; }
 
+    // Builds the room's nodes through the spawn function, its bricks and their
+    // shadow, its background and its power-ups.
     void loadRoom(const Map& map);
+    // Once per step: the power-ups' timer, the water surfaces, the animations,
+    // and the check whether the room has just been cleared.
     void update(float dt);
+    // The power-ups change places among themselves.
     void shufflePowerUps();
 
     // What getDrawable hands out.
@@ -177,6 +183,7 @@ public:
     // The sheet description of a rear-detail picture name.
     static std::string spriteSheetPath(const std::string& imageName);
 
+    // Seeds this file's generator (which generic block look a block gets).
     static void seedRandom(std::uint32_t seed);
     // Every room reads the same animation files and blurs in the same two
     // render textures, so both are kept for the life of the program; this

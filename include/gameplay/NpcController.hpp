@@ -52,9 +52,12 @@ public:
 
     void onNotify(const Subject* sender, const Notification& notification) override;
 
+    // The game state's enemy factory; nothing spawns without it.
     void setSpawnFunction(SpawnFunction spawnNpc) { m_spawnNpc = std::move(spawnNpc); }
+    // Enemies still to appear; each death adds one back while spawning is on.
     void setPendingCount(std::uint8_t count) { m_pending = count; }
     std::uint8_t getPendingCount() const { return m_pending; }
+    // The room's enemy kind: which enemy_N.vqa dresses its enemies.
     void setNpcCode(std::uint8_t code) { m_npcCode = code; }
     std::uint8_t getNpcCode() const { return m_npcCode; }
     // Off: no enemy appears and deaths are not replaced.

@@ -33,13 +33,16 @@ public:
 
     ParticleController(TextureResource& textures, ShaderResource& shaders);
 
+    // The burst a notification asks for, if any; pure, so tests read the rules.
     static std::optional<Burst> burstFor(const Notification& notification);
 
+    // A new system of the kind with its texture, program, life and affectors.
     ParticleSystem& createSystem(ParticleSystem::Kind kind);
     // The first idle system of the kind, or a new one.
     ParticleSystem& chooseSystem(ParticleSystem::Kind kind);
 
     void onNotify(const Subject* sender, const Notification& notification) override;
+    // Every system, idle ones included.
     void update(float dt);
 
     const std::vector<std::unique_ptr<ParticleSystem>>& getSystems() const { return m_systems; }

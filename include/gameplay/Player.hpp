@@ -64,6 +64,9 @@ public:
     Player(CommandQueue& commandQueue, std::uint32_t category, sf::Vector2u frameSize);
     ~Player() override;
 
+    // Once per step while she takes part: reads the controls, queues their
+    // commands for her node, counts down powers and the respawn, and plays her
+    // animation.
     void update(float dt);
     void onNotify(const Subject* sender, const Notification& notification) override;
 
@@ -89,7 +92,9 @@ public:
     // Where controls are read; the machine's devices unless replaced.
     void setInput(const PlayerInput& input) { m_input = &input; }
 
+    // Category::PlayerOne or PlayerTwo: which node and controls are hers.
     std::uint32_t getCategory() const { return m_category; }
+    // Her body's size, from the picture's frame size.
     sf::Vector2f getSize() const { return m_size; }
     sf::Vector2f getSpawnPosition() const { return m_spawnPosition; }
     // The character's picture, the drawable of its node; null without pictures.

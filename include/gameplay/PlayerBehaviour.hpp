@@ -19,7 +19,9 @@ public:
         PickUpFilter pickUpFilter;
     };
 
+    // Shared by every player body and kept when a body switches behaviour.
     static SharedState& shared();
+    // Back to the start values, as for a new program (tests).
     static void resetShared();
 
     using BodyBehaviour::BodyBehaviour;

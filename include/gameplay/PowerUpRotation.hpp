@@ -44,9 +44,12 @@ public:
     static Command makeRemovalCommand();
 
     const std::vector<PowerUp>& getEntries() const { return m_itemsPowerUp; }
+    // Seconds until the group is next shown or taken away.
     float getTimer() const { return m_powerUpTimer; }
+    // A group is in the room now.
     bool isShown() const { return m_powerUpsShown; }
 
+    // Seeds this file's generator (the groups, their times and the shuffle).
     static void seedRandom(std::uint32_t seed);
 
 private:

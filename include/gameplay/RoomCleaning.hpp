@@ -22,6 +22,7 @@ extern std::string unlockText;
 // Only the first room cleaned in a run says so.
 extern bool cleanedMessagePending;
 
+// Sets the texts above in the language given.
 void chooseTexts(bool english);
 
 // The per-step check: fires once per armed room, when every enemy of the

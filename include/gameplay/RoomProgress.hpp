@@ -10,6 +10,8 @@ class Map;
 // A room file that did not parse changes neither.
 namespace RoomProgress
 {
+// The game state calls it on the room file it has just read, before it
+// builds the room.
 void apply(Map& map);
 } // namespace RoomProgress
 

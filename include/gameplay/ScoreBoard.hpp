@@ -68,6 +68,7 @@ public:
     // test can drop the Game those came from.
     static void releaseSharedResources();
 
+    // The rules the HUD follows; the getters below read them.
     const HudRules& getRules() const { return m_rules; }
     std::uint32_t getScore() const { return m_rules.getScore(); }
     std::int16_t getLivesShown() const { return m_rules.getLivesShown(); }

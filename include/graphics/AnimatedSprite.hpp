@@ -54,6 +54,8 @@ public:
 
     AnimatedSprite();
     explicit AnimatedSprite(const sf::Texture& texture);
+    // Reads the animation file as readFile does; the textures come from the
+    // cache.
     AnimatedSprite(const std::string& path, TextureResource& textures);
     // From a file read before; the textures come from the cache.
     AnimatedSprite(const FileContents& contents, TextureResource& textures);
@@ -65,12 +67,20 @@ public:
     // standard error on a line that begins with the path.
     static FileContents parseFile(const std::string& path, const std::string& jsonText);
 
+    // Advances the frames by the time passed; at its end frame a sprite that
+    // does not loop holds it.
     void update(float dt);
+    // Plays from start to end (-1: the last frame); a range of one frame shows
+    // that frame still. Both must be below the frame count.
     void play(std::int16_t start = 0, std::int16_t end = -1);
+    // A named animation of the file, with its own looping.
     void play(Animation animation);
+    // Shows that frame now; the frame size must be set and fit the texture.
     void setFrame(std::uint8_t index);
+    // Frames per second, not below 0; 0 holds the current frame.
     void setFrameRate(float rate);
 
+    // The lighting program to draw with; null draws the plain sprite.
     void setShader(sf::Shader* shader) { m_shader = shader; }
     sf::Shader* getShader() const { return m_shader; }
     // Drawn with the cells' program for just the lights that reach it in
@@ -84,27 +94,34 @@ public:
     }
     // Kept by reference: the texture must outlive the sprite and its copies.
     void setNormalMap(const sf::Texture& normalMap) { m_normalMap = &normalMap; }
+    // An empty texture when none was set.
     const sf::Texture& getNormalMap() const;
+    // Also the size of the texture rectangle shown from the next frame on.
     void setFrameSize(sf::Vector2u size);
     sf::Vector2u getFrameSize() const { return m_frameSize; }
     void setFrameCount(std::uint8_t count) { m_frameCount = count; }
     std::uint8_t getFrameCount() const { return m_frameCount; }
     void setLoop(bool loop) { m_loop = loop; }
     bool isLooping() const { return m_loop; }
+    // Holds the current frame; resume goes on from it.
     void pause() { m_playing = false; }
     void resume() { m_playing = true; }
     bool isPlaying() const { return m_playing; }
 
+    // The sprite drawn; its texture rectangle shows the current frame.
     sf::Sprite& getSprite() { return m_sprite; }
     const sf::Sprite& getSprite() const { return m_sprite; }
+    // The named animations of the animation file, in its order.
     const std::vector<Animation>& getAnimations() const { return m_animations; }
 
     std::uint8_t getCurrentFrame() const { return m_currentFrame; }
     std::uint8_t getStartFrame() const { return m_startFrame; }
     std::uint8_t getEndFrame() const { return m_endFrame; }
     float getFrameRate() const { return m_frameRate; }
+    // Time gathered toward the next frame.
     float getElapsedTime() const { return m_elapsedTime; }
     const sf::IntRect& getTextureRect() const { return m_textureRect; }
+    // The whole texture's, every frame on it.
     sf::Vector2u getTextureSize() const { return m_textureSize; }
 
 protected:

@@ -17,6 +17,8 @@ public:
     BaseResource& operator=(const BaseResource&) = delete;
     virtual ~BaseResource() = default;
 
+    // The object of the path, loaded on first request; the default object
+    // when it did not load. References stay valid as long as the cache.
     T& get(const std::string& path)
     {
         auto found = m_resources.find(path);

@@ -18,8 +18,10 @@ public:
     const sf::Vector3f& getPosition() const { return m_position; }
     void setColour(const sf::Vector3f& colour) { m_colour = colour; }
     const sf::Vector3f& getColour() const { return m_colour; }
+    // In pixels, above 0; the programs receive its inverse.
     void setRange(float range);
     float getRange() const { return m_range; }
+    // 1 / range, as the lighting programs take it.
     float getInverseRange() const { return m_inverseRange; }
 
     // Only the link; the caller also registers the light with the node.

@@ -41,6 +41,8 @@ public:
     explicit Node(const std::string& name = std::string());
     ~Node() override;
 
+    // The child joins this node's scene; a camera it brings becomes the
+    // scene's while the scene still has its default one.
     void attachChild(Ptr child);
     // Direct children only; null when the node is not one of them.
     Ptr detachChild(const Node& node);
@@ -48,6 +50,7 @@ public:
     Node* findChild(const std::string& name) const;
 
     sf::Vector2f getWorldPosition() const override;
+    // This node's transform combined with every parent's, root first.
     sf::Transform getWorldTransform() const;
 
     // Marks the previous body deleted and cuts its link to this node, then
@@ -65,17 +68,23 @@ public:
     std::uint32_t getCategory() const override { return m_category; }
 
     const sf::Drawable* getDrawable() const { return m_drawable; }
+    // Not owned: the controller that made the drawable keeps it alive.
     void setDrawable(const sf::Drawable* drawable) { m_drawable = drawable; }
     std::int32_t getSubType() const override { return m_subType; }
+    // What the category leaves open: a block's lock kind, an item's code.
     void setSubType(std::int32_t subType) { m_subType = subType; }
     void setBlendMode(const sf::BlendMode& blendMode) { m_blendMode = blendMode; }
     const sf::BlendMode& getBlendMode() const { return m_blendMode; }
 
     const std::string& getName() const { return m_name; }
+    // Null for a layer and for a node attached nowhere.
     Node* getParent() const { return m_parent; }
     Scene* getScene() const { return m_scene; }
+    // Set by the scene for its layers; children take it when attached.
     void setScene(Scene* scene) { m_scene = scene; }
     Camera* getCamera() const { return m_camera; }
+    // A camera this node brings; the scene adopts it when the node joins one
+    // that still has the default camera. Not owned.
     void setCamera(Camera* camera) { m_camera = camera; }
     const std::vector<Ptr>& getChildren() const { return m_children; }
     // Order of construction, for sorting nodes the same way in every run.

@@ -16,6 +16,8 @@ public:
 
     virtual ~NodeHooks() = default;
 
+    // Asked after a player's death was counted: below 0 ends the run, 0 sounds
+    // the last-life alarm.
     virtual std::int32_t livesLeft() const;
     // The pick-up code of an item type. A draw, where there
     // is one, comes from the generator.

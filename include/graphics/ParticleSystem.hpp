@@ -67,6 +67,7 @@ public:
 
     explicit ParticleSystem(Kind kind);
 
+    // Not owned; each particle shows the whole texture. Null draws plain quads.
     void setTexture(const sf::Texture* texture);
     void setNormalMap(const sf::Texture* normalMap) { m_normalMap = normalMap; }
     void setShader(sf::Shader* shader) { m_shader = shader; }
@@ -74,13 +75,22 @@ public:
     void setColour(const sf::Color& colour) { m_colour = colour; }
     void setPosition(sf::Vector2f position) { m_position = position; }
     void setParticleSize(sf::Vector2f size) { m_particleSize = size; }
+    // Seconds each new particle lives, above 0; it fades out over them.
     void setLifetime(float time);
+    // Every new particle's velocity, unless random velocities are set.
     void setVelocity(sf::Vector2f velocity) { m_velocity = velocity; }
+    // Each new particle takes one of these at random; the list must not be empty.
     void setRandomVelocities(const std::vector<sf::Vector2f>& randVelocities);
+    // Bursts per second after the first; 0 gives the first burst only.
     void setEmissionRate(float rate) { m_emissionRate = rate; }
+    // The emission stops this long after start; 0 emits until stop.
     void setEmissionDuration(float seconds) { m_emissionDuration = seconds; }
+    // Particles per burst.
     void setBurstSize(std::uint32_t size) { m_burstSize = size; }
+    // Applied to every live particle at each update, after it moved.
     void addAffector(Affector affector) { m_affectors.push_back(std::move(affector)); }
+    // Emits from the node's centre while it lives; the system must observe the
+    // node to hear of its death.
     void follow(Node* node) { m_followed = node; }
 
     // A new burst: an empty accumulator, the clock from zero, and the first
@@ -88,10 +98,14 @@ public:
     void start();
     void stop() { m_emitting = false; }
 
+    // Drops the particles whose time ran out, ages, moves and affects the
+    // rest, then emits.
     void update(float dt);
     void onNotify(const Subject* sender, const Notification& notification) override;
 
     Kind getKind() const { return m_kind; }
+    // False once stopped, after the emission's duration, or once the followed
+    // node died.
     bool isEmitting() const { return m_emitting; }
     const std::deque<Particle>& getParticles() const { return m_particles; }
     std::size_t getParticleCount() const { return m_particles.size(); }
@@ -108,6 +122,7 @@ public:
     const std::vector<sf::Vector2f>& getVelocityList() const { return m_velocityList; }
     bool hasRandomVelocities() const { return m_randomVelocities; }
     std::size_t getAffectorCount() const { return m_affectors.size(); }
+    // Null once the followed node has died.
     Node* getFollowed() const { return m_followed; }
 
     // The quads as drawn now, rebuilt when the particles have changed.

@@ -64,7 +64,11 @@ public:
     explicit Scene(const NodeHooks& hooks);
     ~Scene() override;
 
+    // Appends a layer, in the order of Layer; the scene observes it and adopts
+    // a camera it brings while the scene has the default one.
     void addLayer(Node::Ptr node);
+    // Attaches the node to a layer that exists; the scene observes it, so its
+    // death removes it at the end of the step.
     void addNode(Node::Ptr node, std::size_t layer);
     // Layers leave the layer list; other nodes are taken from the first layer
     // that holds them as a direct child. Null when not found.
@@ -72,13 +76,18 @@ public:
 
     // Null when all twenty lights follow nodes.
     Light* addLight(const sf::Vector3f& colour, float range);
+    // A lighting program that update keeps informed; not owned.
     void addShader(sf::Shader* shader);
 
+    // Once per step: lights follow their nodes, the lighting goes into every
+    // registered program, and the nodes reported dead leave their layers.
     void update();
     void onNotify(const Subject* sender, const Notification& notification) override;
 
+    // The layer must exist.
     Node& getLayer(std::size_t layer) const;
     std::size_t getLayerCount() const { return m_layers.size(); }
+    // All of them; only the first six reach the programs.
     const std::vector<Light>& getLights() const { return m_lights; }
     // The lighting as the last update wrote it into the programs: the first
     // six lights, in list order.
@@ -89,8 +98,10 @@ public:
     void setAmbientColour(const sf::Vector3f& colour) { m_ambient = colour; }
     const sf::Vector3f& getAmbientColour() const { return m_ambient; }
 
+    // The default camera until a node brings its own.
     Camera* getCamera() const { return m_camera; }
     void setCamera(Camera* camera) { m_camera = camera; }
+    // What its nodes ask the game; the neutral hooks when it was given none.
     const NodeHooks& getHooks() const { return *m_hooks; }
 
 protected:

@@ -33,7 +33,9 @@ public:
     // picture; four default vertices when the name is not in the sheet.
     std::array<sf::Vertex, 4> getFrame(const std::string& name, sf::Vector2f position) const;
 
+    // The atlas picture's file name, as the description gives it.
     const std::string& getImageName() const { return m_imageName; }
+    // Every picture of the sheet, in the description's order.
     const std::vector<Frame>& getFrames() const { return m_frames; }
 
 private:

@@ -32,18 +32,24 @@ public:
     // x of widthAndKind is a first width, y the liquid's kind.
     WaterDrawable(const sf::Texture& normalMap, sf::Shader* shader, sf::Vector2f widthAndKind);
 
+    // Makes the columns for the width again, all at rest.
     void setSize(sf::Vector2f size);
     sf::Vector2f getSize() const { return m_size; }
+    // One step of the springs; the wave table feeds both ends and the normal
+    // map scrolls on.
     void update(float dt);
 
     const std::vector<Column>& getColumns() const { return m_columns; }
+    // The gradient's ends, chosen by the liquid's kind.
     sf::Color getTopColour() const { return m_topColour; }
     sf::Color getBottomColour() const { return m_bottomColour; }
+    // How far the normal map has scrolled.
     float getTextureOffset() const { return m_textureOffset; }
 
     // The band as drawn now: a bottom and a top vertex per column.
     sf::VertexArray makeStrip() const;
 
+    // Seeds this file's generator (the wave's height at the ends).
     static void seedRandom(std::uint32_t seed);
 
 protected:

@@ -20,13 +20,17 @@ public:
     explicit BodyBehaviour(CollisionWorld::Body* b);
     virtual ~BodyBehaviour() = default;
 
+    // Once per step, before the body moves by its velocity.
     virtual void update(float dt) = 0;
+    // Once per overlapping pair and step. The normal points from the pair's
+    // earlier-made body to the later one; the earlier one gets the depth negated.
     virtual void onCollision(const Manifold& manifold, CollisionWorld::Body& other) = 0;
     // How much of a push the body accepts.
     virtual sf::Vector2f filterImpulse(sf::Vector2f impulse);
 
     // Moves the body's box; a carrier moves along and stops.
     void move(sf::Vector2f offset);
+    // 1 while the body is protected (invincible or just spawned), else 0.
     float getProtectionFactor() const;
     // Takes energy; the first hit that leaves it below zero reports the kill
     // through the other body. The death itself comes in the body's update.

@@ -18,6 +18,8 @@ class BodyHooks
 public:
     virtual ~BodyHooks() = default;
 
+    // The behaviour a player, enemy or item body starts in; the neutral hooks make
+    // InertBehaviour.
     virtual std::unique_ptr<BodyBehaviour> makeFirstBehaviour(CollisionWorld::Body& body);
     // A new player body starts invincible.
     virtual bool playerStartsInvincible() const;

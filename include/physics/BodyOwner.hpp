@@ -13,8 +13,11 @@
 class BodyOwner
 {
 public:
+    // The owner's Category bits; behaviours read and change them (a dragged
+    // block, say).
     virtual std::uint32_t getCategory() const = 0;
     virtual void setCategory(std::uint32_t category) = 0;
+    // What the category leaves open: an item's code, a block's kind.
     virtual std::int32_t getSubType() const = 0;
     virtual sf::Vector2f getWorldPosition() const = 0;
     // Puts the owner at the body's top-left, a point of the world.

@@ -50,6 +50,7 @@ public:
     // Flushes a folder's own entries (what was made, renamed or removed in it).
     static bool syncFolder(const std::string& folder, std::string& problem);
 
+    // Through the installed calls; false with the reason in problem.
     static bool rename(const std::string& from, const std::string& to, std::string& problem);
     // Nothing there counts as removed.
     static bool removeAll(const std::string& path, std::string& problem);

@@ -41,6 +41,7 @@ public:
     // file as it was. False when anything failed.
     bool save(const std::string& path) const;
 
+    // No section at all: a missing, unreadable or empty file.
     bool empty() const { return m_sections.empty(); }
 
     // One value, read the way the profile function of one key does: the

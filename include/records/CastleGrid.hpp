@@ -119,6 +119,7 @@ public:
     class Column
     {
     public:
+        // The room at y of this column; y must be inside the grid.
         CastleCell& operator[](std::size_t y)
         {
             GAME_ASSERT(y < static_cast<std::size_t>(Height));
@@ -134,6 +135,7 @@ public:
         std::array<CastleCell, Height> m_cells;
     };
 
+    // The column at x; x must be inside the grid.
     Column& operator[](std::size_t x)
     {
         GAME_ASSERT(x < static_cast<std::size_t>(Width));
@@ -145,10 +147,13 @@ public:
         return m_columns[x];
     }
 
+    // Whether a coordinate, from a file say, names a room of the grid.
     static bool contains(long long x, long long y)
     {
         return x >= 0 && x < Width && y >= 0 && y < Height;
     }
+    // The room at a coordinate, or null outside the grid: the way in for
+    // numbers read from files.
     CastleCell* find(long long x, long long y)
     {
         return contains(x, y) ? &m_columns[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]

@@ -32,8 +32,10 @@ bool add(std::int32_t itemId);
 // their order. False when nothing of that code is held.
 bool takeOne(std::int32_t itemId);
 
+// The held entries, in the order first taken.
 std::vector<InventoryEntry>& items();
 
+// Nothing held, as before the start of a run.
 void clear();
 
 // A new run's belongings: ten torches, eight magnet batteries, two jumpers,

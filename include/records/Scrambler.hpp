@@ -18,6 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 // Size of the header in front of the mixed bytes.
 constexpr std::size_t headerSize = 12;
 
+// A header (tag, length, checksum) and the bytes mixed; restore gives them back.
 Bytes scramble(const Bytes& plain);
 
 // False (and plain left empty) when the bytes are not a whole scrambled file.

@@ -44,18 +44,24 @@ public:
     bool update(float dt) override;
     void draw() override;
 
+    // Set before the screen asks anything; empty restores the message box.
     void setAsk(Ask ask) { m_ask = std::move(ask); }
 
     // Where the statistics picture of this screen is saved.
     std::string getScreenshotPath() const;
 
+    // The run's verification number, in the statistics and the picture's name.
     const std::string& getVerificationId() const { return m_verificationId; }
     const sf::Text& getTitle() const { return m_titles.front(); }
     const std::array<sf::Text, GameOverStatistics::RowCount>& getRowValues() const { return m_rowValues; }
     const sf::Text& getDateText() const { return m_dateText; }
+    // True from 10 seconds on: the statistics and the buttons are drawn.
     bool isShowingStatistics() const { return m_showStats; }
+    // True from 7 seconds on: Continue is accepted.
     bool canContinue() const { return m_canContinue; }
+    // The statistics picture was written to getScreenshotPath.
     bool isScreenshotSaved() const { return m_screenshotSaved; }
+    // The ending's figure fades out while the screen stands.
     std::uint8_t getFigureAlpha() const { return m_figureAlpha; }
     const AnimatedSprite& getFigure() const { return m_figure; }
 

@@ -7,6 +7,8 @@ class StateStack;
 // hands this to its Game, which knows none of them.
 namespace GameStates
 {
+// Registers the factory of every screen under its StateId; the console's is
+// the Game's own.
 void registerAll(StateStack& stack);
 } // namespace GameStates
 

@@ -56,6 +56,7 @@ public:
         std::string text; // Windows-1252
         float x = 0.f;
     };
+    // The shards held out of five, or the amulet's name once it is whole.
     static AmuletLine amuletLine(bool english, bool amuletComplete, std::uint32_t shards);
 
     // The tooltip's text for an item code; empty for a code the table lacks.
@@ -74,6 +75,7 @@ public:
     const std::vector<IconPlace>& getIcons() const { return m_places; }
     const sf::Text& getAmuletText() const { return m_amuletText; }
     const sf::Text& getTooltip() const { return m_tooltip; }
+    // The mouse is over an icon and its name is shown.
     bool isTooltipShown() const { return m_tooltipShown; }
     const sf::Sprite& getExperienceBar() const { return m_bar; }
     const sf::Text& getExperienceNumber() const { return m_number; }

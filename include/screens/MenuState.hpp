@@ -52,14 +52,22 @@ public:
     void draw() override;
 
     // The button handlers.
+    // "Start game": loads the castle behind the loading screen and replaces
+    // the menu by its start room; without a castle, or when it does not
+    // load, the menu stays and says so.
     void startGame();
+    // "Generate new map": asks, makes a castle in place of the current one and
+    // ends the program; a failed generation keeps the old castle and the menu.
     void generateNewMap();
     void showPage(Page page) { m_page = page; }
+    // Runs the console's "quit", which closes the window and so ends the loop.
     void quit();
 
+    // Set before the menu asks anything; empty restores the message box.
     void setAsk(Ask ask) { m_ask = std::move(ask); }
     Page getPage() const { return m_page; }
     const Ticker& getTicker() const { return m_ticker; }
+    // The generator "Generate new map" runs, with what it made last.
     const CastleGenerator& getGenerator() const { return m_generator; }
 
     // The ticker's texts for a high-score list, the heading first.

@@ -60,8 +60,10 @@ public:
 
     OptionsPages(const sf::Font& font, const TextureLookup& textures, const Start& start, Actions actions);
 
+    // To the page shown; the mouse in view coordinates.
     void handleEvent(const sf::Event& event, sf::Vector2f mouse);
     void update(float dt);
+    // ControlsPage, AudioPage or VideoPage.
     int getCurrentPage() const { return m_currentPage; }
 
     ui::InputSelect& getSelector(std::size_t order) { return *m_selectors.at(order); }

@@ -54,16 +54,23 @@ public:
     void draw() override;
 
     // The toolbar's handlers.
+    // "Jumpers": the teleport buttons on or off; without a Jumper only a
+    // notice that says so.
     void toggleTeleportMode();
+    // The inventory page over the castle map, or back; the button's caption
+    // follows.
     void toggleInventory();
+    // Asks, and on yes quits through the console.
     void confirmQuit();
     // The teleport button of room (x, y).
     void selectDestination(unsigned x, unsigned y);
 
+    // Set before the screen asks anything; empty restores the message box.
     void setAsk(Ask ask) { m_ask = std::move(ask); }
 
     bool isTeleportMode() const { return m_teleportMode; }
     bool isInventoryShown() const { return m_showInventory; }
+    // Jumpers held when the screen opened.
     std::uint32_t getJumperCount() const { return m_jumperCount; }
     const sf::Text& getMessage() const { return m_message; }
     const sf::Text& getTitle() const { return m_title; }

@@ -40,6 +40,7 @@ public:
         std::function<void(sf::Vector2i pointer)> pointerMoved;
     };
 
+    // The game registers itself once it has a window; tests register their own.
     static void setHost(Host host);
 
     // Texts are the game's bytes. Blocks until the box is answered; every

@@ -37,11 +37,15 @@ public:
     // Where each button lies, in the same coordinates as the mouse events.
     void setButtonAreas(std::vector<sf::FloatRect> areas);
 
+    // Enter answers the focused button, Escape and a close request the "no";
+    // the arrows and the hat move the focus. Events after the answer are ignored.
     void handleEvent(const sf::Event& event);
 
     bool isAnswered() const { return m_answered; }
+    // Meaningful once isAnswered.
     MessageBoxAnswer getAnswer() const { return m_answer; }
     std::size_t getButtonCount() const { return m_answers.size(); }
+    // The answer of the button at index, left to right.
     MessageBoxAnswer getButtonAnswer(std::size_t index) const { return m_answers[index]; }
     // The button that Enter answers with; the first one at the start.
     std::size_t getFocus() const { return m_focus; }

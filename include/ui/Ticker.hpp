@@ -32,6 +32,8 @@ public:
     void update(float dt);
 
     const std::vector<sf::Text>& getTexts() const { return m_texts; }
+    // The texts' widths added up: past its own width, how far a text that left
+    // on the left moves back (the start x when that is more).
     float getTotalWidth() const { return m_totalWidth; }
 
 private:

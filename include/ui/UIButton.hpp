@@ -16,6 +16,7 @@ public:
 
     Button(const sf::Font& font, const sf::Texture& texture);
 
+    // What activate runs.
     void setCallback(Callback callback) { m_callback = std::move(callback); }
     // The game's text bytes; the text stays centred on the button face.
     void setText(const std::string& text);

@@ -37,12 +37,16 @@ public:
     Control() = default;
     ~Control() override = default;
 
+    // Whether the page's selection stops on it; labels are passed over.
     virtual bool isSelectable() const = 0;
     bool isSelected() const { return m_isSelected; }
+    // Under the selection: the widget shows its highlighted look.
     virtual void select();
     virtual void deselect();
 
+    // While active the widget owns the input: the page hands it every event.
     virtual bool isActive() const;
+    // Enter, a click or a joystick button on the selected widget.
     virtual void activate();
     virtual void deactivate();
 

@@ -21,6 +21,7 @@ namespace ui
 class FramedControl : public Control
 {
 public:
+    // The caption over the picture; callers set its string, size and colour.
     sf::Text& getText() { return m_text; }
     const sf::Sprite& getSprite() const { return m_sprite; }
 

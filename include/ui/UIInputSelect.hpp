@@ -26,9 +26,12 @@ public:
 
     InputSelect(const sf::Font& font, const std::string& name, sf::Color outline);
 
+    // Shows a key's input name, the one bound now.
     void setText(const std::string& keyName);
+    // Run once a key has been captured; getKeyName then gives its name.
     void setCallback(Callback callback) { m_callback = std::move(callback); }
     const std::string& getKeyName() const { return m_keyName; }
+    // The control it binds ("left", "jump", ...), as "set_key" takes it.
     const std::string& getName() const { return m_name; }
     const sf::Text& getText() const { return m_text; }
 
