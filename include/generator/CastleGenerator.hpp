@@ -5,6 +5,7 @@
 #include "CastleGrid.hpp"
 #include "CastleWriter.hpp"
 #include "PathSearch.hpp"
+#include "RandomDraw.hpp"
 #include "RearDetails.hpp"
 #include "RoomNode.hpp"
 #include "RoomSpace.hpp"
@@ -27,11 +28,6 @@ struct KeyChainRecord
     std::int32_t item = 0;  // what lies behind the lock (or free), 0 none
     std::int32_t extra = 0; // a second item behind the same lock (a shard)
 };
-
-// Removes every entry of the folder, sub-folders with all they hold; the
-// folder itself stays, and is made when it is missing. False, with a line on
-// standard error, when something could not be removed.
-bool clearCastleFolder(const std::string& folder);
 
 // Builds a new castle into castleGrid, headerData and the castle folder.
 // Every draw comes from the engine it is given, in a fixed order, so one seed
@@ -217,6 +213,7 @@ private:
                  sf::Vector2i position, sf::Vector2i size);
 
     std::mt19937& m_engine;
+    RandomDraw m_draw;
     std::string m_dataFolder;
     std::function<void()> m_drainMessages;
     bool m_english;

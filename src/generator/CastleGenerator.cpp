@@ -114,46 +114,10 @@ bool isChainLock(std::int32_t lock)
 }
 } // namespace
 
-bool clearCastleFolder(const std::string& folder)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::exists(folder, error))
-    {
-        fs::create_directories(folder, error);
-        if (error)
-        {
-            std::cerr << "Cannot create the castle folder " << folder << ": " << error.message() << std::endl;
-            return false;
-        }
-        return true;
-    }
-    // Gather first: removing while the folder is being listed could skip entries.
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        entries.push_back(it->path());
-    if (error)
-    {
-        std::cerr << "Cannot list the castle folder " << folder << ": " << error.message() << std::endl;
-        return false;
-    }
-    bool cleared = true;
-    for (const fs::path& entry : entries)
-    {
-        // remove_all takes a link away without following it.
-        fs::remove_all(entry, error);
-        if (error)
-        {
-            std::cerr << "Cannot remove " << entry.string() << ": " << error.message() << std::endl;
-            cleared = false;
-        }
-    }
-    return cleared;
-}
-
 CastleGenerator::CastleGenerator(
     std::mt19937& engine, std::string dataFolder, std::function<void()> drainMessages, bool english)
     : m_engine(engine)
+    , m_draw(engine)
     , m_dataFolder(std::move(dataFolder))
     , m_drainMessages(std::move(drainMessages))
     , m_english(english)
@@ -168,9 +132,7 @@ void CastleGenerator::seed(std::uint32_t value)
 
 int CastleGenerator::draw(int begin, int end)
 {
-    GAME_ASSERT(begin <= end);
-    std::uniform_int_distribution<int> distribution(begin, end);
-    return distribution(m_engine);
+    return m_draw(begin, end);
 }
 
 sf::Vector2u CastleGenerator::drawRoom()

@@ -1,0 +1,22 @@
+#ifndef QUARROWIND_RANDOMDRAW_HPP
+#define QUARROWIND_RANDOMDRAW_HPP
+
+#include <random>
+
+// Every draw of the castle generator: a whole number in begin..end, both
+// included, from the one engine a generation is seeded on. All parts draw
+// through this, in a fixed order, so one seed gives one castle.
+class RandomDraw
+{
+public:
+    explicit RandomDraw(std::mt19937& engine);
+
+    int operator()(int begin, int end);
+
+    std::mt19937& engine() { return m_engine; }
+
+private:
+    std::mt19937& m_engine;
+};
+
+#endif
