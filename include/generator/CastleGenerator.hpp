@@ -41,8 +41,6 @@ public:
     struct WorkingState
     {
         std::int32_t roomCount = 0; // rooms built so far
-        sf::Vector2u walkerPos;     // cell of the maze walker
-        std::int32_t stuckCount = 0; // the walker's stuck steps in a row
         sf::Vector2u startRoom;     // keeps its value until a new one is drawn
         sf::Vector2u exitRoom;
         sf::Vector2u templeRoom; // the room that holds the exit key
@@ -55,8 +53,6 @@ public:
         std::int32_t mazeCount = 0; // mazes carved by the last generation
     };
 
-    // How many times a rule redraws before it gives up on the maze.
-    static constexpr int MaxRedraws = 200000;
     // Start rooms the ring placement tries on one maze.
     static constexpr int MaxRingAttempts = 1000;
     // Mazes one generation may carve before it gives up.
@@ -137,7 +133,6 @@ public:
     // carving a new maze whenever a rule cannot be met in the current one.
     bool layOutCastle();
 
-    bool carveMaze();
     bool buildKeyChain();
     int computeDifficulty(); // the sum, 3..8
     void collectHeaderPositions();
@@ -161,15 +156,7 @@ public:
     bool reachRings(const std::vector<sf::Vector2u>& rings);
 
 private:
-    // A redraw loop's allowance of draws, shared by the draws of one rule.
-    class Budget
-    {
-    public:
-        bool spend() { return m_left-- > 0; }
-
-    private:
-        int m_left = MaxRedraws;
-    };
+    using Budget = RandomDraw::Budget;
 
     int draw(int begin, int end);
     std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours, Budget& budget);

@@ -13,6 +13,19 @@ public:
 
     int operator()(int begin, int end);
 
+    // A redraw loop's allowance of draws, shared by the draws of one rule,
+    // so that no rule redraws for ever where no cell qualifies.
+    class Budget
+    {
+    public:
+        static constexpr int MaxRedraws = 200000;
+
+        bool spend() { return m_left-- > 0; }
+
+    private:
+        int m_left = MaxRedraws;
+    };
+
     std::mt19937& engine() { return m_engine; }
 
 private:

@@ -3,6 +3,7 @@
 #include "Assert.hpp"
 #include "CastleLoader.hpp"
 #include "ItemType.hpp"
+#include "MazeCarver.hpp"
 #include "RoomSpace.hpp"
 #include "RoomTemplate.hpp"
 
@@ -22,11 +23,6 @@ constexpr int LastRoomY = 25;
 
 constexpr int ExitColumn = 29;
 constexpr std::int32_t NoCode = 0;
-
-// Walker steps, two cells at a time: 1 left, 2 down, 3 right, 4 up.
-constexpr int WalkX[5] = {0, -2, 0, 2, 0};
-constexpr int WalkY[5] = {0, 0, 2, 0, -2};
-constexpr int StuckLimit = 400;
 
 // Neighbours by Direction: 1 top, 2 right, 3 down, 4 left.
 constexpr int SideX[5] = {0, 0, 1, 0, -1};
@@ -85,11 +81,6 @@ bool isLedge(const RoomNode& node)
     const bool side = (at.y == 240 || at.y == 560) && node.size == sf::Vector2i(80, 40)
                       && (at.x == 40 || at.x == 1800);
     return ceiling || side;
-}
-
-bool odd(unsigned value)
-{
-    return value % 2 == 1;
 }
 
 std::int32_t exitOn(const CastleCell& cell, std::int32_t side)
@@ -211,7 +202,7 @@ bool CastleGenerator::layOutCastle()
     {
         headerData.clear();
         pathKeys.clear();
-        if (!carveMaze() || !buildKeyChain() || !placeStartAndRings())
+        if (!MazeCarver(castleGrid, m_engine).carveMaze() || !buildKeyChain() || !placeStartAndRings())
             continue;
         computeDifficulty();
         if (placeChain() && placeExitRoom() && lockPassages(KillPassages, LockCode::KillAll, NoCode)
@@ -687,102 +678,6 @@ std::string CastleGenerator::roomFileText(unsigned x, unsigned y)
     chooseTextures();
     room.textures = &m_room.textureChoice;
     return CastleWriter::roomFileText(room);
-}
-
-bool CastleGenerator::carveMaze()
-{
-    resetGrid();
-
-    unsigned x = 0;
-    unsigned y = 0;
-    Budget budget;
-    do
-    {
-        if (!budget.spend())
-            return false;
-        x = static_cast<unsigned>(4 + draw(0, 23));
-        y = static_cast<unsigned>(4 + draw(0, 19));
-    } while (!odd(x) || !odd(y) || castleGrid[x][y].typeCell != CellType::Outside);
-    m_state.walkerPos = {x, y};
-    m_state.stuckCount = 0;
-
-    while (m_state.stuckCount < StuckLimit)
-    {
-        const sf::Vector2u walker = m_state.walkerPos;
-        bool moved = false;
-        for (int code = draw(1, 4); code <= 4 && !moved; ++code)
-        {
-            const long long tx = static_cast<long long>(walker.x) + WalkX[code];
-            const long long ty = static_cast<long long>(walker.y) + WalkY[code];
-            CastleCell* target = castleGrid.find(tx, ty);
-            // Anything off the grid counts as carved, like the Room cells
-            // around the Outside block.
-            if (target == nullptr || target->typeCell == CellType::Room)
-                continue;
-            target->typeCell = CellType::Room;
-            castleGrid[(walker.x + tx) / 2][(walker.y + ty) / 2].typeCell = CellType::Room;
-            m_state.walkerPos = {static_cast<unsigned>(tx), static_cast<unsigned>(ty)};
-            m_state.stuckCount = 0;
-            moved = true;
-        }
-        if (moved)
-            continue;
-        Budget jumps;
-        unsigned jx = 0;
-        unsigned jy = 0;
-        do
-        {
-            if (!jumps.spend())
-                return false;
-            jx = static_cast<unsigned>(2 + draw(0, 28));
-            jy = static_cast<unsigned>(2 + draw(0, 24));
-        } while (!odd(jx) || !odd(jy) || castleGrid[jx][jy].typeCell != CellType::Room);
-        m_state.walkerPos = {jx, jy};
-        ++m_state.stuckCount;
-    }
-
-    for (unsigned i = 1; i <= 27; ++i)
-    {
-        castleGrid[1][i].typeCell = CellType::Border;
-        castleGrid[31][i].typeCell = CellType::Border;
-    }
-    for (unsigned i = 1; i <= 31; ++i)
-    {
-        castleGrid[i][1].typeCell = CellType::Border;
-        castleGrid[i][27].typeCell = CellType::Border;
-    }
-
-    // A pillar closed in on all four sides: open the loop around it.
-    for (unsigned cy = 2; cy <= 25; ++cy)
-        for (unsigned cx = 2; cx <= 29; ++cx)
-            if (castleGrid[cx][cy].typeCell == CellType::Outside
-                && castleGrid[cx][cy - 1].typeCell == CellType::Room
-                && castleGrid[cx + 1][cy].typeCell == CellType::Room
-                && castleGrid[cx][cy + 1].typeCell == CellType::Room
-                && castleGrid[cx - 1][cy].typeCell == CellType::Room)
-                castleGrid[cx + 1][cy].typeCell = CellType::Outside;
-
-    // The upper or left room of a passage draws the gap, the other copies it.
-    const auto shared = [this](std::int32_t neighbourSide) {
-        return neighbourSide == ExitCode::Unassigned ? draw(1, 3) : neighbourSide;
-    };
-    for (unsigned cy = 2; cy <= 26; ++cy)
-        for (unsigned cx = 2; cx <= 30; ++cx)
-        {
-            CastleCell& cell = castleGrid[cx][cy];
-            if (cell.typeCell != CellType::Room)
-                continue;
-            cell.typeExitTop = cell.typeExitDown = cell.typeExitLeft = cell.typeExitRight = ExitCode::None;
-            if (castleGrid[cx][cy - 1].typeCell == CellType::Room)
-                cell.typeExitTop = shared(castleGrid[cx][cy - 1].typeExitDown);
-            if (castleGrid[cx][cy + 1].typeCell == CellType::Room)
-                cell.typeExitDown = shared(castleGrid[cx][cy + 1].typeExitTop);
-            if (castleGrid[cx - 1][cy].typeCell == CellType::Room)
-                cell.typeExitLeft = shared(castleGrid[cx - 1][cy].typeExitRight);
-            if (castleGrid[cx + 1][cy].typeCell == CellType::Room)
-                cell.typeExitRight = shared(castleGrid[cx + 1][cy].typeExitLeft);
-        }
-    return true;
 }
 
 bool CastleGenerator::buildKeyChain()
