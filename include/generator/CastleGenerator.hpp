@@ -4,6 +4,7 @@
 #include "CastleFolder.hpp"
 #include "CastleGrid.hpp"
 #include "CastleWriter.hpp"
+#include "KeyChainPlanner.hpp"
 #include "PathSearch.hpp"
 #include "RandomDraw.hpp"
 #include "RearDetails.hpp"
@@ -21,14 +22,6 @@
 #include <utility>
 #include <vector>
 
-// One link of the castle's lock-and-key chain.
-struct KeyChainRecord
-{
-    std::int32_t lock = 0;  // LockCode; 0 for an item that lies free
-    std::int32_t item = 0;  // what lies behind the lock (or free), 0 none
-    std::int32_t extra = 0; // a second item behind the same lock (a shard)
-};
-
 // Builds a new castle into castleGrid, headerData and the castle folder.
 // Every draw comes from the engine it is given, in a fixed order, so one seed
 // with the same data gives one castle. It draws nothing from a window: the
@@ -44,11 +37,8 @@ public:
         sf::Vector2u startRoom;     // keeps its value until a new one is drawn
         sf::Vector2u exitRoom;
         sf::Vector2u templeRoom; // the room that holds the exit key
-        std::vector<KeyChainRecord> keyChain;
-        std::vector<std::int32_t> chainOrder; // the item codes 1..8, shuffled
-        std::int32_t secondFreeItem = 0;      // first item of the second chain
+        KeyChainPlan chain;
         std::vector<sf::Vector2u> lockedRooms; // what the running ring attempt changed
-        std::string difficultyText;
         std::uint32_t generatorSeed = 0;
         std::int32_t mazeCount = 0; // mazes carved by the last generation
     };
@@ -133,9 +123,6 @@ public:
     // carving a new maze whenever a rule cannot be met in the current one.
     bool layOutCastle();
 
-    bool buildKeyChain();
-    int computeDifficulty(); // the sum, 3..8
-    void collectHeaderPositions();
 
     // A random free room; with checkNeighbours no neighbour has a blocked exit
     // and neither it nor a neighbour is a dead end. Nothing after MaxRedraws.

@@ -2,6 +2,7 @@
 
 #include "Assert.hpp"
 #include "CastleLoader.hpp"
+#include "GenerationRules.hpp"
 #include "ItemType.hpp"
 #include "MazeCarver.hpp"
 #include "RoomSpace.hpp"
@@ -13,16 +14,11 @@
 #include <system_error>
 #include <utility>
 
+using namespace GenerationRules;
+
 namespace
 {
-// The cells a random room is drawn from: the only ones that can be rooms.
-constexpr int FirstRoomX = 3;
-constexpr int LastRoomX = 29;
-constexpr int FirstRoomY = 3;
-constexpr int LastRoomY = 25;
-
 constexpr int ExitColumn = 29;
-constexpr std::int32_t NoCode = 0;
 
 // Neighbours by Direction: 1 top, 2 right, 3 down, 4 left.
 constexpr int SideX[5] = {0, 0, 1, 0, -1};
@@ -30,16 +26,6 @@ constexpr int SideY[5] = {0, -1, 0, 1, 0};
 
 constexpr std::uint8_t BrightestLight = 3;
 constexpr int HidePercent = 20;
-
-const char* const EnglishLabels[] = {" Easy", " Normal", " Medium", " Hard", " Legend", " Insane"};
-// Windows-1252, like every text of the game.
-const char* const SpanishLabels[] = {" F\xe1"
-                                     "cil",
-    " Normal", " Medio", " Dif\xed"
-                         "cil",
-    " Leyenda", " Locura"};
-constexpr int LowestSum = 3;
-constexpr int HighestSum = 8;
 
 // The room builder's measures, in pixels of the 1920 x 1080 room.
 const char* const TemplateFolder = "maps/prefabRooms/";
@@ -97,11 +83,6 @@ std::int32_t exitOn(const CastleCell& cell, std::int32_t side)
 bool isRoom(const CastleCell* cell)
 {
     return cell != nullptr && cell->typeCell == CellType::Room;
-}
-
-bool isChainLock(std::int32_t lock)
-{
-    return lock >= LockCode::FirstChain && lock <= LockCode::LastChain;
 }
 } // namespace
 
@@ -182,7 +163,7 @@ bool CastleGenerator::buildCastle()
         std::cerr << "No castle could be built in " << MaxBuildAttempts << " layouts." << std::endl;
         return false;
     }
-    collectHeaderPositions();
+    KeyChainPlanner::collectHeaderPositions(castleGrid, m_state.exitRoom, headerData, m_drainMessages);
     return writeCastleFiles();
 }
 
@@ -202,9 +183,10 @@ bool CastleGenerator::layOutCastle()
     {
         headerData.clear();
         pathKeys.clear();
-        if (!MazeCarver(castleGrid, m_engine).carveMaze() || !buildKeyChain() || !placeStartAndRings())
+        KeyChainPlanner planner(m_state.chain, headerData, m_engine, m_english);
+        if (!MazeCarver(castleGrid, m_engine).carveMaze() || !planner.buildKeyChain() || !placeStartAndRings())
             continue;
-        computeDifficulty();
+        planner.computeDifficulty();
         if (placeChain() && placeExitRoom() && lockPassages(KillPassages, LockCode::KillAll, NoCode)
             && lockPassages(LeverPassages, LockCode::Lever, ItemType::Lever) && placeTeleporters()
             && scatterItems())
@@ -250,7 +232,7 @@ bool CastleGenerator::writeCastleFiles()
             return false;
         }
     const std::string gameMap = CastleWriter::gameMapText(headerData, castleGrid, m_state.generatorSeed);
-    const std::string settings = CastleWriter::settingsText(m_state.difficultyText, m_state.startRoom);
+    const std::string settings = CastleWriter::settingsText(m_state.chain.difficultyText, m_state.startRoom);
     for (const auto& [name, text] : {std::pair(CastleLoader::MapFile, &gameMap),
                                      std::pair(CastleLoader::SettingsFile, &settings)})
         if (!folder.write(name, *text))
@@ -680,172 +662,6 @@ std::string CastleGenerator::roomFileText(unsigned x, unsigned y)
     return CastleWriter::roomFileText(room);
 }
 
-bool CastleGenerator::buildKeyChain()
-{
-    std::vector<KeyChainRecord>& chain = m_state.keyChain;
-    std::vector<std::int32_t>& order = m_state.chainOrder;
-    chain.clear();
-    order.clear();
-    for (std::int32_t item = LockCode::FirstChain; item <= LockCode::LastChain; ++item)
-        order.push_back(item);
-    const int count = static_cast<int>(order.size());
-
-    // The draw has one outcome more than the list has slots; the modulo folds it back.
-    for (int i = 1; i < count; ++i)
-    {
-        const int j = draw(0, count) % (i + 1);
-        if (j != i)
-            std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
-    }
-    for (int i = 0; i < count; ++i)
-        chain.push_back({order[static_cast<std::size_t>(i)],
-            i + 1 < count ? order[static_cast<std::size_t>(i + 1)] : NoCode, NoCode});
-    chain.push_back({NoCode, order[0], NoCode});
-
-    Budget budget;
-    do
-    {
-        if (!budget.spend())
-            return false;
-        m_state.secondFreeItem = draw(LockCode::FirstChain, LockCode::LastChain);
-    } while (m_state.secondFreeItem == order[0]);
-    for (KeyChainRecord& record : chain)
-        if (record.item == m_state.secondFreeItem)
-        {
-            record.item = NoCode; // the first chain ends here
-            break;
-        }
-    chain.push_back({NoCode, m_state.secondFreeItem, NoCode});
-    chain.push_back({LockCode::TempleDoor, ItemType::ExitKey, NoCode});
-
-    int freeShardA = 0;
-    int freeShardB = 0;
-    do
-    {
-        if (!budget.spend())
-            return false;
-        freeShardA = draw(ItemType::FirstShard, ItemType::LastShard);
-        freeShardB = draw(ItemType::FirstShard, ItemType::LastShard);
-    } while (freeShardA == freeShardB);
-    for (std::int32_t shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
-    {
-        if (shard == freeShardA || shard == freeShardB)
-        {
-            chain.push_back({NoCode, NoCode, shard});
-            continue;
-        }
-        // Only the potions and books guard a shard, never the weapons.
-        std::size_t index = 0;
-        do
-        {
-            if (!budget.spend())
-                return false;
-            index = static_cast<std::size_t>(draw(0, static_cast<int>(chain.size()) - 1));
-        } while (chain[index].lock < LockCode::FirstChain || chain[index].lock > 6
-                 || chain[index].extra != NoCode);
-        chain[index].extra = shard;
-    }
-    return true;
-}
-
-int CastleGenerator::computeDifficulty()
-{
-    constexpr int ChainRecords = 8;
-    const std::vector<KeyChainRecord>& chain = m_state.keyChain;
-    GAME_ASSERT(chain.size() >= static_cast<std::size_t>(ChainRecords));
-    const auto holdsShard = [&chain](int i) {
-        return ItemType::isShard(chain[static_cast<std::size_t>(i)].extra);
-    };
-
-    int second = 0;
-    while (second < ChainRecords && chain[static_cast<std::size_t>(second)].lock != m_state.secondFreeItem)
-        ++second;
-    GAME_ASSERT(second < ChainRecords);
-
-    // How deep the player digs into each chain for the last shard it holds.
-    int shardsInSecond = 0;
-    int secondDepth = 0;
-    for (int i = second; i < ChainRecords; ++i)
-        if (holdsShard(i))
-        {
-            ++shardsInSecond;
-            secondDepth = i - second + 1;
-        }
-    int firstDepth = 0;
-    if (shardsInSecond <= 2)
-    {
-        int seen = 0;
-        for (int i = 0; i < ChainRecords && firstDepth == 0; ++i)
-            if (holdsShard(i) && ++seen == 3 - shardsInSecond)
-                firstDepth = i + 1;
-    }
-    const int sum = firstDepth + secondDepth;
-    GAME_ASSERT(sum >= LowestSum && sum <= HighestSum);
-    const char* const* labels = m_english ? EnglishLabels : SpanishLabels;
-    m_state.difficultyText = std::to_string(sum - 2) + labels[sum - LowestSum];
-
-    headerData.clear();
-    for (const KeyChainRecord& record : chain)
-    {
-        HeaderDataRecord objective;
-        objective.shown = isChainLock(record.lock) ? 0 : 1;
-        if (shardsInSecond == 3 && record.item == m_state.chainOrder[0])
-            objective.shown = 0;
-        if (shardsInSecond == 0 && record.item == m_state.secondFreeItem)
-            objective.shown = 0;
-        objective.item[0] = record.lock;
-        objective.item[1] = record.item;
-        objective.item[2] = record.extra;
-        headerData.push_back(objective);
-    }
-    for (int i = 0; i < firstDepth; ++i)
-        headerData[static_cast<std::size_t>(i)].shown = 1;
-    for (int i = second; i < second + secondDepth; ++i)
-        headerData[static_cast<std::size_t>(i)].shown = 1;
-    return sum;
-}
-
-void CastleGenerator::collectHeaderPositions()
-{
-    const sf::Vector2i unplaced;
-    for (unsigned y = FirstRoomY; y <= LastRoomY + 1; ++y)
-    {
-        for (unsigned x = FirstRoomX; x <= LastRoomX + 1; ++x)
-        {
-            const CastleCell& cell = castleGrid[x][y];
-            if (cell.typeCell != CellType::Room)
-                continue;
-            // An object is matched against the items, a lock against the lock.
-            const bool object = cell.typeItemObject != NoCode;
-            const std::int32_t code = object ? cell.typeItemObject : cell.typeBlock;
-            if (code == NoCode)
-                continue;
-            const int firstSlot = object ? 1 : 0;
-            const int lastSlot = object ? 2 : 0;
-            bool placed = false;
-            for (HeaderDataRecord& record : headerData)
-            {
-                for (int k = firstSlot; k <= lastSlot && !placed; ++k)
-                    if (record.item[k] == code && record.pos[k] == unplaced)
-                    {
-                        record.pos[k] = sf::Vector2i(static_cast<int>(x), static_cast<int>(y));
-                        placed = true;
-                    }
-                if (placed)
-                    break;
-            }
-        }
-        drain();
-    }
-    HeaderDataRecord exit;
-    exit.shown = 1;
-    exit.item[0] = LockCode::CastleExit;
-    exit.item[1] = ItemType::GameOver;
-    exit.pos[0] = exit.pos[1] =
-        sf::Vector2i(static_cast<int>(m_state.exitRoom.x), static_cast<int>(m_state.exitRoom.y));
-    headerData.push_back(exit);
-}
-
 bool CastleGenerator::isFreeRoom(unsigned x, unsigned y) const
 {
     const CastleCell* cell = castleGrid.find(x, y);
@@ -1031,10 +847,10 @@ void CastleGenerator::undoRingAttempt()
 
 bool CastleGenerator::placeChain()
 {
-    for (const KeyChainRecord& record : m_state.keyChain)
+    for (const KeyChainRecord& record : m_state.chain.keyChain)
         if (record.lock != LockCode::None && !placeLock(record.lock, record.item, record.extra))
             return false;
-    for (const KeyChainRecord& record : m_state.keyChain)
+    for (const KeyChainRecord& record : m_state.chain.keyChain)
     {
         if (record.lock != LockCode::None)
             continue;

@@ -253,7 +253,7 @@ TEST_F(CastleFilesTest, WrittenCastlesReadBackThroughTheGamesOwnReaders)
                                       std::to_string(state.startRoom.y) + ".vqm";
         ASSERT_LT(data.currentRoom, data.roomFiles.size());
         EXPECT_EQ(data.roomFiles[data.currentRoom], startFile);
-        std::string stored = state.difficultyText;
+        std::string stored = state.chain.difficultyText;
         stored[1] = '_';
         EXPECT_EQ(GameProgress::difficulty, stored);
 
@@ -583,7 +583,7 @@ TEST_F(CastleMakerTest, WritesTheCastleTheGeneratorMakes)
     ASSERT_EQ(run("--data " + DataFolder + " --seed 9 --out " + out.string(), output), 0) << output;
     ASSERT_TRUE(generate(9, root / "inside"));
     EXPECT_NE(output.find("Rooms: " + std::to_string(state.roomCount) + "\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("Difficulty: " + state.difficultyText), std::string::npos) << output;
+    EXPECT_NE(output.find("Difficulty: " + state.chain.difficultyText), std::string::npos) << output;
     EXPECT_TRUE(snapshot(out) == snapshot(root / "inside"));
 }
 

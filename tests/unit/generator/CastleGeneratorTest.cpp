@@ -1,6 +1,7 @@
 #include "CastleGenerator.hpp"
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
+#include "KeyChainPlanner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,20 +84,20 @@ TEST_F(CastleGeneratorTest, DifficultyIsHowDeepTheShardsLieInBothChains)
         for (const bool english : {true, false})
         {
             SCOPED_TRACE(std::string(c.name) + (english ? " (English)" : " (Spanish)"));
-            CastleGenerator scorer(engine, "unused/", nullptr, english);
-            CastleGenerator::WorkingState& state = scorer.state();
-            state.chainOrder = c.order;
-            state.secondFreeItem = c.secondFree;
-            state.keyChain = chainOf(c.order, c.secondFree, c.shardRecords);
+            KeyChainPlan plan;
+            KeyChainPlanner scorer(plan, headerData, engine, english);
+            plan.chainOrder = c.order;
+            plan.secondFreeItem = c.secondFree;
+            plan.keyChain = chainOf(c.order, c.secondFree, c.shardRecords);
             headerData.assign(3, HeaderDataRecord()); // left over from an earlier castle
 
             EXPECT_EQ(scorer.computeDifficulty(), c.sum);
-            EXPECT_EQ(state.difficultyText, english ? c.english : c.spanish);
+            EXPECT_EQ(plan.difficultyText, english ? c.english : c.spanish);
 
-            ASSERT_EQ(headerData.size(), state.keyChain.size());
-            for (std::size_t i = 0; i < state.keyChain.size(); ++i)
+            ASSERT_EQ(headerData.size(), plan.keyChain.size());
+            for (std::size_t i = 0; i < plan.keyChain.size(); ++i)
             {
-                const KeyChainRecord& record = state.keyChain[i];
+                const KeyChainRecord& record = plan.keyChain[i];
                 EXPECT_EQ(headerData[i].item[0], record.lock);
                 EXPECT_EQ(headerData[i].item[1], record.item);
                 EXPECT_EQ(headerData[i].item[2], record.extra);
@@ -311,7 +312,10 @@ TEST_F(CastleGeneratorTest, EveryRuleGivesUpWhenNoRoomQualifies)
         {"blockable room", [](CastleGenerator& g) { return g.findBlockableRoom(true).has_value(); }},
         {"start and rings", [](CastleGenerator& g) { return g.placeStartAndRings(); }},
         {"chain lock", [](CastleGenerator& g) { return g.placeLock(3, 4, 0); }},
-        {"chain", [](CastleGenerator& g) { return g.buildKeyChain() && g.placeChain(); }},
+        {"chain",
+            [this](CastleGenerator& g) {
+                return KeyChainPlanner(g.state().chain, headerData, engine).buildKeyChain() && g.placeChain();
+            }},
         {"exit room", [](CastleGenerator& g) { return g.placeExitRoom(); }},
         {"passages", [](CastleGenerator& g) { return g.lockPassages(1, LockCode::KillAll, 0); }},
         {"teleporters", [](CastleGenerator& g) { return g.placeTeleporters(); }},
@@ -333,7 +337,7 @@ TEST_F(CastleGeneratorTest, EachGenerationStartsWithEmptyObjectivesAndKeys)
 
     ASSERT_TRUE(generator.layOutCastle());
 
-    EXPECT_EQ(headerData.size(), generator.state().keyChain.size());
+    EXPECT_EQ(headerData.size(), generator.state().chain.keyChain.size());
     // The ring searches ran before anything but the rings lay in the castle.
     std::vector<std::int32_t> keys = pathKeys;
     std::sort(keys.begin(), keys.end());
@@ -355,7 +359,7 @@ TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
     const auto layOut = [this](std::uint32_t seed) {
         generator.seed(seed);
         EXPECT_TRUE(generator.layOutCastle());
-        generator.collectHeaderPositions();
+        KeyChainPlanner::collectHeaderPositions(castleGrid, generator.state().exitRoom, headerData);
         return castleGrid;
     };
     const CastleGrid first = layOut(99);
@@ -373,8 +377,8 @@ TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
     EXPECT_EQ(generator.state().startRoom, firstState.startRoom);
     EXPECT_EQ(generator.state().exitRoom, firstState.exitRoom);
     EXPECT_EQ(generator.state().templeRoom, firstState.templeRoom);
-    EXPECT_EQ(generator.state().chainOrder, firstState.chainOrder);
-    EXPECT_EQ(generator.state().difficultyText, firstState.difficultyText);
+    EXPECT_EQ(generator.state().chain.chainOrder, firstState.chain.chainOrder);
+    EXPECT_EQ(generator.state().chain.difficultyText, firstState.chain.difficultyText);
     ASSERT_EQ(headerData.size(), firstObjectives.size());
     for (std::size_t i = 0; i < headerData.size(); ++i)
         for (int k = 0; k < 3; ++k)

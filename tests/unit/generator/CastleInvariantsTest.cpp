@@ -7,6 +7,7 @@
 #include "CastleGenerator.hpp"
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
+#include "KeyChainPlanner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ void checkMaze(const std::vector<Cell>& all)
 
 void checkChain(const CastleGenerator::WorkingState& state)
 {
-    const std::vector<KeyChainRecord>& chain = state.keyChain;
+    const std::vector<KeyChainRecord>& chain = state.chain.keyChain;
     std::vector<int> locks;
     std::vector<int> freeItems;
     int lockedShards = 0;
@@ -207,8 +208,8 @@ void checkChain(const CastleGenerator::WorkingState& state)
     std::vector<int> sorted = locks;
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    ASSERT_EQ(locks, state.chainOrder);
-    ASSERT_EQ(freeItems, (std::vector<int>{state.chainOrder[0], state.secondFreeItem}));
+    ASSERT_EQ(locks, state.chain.chainOrder);
+    ASSERT_EQ(freeItems, (std::vector<int>{state.chain.chainOrder[0], state.chain.secondFreeItem}));
     ASSERT_EQ(lockedShards, 3);
     ASSERT_EQ(freeShards, 2);
 }
@@ -312,10 +313,10 @@ void checkPlacements(const CastleGenerator::WorkingState& state)
 // The objectives shown are the chain links on the way to some shard.
 void checkObjectives(const CastleGenerator::WorkingState& state)
 {
-    const std::vector<KeyChainRecord>& chain = state.keyChain;
+    const std::vector<KeyChainRecord>& chain = state.chain.keyChain;
     ASSERT_EQ(headerData.size(), chain.size() + 1);
     int second = 0;
-    while (chain[second].lock != state.secondFreeItem)
+    while (chain[second].lock != state.chain.secondFreeItem)
         ++second;
     int needed = 0;
     bool chainHasShard[2] = {false, false};
@@ -331,15 +332,15 @@ void checkObjectives(const CastleGenerator::WorkingState& state)
     {
         const KeyChainRecord& record = chain[i];
         int expected = 1;
-        if (record.lock == 0 && record.item == state.chainOrder[0])
+        if (record.lock == 0 && record.item == state.chain.chainOrder[0])
             expected = chainHasShard[0];
-        if (record.lock == 0 && record.item == state.secondFreeItem)
+        if (record.lock == 0 && record.item == state.chain.secondFreeItem)
             expected = chainHasShard[1];
         ASSERT_EQ(headerData[i].shown, expected) << "record " << i;
     }
     ASSERT_TRUE(needed >= 3 && needed <= 8);
     static const char* const English[] = {" Easy", " Normal", " Medium", " Hard", " Legend", " Insane"};
-    ASSERT_EQ(state.difficultyText, std::to_string(needed - 2) + English[needed - 3]);
+    ASSERT_EQ(state.chain.difficultyText, std::to_string(needed - 2) + English[needed - 3]);
 
     // Every placed code of a record lies where its position says.
     for (const HeaderDataRecord& record : headerData)
@@ -385,8 +386,8 @@ TEST_F(CastleInvariantsTest, EveryCastleHoldsItsRulesAndCanBeFinished)
         SCOPED_TRACE("seed " + std::to_string(seed));
         generator.seed(static_cast<std::uint32_t>(seed));
         ASSERT_TRUE(generator.layOutCastle());
-        generator.collectHeaderPositions();
         const CastleGenerator::WorkingState& state = generator.state();
+        KeyChainPlanner::collectHeaderPositions(castleGrid, state.exitRoom, headerData);
         if (state.mazeCount > 1)
             ++restarted;
 
@@ -420,10 +421,10 @@ TEST_F(CastleInvariantsTest, TheSpanishTextNamesTheSameDifficulty)
         spanish.seed(static_cast<std::uint32_t>(seed));
         ASSERT_TRUE(english.layOutCastle());
         ASSERT_TRUE(spanish.layOutCastle());
-        const std::string& text = english.state().difficultyText;
+        const std::string& text = english.state().chain.difficultyText;
         const int number = text[0] - '0';
         ASSERT_TRUE(number >= 1 && number <= 6) << text;
-        EXPECT_EQ(spanish.state().difficultyText, std::to_string(number) + Spanish[number - 1]) << "seed " << seed;
+        EXPECT_EQ(spanish.state().chain.difficultyText, std::to_string(number) + Spanish[number - 1]) << "seed " << seed;
     }
 }
 } // namespace

@@ -1,0 +1,200 @@
+#include "KeyChainPlanner.hpp"
+
+#include "Assert.hpp"
+#include "GenerationRules.hpp"
+#include "ItemType.hpp"
+
+#include <utility>
+
+using namespace GenerationRules;
+
+namespace
+{
+const char* const EnglishLabels[] = {" Easy", " Normal", " Medium", " Hard", " Legend", " Insane"};
+// Windows-1252, like every text of the game.
+const char* const SpanishLabels[] = {" F\xe1"
+                                     "cil",
+    " Normal", " Medio", " Dif\xed"
+                         "cil",
+    " Leyenda", " Locura"};
+constexpr int LowestSum = 3;
+constexpr int HighestSum = 8;
+} // namespace
+
+KeyChainPlanner::KeyChainPlanner(KeyChainPlan& plan, std::vector<HeaderDataRecord>& objectives,
+                                 std::mt19937& engine, bool english)
+    : m_plan(plan)
+    , m_objectives(objectives)
+    , m_draw(engine)
+    , m_english(english)
+{
+}
+
+bool KeyChainPlanner::buildKeyChain()
+{
+    std::vector<KeyChainRecord>& chain = m_plan.keyChain;
+    std::vector<std::int32_t>& order = m_plan.chainOrder;
+    chain.clear();
+    order.clear();
+    for (std::int32_t item = LockCode::FirstChain; item <= LockCode::LastChain; ++item)
+        order.push_back(item);
+    const int count = static_cast<int>(order.size());
+
+    // The draw has one outcome more than the list has slots; the modulo folds it back.
+    for (int i = 1; i < count; ++i)
+    {
+        const int j = m_draw(0, count) % (i + 1);
+        if (j != i)
+            std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+    }
+    for (int i = 0; i < count; ++i)
+        chain.push_back({order[static_cast<std::size_t>(i)],
+            i + 1 < count ? order[static_cast<std::size_t>(i + 1)] : NoCode, NoCode});
+    chain.push_back({NoCode, order[0], NoCode});
+
+    RandomDraw::Budget budget;
+    do
+    {
+        if (!budget.spend())
+            return false;
+        m_plan.secondFreeItem = m_draw(LockCode::FirstChain, LockCode::LastChain);
+    } while (m_plan.secondFreeItem == order[0]);
+    for (KeyChainRecord& record : chain)
+        if (record.item == m_plan.secondFreeItem)
+        {
+            record.item = NoCode; // the first chain ends here
+            break;
+        }
+    chain.push_back({NoCode, m_plan.secondFreeItem, NoCode});
+    chain.push_back({LockCode::TempleDoor, ItemType::ExitKey, NoCode});
+
+    int freeShardA = 0;
+    int freeShardB = 0;
+    do
+    {
+        if (!budget.spend())
+            return false;
+        freeShardA = m_draw(ItemType::FirstShard, ItemType::LastShard);
+        freeShardB = m_draw(ItemType::FirstShard, ItemType::LastShard);
+    } while (freeShardA == freeShardB);
+    for (std::int32_t shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
+    {
+        if (shard == freeShardA || shard == freeShardB)
+        {
+            chain.push_back({NoCode, NoCode, shard});
+            continue;
+        }
+        // Only the potions and books guard a shard, never the weapons.
+        std::size_t index = 0;
+        do
+        {
+            if (!budget.spend())
+                return false;
+            index = static_cast<std::size_t>(m_draw(0, static_cast<int>(chain.size()) - 1));
+        } while (chain[index].lock < LockCode::FirstChain || chain[index].lock > 6
+                 || chain[index].extra != NoCode);
+        chain[index].extra = shard;
+    }
+    return true;
+}
+
+int KeyChainPlanner::computeDifficulty()
+{
+    constexpr int ChainRecords = 8;
+    const std::vector<KeyChainRecord>& chain = m_plan.keyChain;
+    GAME_ASSERT(chain.size() >= static_cast<std::size_t>(ChainRecords));
+    const auto holdsShard = [&chain](int i) {
+        return ItemType::isShard(chain[static_cast<std::size_t>(i)].extra);
+    };
+
+    int second = 0;
+    while (second < ChainRecords && chain[static_cast<std::size_t>(second)].lock != m_plan.secondFreeItem)
+        ++second;
+    GAME_ASSERT(second < ChainRecords);
+
+    // How deep the player digs into each chain for the last shard it holds.
+    int shardsInSecond = 0;
+    int secondDepth = 0;
+    for (int i = second; i < ChainRecords; ++i)
+        if (holdsShard(i))
+        {
+            ++shardsInSecond;
+            secondDepth = i - second + 1;
+        }
+    int firstDepth = 0;
+    if (shardsInSecond <= 2)
+    {
+        int seen = 0;
+        for (int i = 0; i < ChainRecords && firstDepth == 0; ++i)
+            if (holdsShard(i) && ++seen == 3 - shardsInSecond)
+                firstDepth = i + 1;
+    }
+    const int sum = firstDepth + secondDepth;
+    GAME_ASSERT(sum >= LowestSum && sum <= HighestSum);
+    const char* const* labels = m_english ? EnglishLabels : SpanishLabels;
+    m_plan.difficultyText = std::to_string(sum - 2) + labels[sum - LowestSum];
+
+    m_objectives.clear();
+    for (const KeyChainRecord& record : chain)
+    {
+        HeaderDataRecord objective;
+        objective.shown = isChainLock(record.lock) ? 0 : 1;
+        if (shardsInSecond == 3 && record.item == m_plan.chainOrder[0])
+            objective.shown = 0;
+        if (shardsInSecond == 0 && record.item == m_plan.secondFreeItem)
+            objective.shown = 0;
+        objective.item[0] = record.lock;
+        objective.item[1] = record.item;
+        objective.item[2] = record.extra;
+        m_objectives.push_back(objective);
+    }
+    for (int i = 0; i < firstDepth; ++i)
+        m_objectives[static_cast<std::size_t>(i)].shown = 1;
+    for (int i = second; i < second + secondDepth; ++i)
+        m_objectives[static_cast<std::size_t>(i)].shown = 1;
+    return sum;
+}
+
+void KeyChainPlanner::collectHeaderPositions(const CastleGrid& grid, sf::Vector2u exitRoom,
+                                             std::vector<HeaderDataRecord>& objectives,
+                                             const std::function<void()>& drain)
+{
+    const sf::Vector2i unplaced;
+    for (unsigned y = FirstRoomY; y <= LastRoomY + 1; ++y)
+    {
+        for (unsigned x = FirstRoomX; x <= LastRoomX + 1; ++x)
+        {
+            const CastleCell& cell = grid[x][y];
+            if (cell.typeCell != CellType::Room)
+                continue;
+            // An object is matched against the items, a lock against the lock.
+            const bool object = cell.typeItemObject != NoCode;
+            const std::int32_t code = object ? cell.typeItemObject : cell.typeBlock;
+            if (code == NoCode)
+                continue;
+            const int firstSlot = object ? 1 : 0;
+            const int lastSlot = object ? 2 : 0;
+            bool placed = false;
+            for (HeaderDataRecord& record : objectives)
+            {
+                for (int k = firstSlot; k <= lastSlot && !placed; ++k)
+                    if (record.item[k] == code && record.pos[k] == unplaced)
+                    {
+                        record.pos[k] = sf::Vector2i(static_cast<int>(x), static_cast<int>(y));
+                        placed = true;
+                    }
+                if (placed)
+                    break;
+            }
+        }
+        if (drain)
+            drain();
+    }
+    HeaderDataRecord exit;
+    exit.shown = 1;
+    exit.item[0] = LockCode::CastleExit;
+    exit.item[1] = ItemType::GameOver;
+    exit.pos[0] = exit.pos[1] =
+        sf::Vector2i(static_cast<int>(exitRoom.x), static_cast<int>(exitRoom.y));
+    objectives.push_back(exit);
+}
