@@ -6,6 +6,7 @@
 #include "CastleWriter.hpp"
 #include "KeyChainPlanner.hpp"
 #include "PathSearch.hpp"
+#include "Placements.hpp"
 #include "RandomDraw.hpp"
 #include "RearDetails.hpp"
 #include "RoomNode.hpp"
@@ -34,17 +35,12 @@ public:
     struct WorkingState
     {
         std::int32_t roomCount = 0; // rooms built so far
-        sf::Vector2u startRoom;     // keeps its value until a new one is drawn
-        sf::Vector2u exitRoom;
-        sf::Vector2u templeRoom; // the room that holds the exit key
+        Landmarks rooms;
         KeyChainPlan chain;
-        std::vector<sf::Vector2u> lockedRooms; // what the running ring attempt changed
         std::uint32_t generatorSeed = 0;
         std::int32_t mazeCount = 0; // mazes carved by the last generation
     };
 
-    // Start rooms the ring placement tries on one maze.
-    static constexpr int MaxRingAttempts = 1000;
     // Mazes one generation may carve before it gives up.
     static constexpr int MaxMazes = 50;
 
@@ -56,7 +52,6 @@ public:
 
     static constexpr int KillPassages = 30;
     static constexpr int LeverPassages = 20;
-    static constexpr int TeleporterPairs = 12;
 
     CastleGenerator(std::mt19937& engine, std::string dataFolder, std::function<void()> drainMessages,
         bool english = true);
@@ -124,38 +119,8 @@ public:
     bool layOutCastle();
 
 
-    // A random free room; with checkNeighbours no neighbour has a blocked exit
-    // and neither it nor a neighbour is a dead end. Nothing after MaxRedraws.
-    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours);
-
-    // Each false means the rule could not be met in this maze.
-    bool placeStartAndRings();
-    bool placeChain();
-    bool placeLock(std::int32_t lock, std::int32_t item, std::int32_t extra);
-    bool placeExitRoom();
-    bool lockPassages(std::uint8_t count, std::int32_t lock, std::int32_t object);
-    bool placeTeleporters();
-    bool scatterItems();
-
-    // The reachability passes of one ring attempt: every ring is searched for
-    // from the start room, locks respected, until all are reached or a pass
-    // reaches none; then the attempt's rooms are undone.
-    bool reachRings(const std::vector<sf::Vector2u>& rings);
-
 private:
-    using Budget = RandomDraw::Budget;
-
     int draw(int begin, int end);
-    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours, Budget& budget);
-    sf::Vector2u drawRoom();
-    std::optional<sf::Vector2u> drawFreeRoom(Budget& budget);
-    bool isFreeRoom(unsigned x, unsigned y) const;
-    bool isDeadEnd(unsigned x, unsigned y) const;
-    bool isBlockable(unsigned x, unsigned y) const;
-    bool canTakeLock(const sf::Vector2u& room, std::int32_t side) const;
-    std::optional<std::pair<sf::Vector2u, std::int32_t>> drawLockablePassage();
-    void lockPassage(const sf::Vector2u& room, std::int32_t side, std::int32_t lock);
-    void undoRingAttempt();
     void drain();
 
     // Everything after the rear-detail lists.
@@ -192,7 +157,6 @@ private:
     std::function<void()> m_drainMessages;
     bool m_english;
     WorkingState m_state;
-    PathSearch m_pathSearch;
     std::string m_castleFolder;
     CastleFolder::Writer m_fileWriter;
     RearDetails m_details;

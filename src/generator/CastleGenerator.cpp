@@ -18,15 +18,6 @@ using namespace GenerationRules;
 
 namespace
 {
-constexpr int ExitColumn = 29;
-
-// Neighbours by Direction: 1 top, 2 right, 3 down, 4 left.
-constexpr int SideX[5] = {0, 0, 1, 0, -1};
-constexpr int SideY[5] = {0, -1, 0, 1, 0};
-
-constexpr std::uint8_t BrightestLight = 3;
-constexpr int HidePercent = 20;
-
 // The room builder's measures, in pixels of the 1920 x 1080 room.
 const char* const TemplateFolder = "maps/prefabRooms/";
 const char* const RearDetailFolder = "textures/map/rear_detail/";
@@ -68,22 +59,6 @@ bool isLedge(const RoomNode& node)
                       && (at.x == 40 || at.x == 1800);
     return ceiling || side;
 }
-
-std::int32_t exitOn(const CastleCell& cell, std::int32_t side)
-{
-    switch (side)
-    {
-    case Direction::Top: return cell.typeExitTop;
-    case Direction::Right: return cell.typeExitRight;
-    case Direction::Down: return cell.typeExitDown;
-    default: return cell.typeExitLeft;
-    }
-}
-
-bool isRoom(const CastleCell* cell)
-{
-    return cell != nullptr && cell->typeCell == CellType::Room;
-}
 } // namespace
 
 CastleGenerator::CastleGenerator(
@@ -105,14 +80,6 @@ void CastleGenerator::seed(std::uint32_t value)
 int CastleGenerator::draw(int begin, int end)
 {
     return m_draw(begin, end);
-}
-
-sf::Vector2u CastleGenerator::drawRoom()
-{
-    // x first, then y: the order decides which castle a seed gives.
-    const int x = draw(FirstRoomX, LastRoomX);
-    const int y = draw(FirstRoomY, LastRoomY);
-    return sf::Vector2u(static_cast<unsigned>(x), static_cast<unsigned>(y));
 }
 
 void CastleGenerator::drain()
@@ -163,7 +130,7 @@ bool CastleGenerator::buildCastle()
         std::cerr << "No castle could be built in " << MaxBuildAttempts << " layouts." << std::endl;
         return false;
     }
-    KeyChainPlanner::collectHeaderPositions(castleGrid, m_state.exitRoom, headerData, m_drainMessages);
+    KeyChainPlanner::collectHeaderPositions(castleGrid, m_state.rooms.exitRoom, headerData, m_drainMessages);
     return writeCastleFiles();
 }
 
@@ -184,12 +151,15 @@ bool CastleGenerator::layOutCastle()
         headerData.clear();
         pathKeys.clear();
         KeyChainPlanner planner(m_state.chain, headerData, m_engine, m_english);
-        if (!MazeCarver(castleGrid, m_engine).carveMaze() || !planner.buildKeyChain() || !placeStartAndRings())
+        Placements placements(castleGrid, m_engine, m_state.rooms, pathKeys, m_drainMessages);
+        if (!MazeCarver(castleGrid, m_engine).carveMaze() || !planner.buildKeyChain()
+            || !placements.placeStartAndRings())
             continue;
         planner.computeDifficulty();
-        if (placeChain() && placeExitRoom() && lockPassages(KillPassages, LockCode::KillAll, NoCode)
-            && lockPassages(LeverPassages, LockCode::Lever, ItemType::Lever) && placeTeleporters()
-            && scatterItems())
+        if (placements.placeChain(m_state.chain.keyChain) && placements.placeExitRoom()
+            && placements.lockPassages(KillPassages, LockCode::KillAll, NoCode)
+            && placements.lockPassages(LeverPassages, LockCode::Lever, ItemType::Lever)
+            && placements.placeTeleporters() && placements.scatterItems())
             return true;
         drain();
     }
@@ -232,7 +202,7 @@ bool CastleGenerator::writeCastleFiles()
             return false;
         }
     const std::string gameMap = CastleWriter::gameMapText(headerData, castleGrid, m_state.generatorSeed);
-    const std::string settings = CastleWriter::settingsText(m_state.chain.difficultyText, m_state.startRoom);
+    const std::string settings = CastleWriter::settingsText(m_state.chain.difficultyText, m_state.rooms.startRoom);
     for (const auto& [name, text] : {std::pair(CastleLoader::MapFile, &gameMap),
                                      std::pair(CastleLoader::SettingsFile, &settings)})
         if (!folder.write(name, *text))
@@ -290,7 +260,7 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
 
     if (cell.typeItemObject == ItemType::Torch)
         cell.lightingLevel = 2;
-    if (sf::Vector2u(x, y) == m_state.startRoom)
+    if (sf::Vector2u(x, y) == m_state.rooms.startRoom)
     {
         const sf::Vector2i spawn = findFreeSpot(false, ObjectBox);
         cell.playerSpawn = spawn;
@@ -372,8 +342,8 @@ void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
 {
     CastleCell& cell = castleGrid[x][y];
     const sf::Vector2u room(x, y);
-    const RoomTemplate::Family family = room == m_state.exitRoom ? RoomTemplate::Family::Exit
-                                        : room == m_state.templeRoom ? RoomTemplate::Family::Temple
+    const RoomTemplate::Family family = room == m_state.rooms.exitRoom ? RoomTemplate::Family::Exit
+                                        : room == m_state.rooms.templeRoom ? RoomTemplate::Family::Temple
                                                                      : RoomTemplate::Family::Generic;
     const std::string pattern = RoomTemplate::pattern(cell.typeExitTop != 0, cell.typeExitRight != 0,
                                                       cell.typeExitDown != 0, cell.typeExitLeft != 0);
@@ -660,372 +630,4 @@ std::string CastleGenerator::roomFileText(unsigned x, unsigned y)
     chooseTextures();
     room.textures = &m_room.textureChoice;
     return CastleWriter::roomFileText(room);
-}
-
-bool CastleGenerator::isFreeRoom(unsigned x, unsigned y) const
-{
-    const CastleCell* cell = castleGrid.find(x, y);
-    return isRoom(cell) && cell->reserved == 0 && cell->typeItemObject == NoCode
-           && cell->typeBlock == LockCode::None && !(x == m_state.startRoom.x && y == m_state.startRoom.y);
-}
-
-bool CastleGenerator::isDeadEnd(unsigned x, unsigned y) const
-{
-    const CastleCell* cell = castleGrid.find(x, y);
-    if (cell == nullptr)
-        return false;
-    int exits = 0;
-    for (std::int32_t side = Direction::Top; side <= Direction::Left; ++side)
-        if (exitOn(*cell, side) != ExitCode::None)
-            ++exits;
-    return exits == 1;
-}
-
-bool CastleGenerator::isBlockable(unsigned x, unsigned y) const
-{
-    if (!isFreeRoom(x, y) || isDeadEnd(x, y))
-        return false;
-    for (std::int32_t side = Direction::Top; side <= Direction::Left; ++side)
-    {
-        const long long nx = static_cast<long long>(x) + SideX[side];
-        const long long ny = static_cast<long long>(y) + SideY[side];
-        const CastleCell* neighbour = castleGrid.find(nx, ny);
-        if (neighbour == nullptr)
-            continue;
-        if (neighbour->blockedExit != Direction::None
-            || isDeadEnd(static_cast<unsigned>(nx), static_cast<unsigned>(ny)))
-            return false;
-    }
-    return true;
-}
-
-std::optional<sf::Vector2u> CastleGenerator::findBlockableRoom(bool checkNeighbours)
-{
-    Budget budget;
-    return findBlockableRoom(checkNeighbours, budget);
-}
-
-std::optional<sf::Vector2u> CastleGenerator::findBlockableRoom(bool checkNeighbours, Budget& budget)
-{
-    while (budget.spend())
-    {
-        const sf::Vector2u room = drawRoom();
-        if (checkNeighbours ? isBlockable(room.x, room.y) : isFreeRoom(room.x, room.y))
-            return room;
-    }
-    return std::nullopt;
-}
-
-std::optional<sf::Vector2u> CastleGenerator::drawFreeRoom(Budget& budget)
-{
-    while (budget.spend())
-    {
-        const sf::Vector2u room = drawRoom();
-        if (isFreeRoom(room.x, room.y))
-            return room;
-    }
-    return std::nullopt;
-}
-
-bool CastleGenerator::canTakeLock(const sf::Vector2u& room, std::int32_t side) const
-{
-    if (exitOn(castleGrid[room.x][room.y], side) == ExitCode::None)
-        return false;
-    const long long nx = static_cast<long long>(room.x) + SideX[side];
-    const long long ny = static_cast<long long>(room.y) + SideY[side];
-    const CastleCell* neighbour = castleGrid.find(nx, ny);
-    return isRoom(neighbour) && neighbour->reserved == 0 && neighbour->typeItemObject == NoCode
-           && neighbour->typeBlock == LockCode::None
-           && !(nx == m_state.startRoom.x && ny == m_state.startRoom.y);
-}
-
-std::optional<std::pair<sf::Vector2u, std::int32_t>> CastleGenerator::drawLockablePassage()
-{
-    // Room and side are redrawn together; one allowance covers both.
-    Budget budget;
-    for (;;)
-    {
-        const std::optional<sf::Vector2u> room = findBlockableRoom(true, budget);
-        if (!room)
-            return std::nullopt;
-        const std::int32_t side = draw(Direction::Top, Direction::Left);
-        if (canTakeLock(*room, side))
-            return std::make_pair(*room, side);
-    }
-}
-
-void CastleGenerator::lockPassage(const sf::Vector2u& room, std::int32_t side, std::int32_t lock)
-{
-    CastleCell& near = castleGrid[room.x][room.y];
-    CastleCell& far = castleGrid[room.x + SideX[side]][room.y + SideY[side]];
-    near.blockedExit = side;
-    near.typeBlock = lock;
-    far.blockedExit = Direction::opposite(side);
-    far.typeBlock = lock;
-}
-
-bool CastleGenerator::placeStartAndRings()
-{
-    static constexpr std::int32_t Rings[] = {LockCode::RedRing, LockCode::BlueRing, LockCode::GreenRing};
-    std::vector<sf::Vector2u> rings;
-    for (int attempt = 0; attempt < MaxRingAttempts; ++attempt)
-    {
-        Budget budget;
-        const std::optional<sf::Vector2u> start = drawFreeRoom(budget);
-        if (!start)
-            return false;
-        m_state.startRoom = *start;
-        m_state.lockedRooms.clear();
-
-        for (const std::int32_t ring : Rings)
-        {
-            const auto passage = drawLockablePassage();
-            if (!passage)
-                return false;
-            lockPassage(passage->first, passage->second, ring);
-            m_state.lockedRooms.push_back(passage->first);
-            m_state.lockedRooms.push_back(
-                {passage->first.x + SideX[passage->second], passage->first.y + SideY[passage->second]});
-        }
-        rings.clear();
-        for (const std::int32_t ring : Rings)
-        {
-            Budget budget;
-            const std::optional<sf::Vector2u> room = drawFreeRoom(budget);
-            if (!room)
-                return false;
-            castleGrid[room->x][room->y].typeItemObject = ring;
-            m_state.lockedRooms.push_back(*room);
-            rings.push_back(*room);
-        }
-        pathKeys.clear();
-        const bool reached = reachRings(rings);
-        drain();
-        if (reached)
-            return true;
-    }
-    return false;
-}
-
-bool CastleGenerator::reachRings(const std::vector<sf::Vector2u>& rings)
-{
-    std::vector<bool> reached(rings.size(), false);
-    for (;;)
-    {
-        bool progress = false;
-        for (std::size_t i = 0; i < rings.size(); ++i)
-        {
-            if (reached[i])
-                continue;
-            const std::uint8_t result = m_pathSearch.find(static_cast<std::int32_t>(m_state.startRoom.x),
-                static_cast<std::int32_t>(m_state.startRoom.y), static_cast<std::int32_t>(rings[i].x),
-                static_cast<std::int32_t>(rings[i].y), PathSearch::MarkShown, true);
-            if (result == PathSearch::Found)
-                reached[i] = progress = true;
-        }
-        if (std::all_of(reached.begin(), reached.end(), [](bool ring) { return ring; }))
-            return true;
-        if (!progress)
-        {
-            undoRingAttempt();
-            return false;
-        }
-    }
-}
-
-void CastleGenerator::undoRingAttempt()
-{
-    for (const sf::Vector2u& room : m_state.lockedRooms)
-    {
-        CastleCell& cell = castleGrid[room.x][room.y];
-        cell.typeItemObject = NoCode;
-        cell.typeBlock = LockCode::None;
-        cell.blockedExit = Direction::None;
-    }
-    m_state.lockedRooms.clear();
-}
-
-bool CastleGenerator::placeChain()
-{
-    for (const KeyChainRecord& record : m_state.chain.keyChain)
-        if (record.lock != LockCode::None && !placeLock(record.lock, record.item, record.extra))
-            return false;
-    for (const KeyChainRecord& record : m_state.chain.keyChain)
-    {
-        if (record.lock != LockCode::None)
-            continue;
-        for (const std::int32_t object : {record.item, record.extra})
-        {
-            if (object == NoCode)
-                continue;
-            Budget budget;
-            const std::optional<sf::Vector2u> room = drawFreeRoom(budget);
-            if (!room)
-                return false;
-            castleGrid[room->x][room->y].typeItemObject = object;
-        }
-    }
-    return true;
-}
-
-bool CastleGenerator::placeLock(std::int32_t lock, std::int32_t item, std::int32_t extra)
-{
-    // From the dead end R the corridor runs through M to F, in this order of
-    // directions: down, up, left, right.
-    static constexpr std::int32_t Shapes[] = {Direction::Down, Direction::Top, Direction::Left, Direction::Right};
-    Budget budget;
-    while (budget.spend())
-    {
-        const sf::Vector2u r = drawRoom();
-        if (!isFreeRoom(r.x, r.y))
-            continue;
-        const CastleCell& dead = castleGrid[r.x][r.y];
-        for (const std::int32_t toward : Shapes)
-        {
-            const std::int32_t back = Direction::opposite(toward);
-            const std::int32_t across = toward == Direction::Down || toward == Direction::Top ? Direction::Right
-                                                                                              : Direction::Top;
-            if (exitOn(dead, toward) == ExitCode::None || !isDeadEnd(r.x, r.y))
-                continue;
-            const long long mx = static_cast<long long>(r.x) + SideX[toward];
-            const long long my = static_cast<long long>(r.y) + SideY[toward];
-            const long long fx = mx + SideX[toward];
-            const long long fy = my + SideY[toward];
-            if (!CastleGrid::contains(fx, fy))
-                continue;
-            const unsigned ux = static_cast<unsigned>(mx);
-            const unsigned uy = static_cast<unsigned>(my);
-            const unsigned vx = static_cast<unsigned>(fx);
-            const unsigned vy = static_cast<unsigned>(fy);
-            if (!isFreeRoom(ux, uy) || !isFreeRoom(vx, vy))
-                continue;
-            const CastleCell& middle = castleGrid[ux][uy];
-            if (exitOn(middle, toward) == ExitCode::None || exitOn(middle, back) == ExitCode::None
-                || exitOn(middle, across) != ExitCode::None
-                || exitOn(middle, Direction::opposite(across)) != ExitCode::None
-                || exitOn(castleGrid[vx][vy], back) == ExitCode::None)
-                continue;
-
-            CastleCell& entrance = castleGrid[vx][vy];
-            CastleCell& corridor = castleGrid[ux][uy];
-            CastleCell& end = castleGrid[r.x][r.y];
-            entrance.typeBlock = lock;
-            entrance.blockedExit = back;
-            corridor.typeItemObject = item;
-            if (extra != NoCode)
-                end.typeItemObject = extra;
-            entrance.reserved = corridor.reserved = end.reserved = 1;
-            if (item == ItemType::ExitKey)
-                m_state.templeRoom = {ux, uy};
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CastleGenerator::placeExitRoom()
-{
-    Budget budget;
-    while (budget.spend())
-    {
-        const unsigned y = static_cast<unsigned>(draw(FirstRoomY, LastRoomY));
-        const CastleCell& cell = castleGrid[ExitColumn][y];
-        // Besides the shape, the room must be free: the exit must not take the
-        // place of the start, a ring, a lock or an item that the castle needs.
-        if (cell.typeExitTop == ExitCode::None || cell.typeExitDown == ExitCode::None
-            || cell.typeExitLeft != ExitCode::None || cell.typeExitRight != ExitCode::None
-            || !isFreeRoom(ExitColumn, y))
-            continue;
-        CastleCell& exit = castleGrid[ExitColumn][y];
-        exit.blockedExit = Direction::Right;
-        exit.typeItemObject = ItemType::GameOver;
-        exit.typeBlock = LockCode::CastleExit;
-        m_state.exitRoom = {static_cast<unsigned>(ExitColumn), y};
-        return true;
-    }
-    return false;
-}
-
-bool CastleGenerator::lockPassages(std::uint8_t count, std::int32_t lock, std::int32_t object)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const auto passage = drawLockablePassage();
-        if (!passage)
-            return false;
-        const sf::Vector2u near = passage->first;
-        const std::int32_t side = passage->second;
-        lockPassage(near, side, lock);
-        CastleCell& a = castleGrid[near.x][near.y];
-        CastleCell& b = castleGrid[near.x + SideX[side]][near.y + SideY[side]];
-        // Each side of a lever passage has its own lever.
-        if (object != NoCode)
-            a.typeItemObject = b.typeItemObject = object;
-        if (lock == LockCode::KillAll)
-            a.lightingLevel = b.lightingLevel = BrightestLight;
-    }
-    return true;
-}
-
-bool CastleGenerator::placeTeleporters()
-{
-    for (int pair = 1; pair <= TeleporterPairs; ++pair)
-    {
-        Budget budget;
-        sf::Vector2u p;
-        sf::Vector2u q;
-        bool found = false;
-        while (!found && budget.spend())
-        {
-            const std::optional<sf::Vector2u> first = drawFreeRoom(budget);
-            if (!first)
-                return false;
-            const std::optional<sf::Vector2u> second = drawFreeRoom(budget);
-            if (!second)
-                return false;
-            p = *first;
-            q = *second;
-            found = p != q && castleGrid[p.x][p.y].teleportTarget == sf::Vector2i()
-                    && castleGrid[q.x][q.y].teleportTarget == sf::Vector2i();
-        }
-        if (!found)
-            return false;
-        CastleCell& a = castleGrid[p.x][p.y];
-        CastleCell& b = castleGrid[q.x][q.y];
-        a.teleportTarget = sf::Vector2i(static_cast<int>(q.x), static_cast<int>(q.y));
-        b.teleportTarget = sf::Vector2i(static_cast<int>(p.x), static_cast<int>(p.y));
-        a.numTeleport = b.numTeleport = static_cast<std::uint8_t>(pair);
-        a.typeItemObject = b.typeItemObject = ItemType::Teleporter;
-    }
-    return true;
-}
-
-bool CastleGenerator::scatterItems()
-{
-    struct Scattered
-    {
-        std::int32_t object;
-        int count;
-        bool mayHide;
-    };
-    static constexpr Scattered Items[] = {
-        {ItemType::Treasure, 1, false},
-        {ItemType::Torch, 35, true},
-        {ItemType::Jumper, 10, true},
-        {ItemType::MagnetBattery, 30, true},
-        {ItemType::MegaImmunity, 15, true},
-    };
-    for (const Scattered& item : Items)
-        for (int i = 0; i < item.count; ++i)
-        {
-            Budget budget;
-            const std::optional<sf::Vector2u> room = drawFreeRoom(budget);
-            if (!room)
-                return false;
-            CastleCell& cell = castleGrid[room->x][room->y];
-            cell.typeItemObject = item.object;
-            if (item.mayHide && draw(1, 100) <= HidePercent)
-                cell.hideTypeItemObject = 1;
-        }
-    return true;
 }

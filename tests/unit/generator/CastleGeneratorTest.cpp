@@ -2,6 +2,8 @@
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
 #include "KeyChainPlanner.hpp"
+#include "Placements.hpp"
+#include "RoomPicker.hpp"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +141,8 @@ TEST_F(CastleGeneratorTest, LocksGoIntoTheEntranceOfADeadEndCorridor)
     {
         SCOPED_TRACE(c.name);
         SetUp();
-        CastleGenerator placer(engine, "unused/", nullptr);
+        Landmarks rooms;
+        Placements placer(castleGrid, engine, rooms, pathKeys);
         const auto step = [&](const Cell& from, int side) {
             return Cell{from.first + dx[side], from.second + dy[side]};
         };
@@ -153,8 +156,7 @@ TEST_F(CastleGeneratorTest, LocksGoIntoTheEntranceOfADeadEndCorridor)
         if (!c.fits && c.toward == Direction::Down)
             at(m).typeItemObject = ItemType::Torch;
         if (!c.fits && c.toward == Direction::Right)
-            placer.state().startRoom = sf::Vector2u(static_cast<unsigned>(f.first), static_cast<unsigned>(f.second));
-        placer.state().templeRoom = {};
+            rooms.startRoom = sf::Vector2u(static_cast<unsigned>(f.first), static_cast<unsigned>(f.second));
 
         ASSERT_EQ(placer.placeLock(c.record.lock, c.record.item, c.record.extra), c.fits);
         if (!c.fits)
@@ -172,7 +174,7 @@ TEST_F(CastleGeneratorTest, LocksGoIntoTheEntranceOfADeadEndCorridor)
         EXPECT_EQ(at(g).reserved, 0);
         EXPECT_EQ(at(g).typeBlock, 0);
         const sf::Vector2u middle(static_cast<unsigned>(m.first), static_cast<unsigned>(m.second));
-        EXPECT_EQ(placer.state().templeRoom, c.record.item == ItemType::ExitKey ? middle : sf::Vector2u());
+        EXPECT_EQ(rooms.templeRoom, c.record.item == ItemType::ExitKey ? middle : sf::Vector2u());
     }
 }
 
@@ -183,36 +185,37 @@ TEST_F(CastleGeneratorTest, TheExitRoomIsAFreeVerticalCorridorRoomOfTheLastColum
     struct Case
     {
         const char* name;
-        std::function<void(CastleGenerator&, CastleCell&)> occupy;
+        std::function<void(Landmarks&, CastleCell&)> occupy;
         bool placed;
     };
     const Case cases[] = {
-        {"free", [](CastleGenerator&, CastleCell&) {}, true},
-        {"the start room", [](CastleGenerator& g, CastleCell&) { g.state().startRoom = {29, 6}; }, false},
-        {"a ring", [](CastleGenerator&, CastleCell& cell) { cell.typeItemObject = ItemType::RedRing; }, false},
+        {"free", [](Landmarks&, CastleCell&) {}, true},
+        {"the start room", [](Landmarks& rooms, CastleCell&) { rooms.startRoom = {29, 6}; }, false},
+        {"a ring", [](Landmarks&, CastleCell& cell) { cell.typeItemObject = ItemType::RedRing; }, false},
         {"a ring lock",
-            [](CastleGenerator&, CastleCell& cell) {
+            [](Landmarks&, CastleCell& cell) {
                 cell.typeBlock = LockCode::BlueRing;
                 cell.blockedExit = Direction::Top;
             },
             false},
-        {"a free shard", [](CastleGenerator&, CastleCell& cell) { cell.typeItemObject = 22; }, false},
-        {"a lock corridor", [](CastleGenerator&, CastleCell& cell) { cell.reserved = 1; }, false},
+        {"a free shard", [](Landmarks&, CastleCell& cell) { cell.typeItemObject = 22; }, false},
+        {"a lock corridor", [](Landmarks&, CastleCell& cell) { cell.reserved = 1; }, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         SetUp();
         corridor({{29, 5}, {29, 6}, {29, 7}, {28, 7}, {27, 7}});
-        CastleGenerator placer(engine, "unused/", nullptr);
+        Landmarks rooms;
+        Placements placer(castleGrid, engine, rooms, pathKeys);
         CastleCell& room = at({29, 6});
-        c.occupy(placer, room);
+        c.occupy(rooms, room);
         const CastleCell before = room;
 
         ASSERT_EQ(placer.placeExitRoom(), c.placed);
         if (c.placed)
         {
-            EXPECT_EQ(placer.state().exitRoom, sf::Vector2u(29, 6));
+            EXPECT_EQ(rooms.exitRoom, sf::Vector2u(29, 6));
             EXPECT_EQ(room.typeItemObject, ItemType::GameOver);
             EXPECT_EQ(room.typeBlock, LockCode::CastleExit);
             EXPECT_EQ(room.blockedExit, Direction::Right);
@@ -259,20 +262,21 @@ TEST_F(CastleGeneratorTest, RingsMustBeReachableInSomeOrderOrTheAttemptIsUndone)
         SCOPED_TRACE(c.name);
         SetUp();
         corridor({{3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {10, 5}, {11, 5}});
-        CastleGenerator placer(engine, "unused/", nullptr);
-        CastleGenerator::WorkingState& state = placer.state();
-        state.startRoom = {3, 5};
+        Landmarks rooms;
+        Placements placer(castleGrid, engine, rooms, pathKeys);
+        std::vector<sf::Vector2u>& lockedRooms = placer.lockedRooms();
+        rooms.startRoom = {3, 5};
         std::vector<sf::Vector2u> rings;
         for (const Lock& lock : c.locks)
         {
             GridFixture::lockPassage(lock.a, lock.b, lock.ring);
-            state.lockedRooms.push_back(sf::Vector2u(lock.a.first, lock.a.second));
-            state.lockedRooms.push_back(sf::Vector2u(lock.b.first, lock.b.second));
+            lockedRooms.push_back(sf::Vector2u(lock.a.first, lock.a.second));
+            lockedRooms.push_back(sf::Vector2u(lock.b.first, lock.b.second));
         }
         for (const Ring& ring : c.rings)
         {
             at({ring.x, 5}).typeItemObject = ring.ring;
-            state.lockedRooms.push_back(sf::Vector2u(ring.x, 5));
+            lockedRooms.push_back(sf::Vector2u(ring.x, 5));
             rings.push_back(sf::Vector2u(ring.x, 5));
         }
 
@@ -286,10 +290,10 @@ TEST_F(CastleGeneratorTest, RingsMustBeReachableInSomeOrderOrTheAttemptIsUndone)
                 expected.push_back(ring.ring);
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(keys, expected);
-            EXPECT_EQ(state.lockedRooms.size(), 2 * c.locks.size() + c.rings.size());
+            EXPECT_EQ(lockedRooms.size(), 2 * c.locks.size() + c.rings.size());
             continue;
         }
-        EXPECT_TRUE(state.lockedRooms.empty());
+        EXPECT_TRUE(lockedRooms.empty());
         for (int x = 3; x <= 11; ++x)
         {
             EXPECT_EQ(at({x, 5}).typeItemObject, 0) << x;
@@ -306,27 +310,33 @@ TEST_F(CastleGeneratorTest, EveryRuleGivesUpWhenNoRoomQualifies)
     struct Case
     {
         const char* name;
-        std::function<bool(CastleGenerator&)> rule;
+        std::function<bool(Placements&)> rule;
     };
+    Landmarks rooms;
+    KeyChainPlan plan;
     const Case cases[] = {
-        {"blockable room", [](CastleGenerator& g) { return g.findBlockableRoom(true).has_value(); }},
-        {"start and rings", [](CastleGenerator& g) { return g.placeStartAndRings(); }},
-        {"chain lock", [](CastleGenerator& g) { return g.placeLock(3, 4, 0); }},
-        {"chain",
-            [this](CastleGenerator& g) {
-                return KeyChainPlanner(g.state().chain, headerData, engine).buildKeyChain() && g.placeChain();
+        {"blockable room",
+            [&](Placements&) {
+                return RoomPicker(castleGrid, engine, rooms.startRoom).findBlockableRoom(true).has_value();
             }},
-        {"exit room", [](CastleGenerator& g) { return g.placeExitRoom(); }},
-        {"passages", [](CastleGenerator& g) { return g.lockPassages(1, LockCode::KillAll, 0); }},
-        {"teleporters", [](CastleGenerator& g) { return g.placeTeleporters(); }},
-        {"items", [](CastleGenerator& g) { return g.scatterItems(); }},
+        {"start and rings", [](Placements& p) { return p.placeStartAndRings(); }},
+        {"chain lock", [](Placements& p) { return p.placeLock(3, 4, 0); }},
+        {"chain",
+            [&](Placements& p) {
+                return KeyChainPlanner(plan, headerData, engine).buildKeyChain() && p.placeChain(plan.keyChain);
+            }},
+        {"exit room", [](Placements& p) { return p.placeExitRoom(); }},
+        {"passages", [](Placements& p) { return p.lockPassages(1, LockCode::KillAll, 0); }},
+        {"teleporters", [](Placements& p) { return p.placeTeleporters(); }},
+        {"items", [](Placements& p) { return p.scatterItems(); }},
     };
+    Placements placer(castleGrid, engine, rooms, pathKeys);
     for (const Case& c : cases)
-        EXPECT_FALSE(c.rule(generator)) << c.name;
+        EXPECT_FALSE(c.rule(placer)) << c.name;
 
     // One free room is not enough for a teleporter pair.
     GridFixture::open({9, 9});
-    EXPECT_FALSE(generator.placeTeleporters());
+    EXPECT_FALSE(placer.placeTeleporters());
     EXPECT_EQ(at({9, 9}).typeItemObject, 0);
 }
 
@@ -359,7 +369,7 @@ TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
     const auto layOut = [this](std::uint32_t seed) {
         generator.seed(seed);
         EXPECT_TRUE(generator.layOutCastle());
-        KeyChainPlanner::collectHeaderPositions(castleGrid, generator.state().exitRoom, headerData);
+        KeyChainPlanner::collectHeaderPositions(castleGrid, generator.state().rooms.exitRoom, headerData);
         return castleGrid;
     };
     const CastleGrid first = layOut(99);
@@ -374,9 +384,9 @@ TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
             if (!sameCell(first[x][y], second[x][y]))
                 ++differences;
     EXPECT_EQ(differences, 0);
-    EXPECT_EQ(generator.state().startRoom, firstState.startRoom);
-    EXPECT_EQ(generator.state().exitRoom, firstState.exitRoom);
-    EXPECT_EQ(generator.state().templeRoom, firstState.templeRoom);
+    EXPECT_EQ(generator.state().rooms.startRoom, firstState.rooms.startRoom);
+    EXPECT_EQ(generator.state().rooms.exitRoom, firstState.rooms.exitRoom);
+    EXPECT_EQ(generator.state().rooms.templeRoom, firstState.rooms.templeRoom);
     EXPECT_EQ(generator.state().chain.chainOrder, firstState.chain.chainOrder);
     EXPECT_EQ(generator.state().chain.difficultyText, firstState.chain.difficultyText);
     ASSERT_EQ(headerData.size(), firstObjectives.size());

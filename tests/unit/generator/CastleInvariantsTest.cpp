@@ -293,19 +293,19 @@ void checkPlacements(const CastleGenerator::WorkingState& state)
         ASSERT_EQ(castleGrid[a.first][a.second].typeItemObject, ItemType::Teleporter);
     }
 
-    const CastleCell& exit = castleGrid[state.exitRoom.x][state.exitRoom.y];
-    ASSERT_EQ(state.exitRoom.x, 29u);
+    const CastleCell& exit = castleGrid[state.rooms.exitRoom.x][state.rooms.exitRoom.y];
+    ASSERT_EQ(state.rooms.exitRoom.x, 29u);
     ASSERT_TRUE(exit.typeExitTop != 0 && exit.typeExitDown != 0 && exit.typeExitLeft == 0 && exit.typeExitRight == 0);
     ASSERT_EQ(exit.typeBlock, LockCode::CastleExit);
     ASSERT_EQ(exit.typeItemObject, ItemType::GameOver);
     ASSERT_EQ(exit.blockedExit, Direction::Right);
 
-    const CastleCell& start = castleGrid[state.startRoom.x][state.startRoom.y];
+    const CastleCell& start = castleGrid[state.rooms.startRoom.x][state.rooms.startRoom.y];
     ASSERT_EQ(start.typeCell, CellType::Room);
     ASSERT_EQ(start.typeItemObject, 0);
     ASSERT_EQ(start.typeBlock, 0);
 
-    const CastleCell& temple = castleGrid[state.templeRoom.x][state.templeRoom.y];
+    const CastleCell& temple = castleGrid[state.rooms.templeRoom.x][state.rooms.templeRoom.y];
     ASSERT_EQ(temple.typeItemObject, ItemType::ExitKey);
     ASSERT_EQ(temple.reserved, 1);
 }
@@ -360,19 +360,22 @@ void checkObjectives(const CastleGenerator::WorkingState& state)
     ASSERT_EQ(exit.item[0], LockCode::CastleExit);
     ASSERT_EQ(exit.item[1], ItemType::GameOver);
     ASSERT_EQ(exit.item[2], 0);
-    ASSERT_EQ(exit.pos[0], sf::Vector2i(static_cast<int>(state.exitRoom.x), static_cast<int>(state.exitRoom.y)));
+    const sf::Vector2u exitRoom = state.rooms.exitRoom;
+    ASSERT_EQ(exit.pos[0], sf::Vector2i(static_cast<int>(exitRoom.x), static_cast<int>(exitRoom.y)));
     ASSERT_EQ(exit.pos[1], exit.pos[0]);
 }
 
 void checkFinishable(const CastleGenerator::WorkingState& state)
 {
     Fixpoint fixpoint;
-    fixpoint.run({static_cast<int>(state.startRoom.x), static_cast<int>(state.startRoom.y)});
+    const sf::Vector2u start = state.rooms.startRoom;
+    const sf::Vector2u exit = state.rooms.exitRoom;
+    fixpoint.run({static_cast<int>(start.x), static_cast<int>(start.y)});
     for (int ring = LockCode::RedRing; ring <= LockCode::GreenRing; ++ring)
         ASSERT_EQ(fixpoint.items.count(ring), 1u) << "ring " << ring;
     for (int shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
         ASSERT_EQ(fixpoint.items.count(shard), 1u) << "shard " << shard;
-    ASSERT_EQ(fixpoint.reached.count({static_cast<int>(state.exitRoom.x), static_cast<int>(state.exitRoom.y)}), 1u);
+    ASSERT_EQ(fixpoint.reached.count({static_cast<int>(exit.x), static_cast<int>(exit.y)}), 1u);
     ASSERT_TRUE(fixpoint.opens(LockCode::CastleExit)) << "the exit key is out of reach";
 }
 
@@ -387,7 +390,7 @@ TEST_F(CastleInvariantsTest, EveryCastleHoldsItsRulesAndCanBeFinished)
         generator.seed(static_cast<std::uint32_t>(seed));
         ASSERT_TRUE(generator.layOutCastle());
         const CastleGenerator::WorkingState& state = generator.state();
-        KeyChainPlanner::collectHeaderPositions(castleGrid, state.exitRoom, headerData);
+        KeyChainPlanner::collectHeaderPositions(castleGrid, state.rooms.exitRoom, headerData);
         if (state.mazeCount > 1)
             ++restarted;
 
@@ -424,7 +427,8 @@ TEST_F(CastleInvariantsTest, TheSpanishTextNamesTheSameDifficulty)
         const std::string& text = english.state().chain.difficultyText;
         const int number = text[0] - '0';
         ASSERT_TRUE(number >= 1 && number <= 6) << text;
-        EXPECT_EQ(spanish.state().chain.difficultyText, std::to_string(number) + Spanish[number - 1]) << "seed " << seed;
+        EXPECT_EQ(spanish.state().chain.difficultyText, std::to_string(number) + Spanish[number - 1])
+            << "seed " << seed;
     }
 }
 } // namespace

@@ -311,7 +311,7 @@ TEST_F(RoomBuilderTest, ALockWhosePlaceIsTakenMovesOnlyWhenTheChainNeedsIt)
     room().blockedExit = Direction::Right;
     room().typeBlock = LockCode::CastleExit;
     room().typeItemObject = ItemType::GameOver;
-    generator->state().exitRoom = {RoomX, RoomY};
+    generator->state().rooms.exitRoom = {RoomX, RoomY};
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(build(1));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("exit_room_1010_1.CSV"), std::string::npos);
@@ -444,7 +444,7 @@ TEST_F(RoomBuilderTest, TheStartRoomIsLitEvenWithATorch)
     EXPECT_EQ(room().lightingLevel, 2);
     EXPECT_EQ(room().playerSpawn, sf::Vector2i());
 
-    generator->state().startRoom = {RoomX, RoomY};
+    generator->state().rooms.startRoom = {RoomX, RoomY};
     ASSERT_TRUE(build(1));
     EXPECT_EQ(room().lightingLevel, 3);
     ASSERT_NE(room().playerSpawn, sf::Vector2i());
