@@ -4,6 +4,7 @@
 #include "CastleFolder.hpp"
 #include "CastleGrid.hpp"
 #include "CastleWriter.hpp"
+#include "FreeSpots.hpp"
 #include "KeyChainPlanner.hpp"
 #include "PathSearch.hpp"
 #include "Placements.hpp"
@@ -47,8 +48,6 @@ public:
     // Layouts one generation tries when a room cannot hold an object the
     // castle needs.
     static constexpr int MaxBuildAttempts = 20;
-    // Nodes findFreeSpot picks before it gives up, skipped ones included.
-    static constexpr int MaxSpotDraws = 20000;
 
     static constexpr int KillPassages = 30;
     static constexpr int LeverPassages = 20;
@@ -100,11 +99,6 @@ public:
     // The room files built so far, in building order: name and text.
     const std::vector<std::pair<std::string, std::string>>& roomFiles() const { return m_roomFiles; }
 
-    // The position when a box of that size fits there, else (0, 0).
-    sf::Vector2i fitBox(sf::Vector2i position, sf::Vector2i size) const;
-    // A spot on top of a solid tile for a box of that size, (0, 0) when none
-    // was found.
-    sf::Vector2i findFreeSpot(bool wideBounds, sf::Vector2i size);
     // One object (kind 1) or block (kind 2) node; its position, (0, 0) when
     // there was no room for it.
     sf::Vector2i addObjectNode(std::int32_t kind, std::int32_t code, sf::Vector2i fixedPosition,
@@ -142,12 +136,6 @@ private:
     void removeKeepClearTiles();
     void chooseTextures();
     std::string roomFileText(unsigned x, unsigned y);
-    // Whether roomNodes[node] may bear a box of that size (the room index
-    // brought up to date first).
-    bool qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const;
-    // Every spot, left to right on each tile, without a draw: the last
-    // resort for an object the castle needs.
-    sf::Vector2i scanFreeSpot(bool wideBounds, sf::Vector2i size) const;
     void addNode(std::int32_t kind, const char* type, const char* layer, std::string subType,
                  sf::Vector2i position, sf::Vector2i size);
 
@@ -162,28 +150,9 @@ private:
     RearDetails m_details;
     std::optional<RoomTemplate::Library> m_templates; // while a generation runs
     RoomState m_room;
+    FreeSpots m_spots{m_room.roomNodes, m_room.teleporterSpot, m_engine};
     std::vector<std::pair<std::string, std::string>> m_roomFiles;
 
-    // What the placements ask of the room's nodes, packed beside them and
-    // brought up to date on use (nodes are only appended between a room's
-    // start and the removal of its keep-clear tiles): the boxes that keep
-    // placements away, and per node whether it is a tile that may bear one.
-    struct RoomIndex
-    {
-        RoomSpace::Blockers blockers;
-        std::vector<bool> supports;
-        // findFreeSpot's own: per node whether it bears the last box asked for.
-        struct Bearers
-        {
-            bool wideBounds = false;
-            sf::Vector2i size;
-            std::vector<char> flags;
-            int count = 0;
-        } bearers;
-    };
-    const RoomIndex& roomIndex() const;
-    void forgetRoomIndex();
-    mutable RoomIndex m_index;
 };
 
 #endif

@@ -31,10 +31,6 @@ constexpr int SideGaps[3] = {140, 460, 940};
 constexpr int TopLockX[3] = {218, 928, 1638};
 constexpr int DownLockX[3] = {198, 908, 1618};
 constexpr int SideLockY[3] = {155, 475, 955};
-constexpr int FloorY = 1040;
-constexpr int FloorMargin = 75;
-constexpr int TileMargin = 10;
-constexpr int MaxSpotFailures = 100;
 constexpr std::uint8_t UndrawnLight = 99;
 constexpr int RoomyRoom = 16; // more free spots than this get every power-up
 constexpr int GenericBackgrounds = 20;
@@ -42,23 +38,6 @@ constexpr int AudioThemes = 15;
 constexpr int EnemyKinds = 13;
 constexpr int CaveTextures = 8;
 
-// Template code 7: keeps placements away, never a support, gone from the file.
-bool isKeepClearTile(const RoomNode& node)
-{
-    return node.kind == RoomNode::Solid && node.type == "Solid" && node.layer == "Solid"
-           && node.subType.size() == 8 && node.subType.compare(5, 3, "007") == 0;
-}
-
-// The ledges under the ceiling gaps and beside the side doors.
-bool isLedge(const RoomNode& node)
-{
-    const sf::Vector2i at = node.position;
-    const bool ceiling = at.y == 120 && node.size == sf::Vector2i(140, 40)
-                         && (at.x == 180 || at.x == 890 || at.x == 1600);
-    const bool side = (at.y == 240 || at.y == 560) && node.size == sf::Vector2i(80, 40)
-                      && (at.x == 40 || at.x == 1800);
-    return ceiling || side;
-}
 } // namespace
 
 CastleGenerator::CastleGenerator(
@@ -232,7 +211,7 @@ bool CastleGenerator::placeAnywhere(std::int32_t kind, std::int32_t code)
     if (addObjectNode(kind, code, {}, {}) != sf::Vector2i())
         return true;
     const bool object = kind == RoomNode::Object;
-    const sf::Vector2i at = scanFreeSpot(!object, ObjectBox);
+    const sf::Vector2i at = m_spots.scanFreeSpot(!object, ObjectBox);
     if (at == sf::Vector2i())
         return false;
     addNode(kind, object ? "Item" : "Block", "Dynamic", ItemType::roomFileName(code), at, NodeSize);
@@ -244,7 +223,7 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
     CastleCell& cell = castleGrid[x][y];
     ++m_state.roomCount;
     m_room.roomNodes.clear();
-    forgetRoomIndex();
+    m_spots.forget();
     m_room.itemMarker = m_room.lockMarker = m_room.teleporterSpot = sf::Vector2i();
 
     if (cell.lightingLevel == UndrawnLight)
@@ -262,7 +241,7 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
         cell.lightingLevel = 2;
     if (sf::Vector2u(x, y) == m_state.rooms.startRoom)
     {
-        const sf::Vector2i spawn = findFreeSpot(false, ObjectBox);
+        const sf::Vector2i spawn = m_spots.findFreeSpot(false, ObjectBox);
         cell.playerSpawn = spawn;
         if (spawn != sf::Vector2i())
             addNode(RoomNode::PlayerStart, "PlayerOne", "Dynamic", std::string(), spawn, PlayerSize);
@@ -366,7 +345,7 @@ void CastleGenerator::chooseTemplate(unsigned x, unsigned y)
         std::cerr << result.error << "; the room " << x << ":" << y << " gets its walls only." << std::endl;
     }
     // Counted on what the room holds, the walls alone when the template failed.
-    m_room.freeSpotCount = RoomSpace::countFreeSpots(m_room.roomNodes, roomIndex().blockers);
+    m_room.freeSpotCount = m_spots.countFreeSpots();
 
     const std::string variant = pattern + "_" + std::to_string(number);
     cell.roomVariant = variant;
@@ -456,7 +435,7 @@ void CastleGenerator::addMovableBlocks()
     const int count = std::max(2, static_cast<int>(static_cast<float>(m_room.freeSpotCount) / 2.5f));
     for (int i = 0; i < count; ++i)
     {
-        const sf::Vector2i at = findFreeSpot(true, ObjectBox);
+        const sf::Vector2i at = m_spots.findFreeSpot(true, ObjectBox);
         if (at != sf::Vector2i())
             addNode(RoomNode::Block, "Block", "Dynamic", std::string(), at, NodeSize);
     }
@@ -465,106 +444,8 @@ void CastleGenerator::addMovableBlocks()
 void CastleGenerator::removeKeepClearTiles()
 {
     auto& nodes = m_room.roomNodes;
-    nodes.erase(std::remove_if(nodes.begin(), nodes.end(), isKeepClearTile), nodes.end());
-    forgetRoomIndex();
-}
-
-const CastleGenerator::RoomIndex& CastleGenerator::roomIndex() const
-{
-    const std::vector<RoomNode>& nodes = m_room.roomNodes;
-    if (nodes.size() < m_index.supports.size())
-        m_index.supports.clear();
-    m_index.blockers.update(nodes);
-    for (std::size_t i = m_index.supports.size(); i < nodes.size(); ++i)
-    {
-        const RoomNode& node = nodes[i];
-        m_index.supports.push_back(node.kind == RoomNode::Solid && !isKeepClearTile(node) && !isLedge(node));
-    }
-    return m_index;
-}
-
-void CastleGenerator::forgetRoomIndex()
-{
-    m_index.blockers.clear();
-    m_index.supports.clear();
-    m_index.bearers = RoomIndex::Bearers();
-}
-
-sf::Vector2i CastleGenerator::fitBox(sf::Vector2i position, sf::Vector2i size) const
-{
-    return roomIndex().blockers.fitBox(position, size, m_room.teleporterSpot);
-}
-
-bool CastleGenerator::qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const
-{
-    if (!m_index.supports[node])
-        return false;
-    const RoomNode& tile = m_room.roomNodes[node];
-    const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
-    if (tile.size.x <= size.x + 2 + 2 * margin)
-        return false;
-    const int lastX = wideBounds ? 1845 : 1880;
-    const int firstY = wideBounds ? 70 : 130;
-    return tile.position.x <= lastX && tile.position.y >= firstY && tile.position.y <= FloorY;
-}
-
-sf::Vector2i CastleGenerator::findFreeSpot(bool wideBounds, sf::Vector2i size)
-{
-    const std::vector<RoomNode>& nodes = m_room.roomNodes;
-    if (nodes.empty())
-        return {};
-    // The nodes stay as they are until a spot is found: which of them may
-    // bear the box is known before the first draw, and stays known for the
-    // next box of that size while nodes are only appended.
-    const RoomIndex& index = roomIndex();
-    RoomIndex::Bearers& bearers = m_index.bearers;
-    if (bearers.wideBounds != wideBounds || bearers.size != size || bearers.flags.size() > nodes.size())
-        bearers = RoomIndex::Bearers{wideBounds, size, {}, 0};
-    for (std::size_t i = bearers.flags.size(); i < nodes.size(); ++i)
-    {
-        bearers.flags.push_back(qualifiesAsSupport(i, wideBounds, size) ? 1 : 0);
-        bearers.count += bearers.flags.back();
-    }
-    const std::vector<char>& bears = bearers.flags; // per node
-    // Without a single support the draws could go on for ever.
-    if (bearers.count == 0)
-        return {};
-    int failures = 0;
-    for (int picks = 0; picks < MaxSpotDraws; ++picks)
-    {
-        const std::size_t pick = static_cast<std::size_t>(draw(0, static_cast<int>(nodes.size()) - 1));
-        if (bears[pick] == 0)
-            continue;
-        const RoomNode& tile = nodes[pick];
-        const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
-        const sf::Vector2i candidate(tile.position.x + draw(margin, tile.size.x - size.x - margin),
-                                     tile.position.y - size.y - 2);
-        if (index.blockers.fitBox(candidate, size, m_room.teleporterSpot) != sf::Vector2i())
-            return {candidate.x + 3, candidate.y};
-        if (++failures > MaxSpotFailures)
-            return {};
-    }
-    return {};
-}
-
-sf::Vector2i CastleGenerator::scanFreeSpot(bool wideBounds, sf::Vector2i size) const
-{
-    const std::vector<RoomNode>& nodes = m_room.roomNodes;
-    const RoomIndex& index = roomIndex();
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-    {
-        if (!qualifiesAsSupport(i, wideBounds, size))
-            continue;
-        const RoomNode& tile = nodes[i];
-        const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
-        for (int offset = margin; offset <= tile.size.x - size.x - margin; ++offset)
-        {
-            const sf::Vector2i candidate(tile.position.x + offset, tile.position.y - size.y - 2);
-            if (index.blockers.fitBox(candidate, size, m_room.teleporterSpot) != sf::Vector2i())
-                return {candidate.x + 3, candidate.y};
-        }
-    }
-    return {};
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(), FreeSpots::isKeepClearTile), nodes.end());
+    m_spots.forget();
 }
 
 sf::Vector2i CastleGenerator::addObjectNode(std::int32_t kind, std::int32_t code, sf::Vector2i fixedPosition,
@@ -572,9 +453,9 @@ sf::Vector2i CastleGenerator::addObjectNode(std::int32_t kind, std::int32_t code
 {
     sf::Vector2i at;
     if (fixedPosition != sf::Vector2i())
-        at = fitBox(fixedPosition, ObjectBox);
+        at = m_spots.fitBox(fixedPosition, ObjectBox);
     else
-        at = findFreeSpot(kind != RoomNode::Object,
+        at = m_spots.findFreeSpot(kind != RoomNode::Object,
                          code == ItemType::Teleporter ? TeleporterBox : ObjectBox);
     if (at == sf::Vector2i())
         return {};
