@@ -1,6 +1,7 @@
 #ifndef QUARROWIND_CASTLEGENERATOR_HPP
 #define QUARROWIND_CASTLEGENERATOR_HPP
 
+#include "CastleFiles.hpp"
 #include "CastleFolder.hpp"
 #include "CastleGrid.hpp"
 #include "CastleWriter.hpp"
@@ -69,7 +70,6 @@ public:
         sf::Vector2i lockMarker;
         std::int32_t freeSpotCount = 0;
         sf::Vector2i teleporterSpot;
-        CastleWriter::Textures textureChoice;
     };
 
     // The whole generation: the castle is laid out, every room built, and the
@@ -90,14 +90,11 @@ public:
     bool loadRearDetailLists();
     const RearDetails& rearDetails() const { return m_details; }
 
-    // Builds the room of a Room cell into roomState() and keeps its file's
-    // text for writing. False when an object or lock the castle needs found
-    // no place in it.
+    // Builds the room of a Room cell into roomState(). False when an object
+    // or lock the castle needs found no place in it.
     bool buildRoom(unsigned x, unsigned y);
     RoomState& roomState() { return m_room; }
     const RoomState& roomState() const { return m_room; }
-    // The room files built so far, in building order: name and text.
-    const std::vector<std::pair<std::string, std::string>>& roomFiles() const { return m_roomFiles; }
 
     // One object (kind 1) or block (kind 2) node; its position, (0, 0) when
     // there was no room for it.
@@ -120,8 +117,7 @@ private:
     // Everything after the rear-detail lists.
     bool buildCastle();
     // The steps that turn the finished grid into the castle's files.
-    bool buildRooms();
-    bool writeCastleFiles();
+    bool buildRooms(CastleFiles& files);
 
     void buildWalls(const CastleCell& cell);
     void chooseTemplate(unsigned x, unsigned y);
@@ -134,8 +130,6 @@ private:
     void addPowerUps(CastleCell& cell);
     void addMovableBlocks();
     void removeKeepClearTiles();
-    void chooseTextures();
-    std::string roomFileText(unsigned x, unsigned y);
     void addNode(std::int32_t kind, const char* type, const char* layer, std::string subType,
                  sf::Vector2i position, sf::Vector2i size);
 
@@ -151,7 +145,6 @@ private:
     std::optional<RoomTemplate::Library> m_templates; // while a generation runs
     RoomState m_room;
     FreeSpots m_spots{m_room.roomNodes, m_room.teleporterSpot, m_engine};
-    std::vector<std::pair<std::string, std::string>> m_roomFiles;
 
 };
 

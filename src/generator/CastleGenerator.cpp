@@ -34,9 +34,6 @@ constexpr int SideLockY[3] = {155, 475, 955};
 constexpr std::uint8_t UndrawnLight = 99;
 constexpr int RoomyRoom = 16; // more free spots than this get every power-up
 constexpr int GenericBackgrounds = 20;
-constexpr int AudioThemes = 15;
-constexpr int EnemyKinds = 13;
-constexpr int CaveTextures = 8;
 
 } // namespace
 
@@ -90,6 +87,7 @@ bool CastleGenerator::generateCastle()
 
 bool CastleGenerator::buildCastle()
 {
+    CastleFiles files(m_engine, m_castleFolder, m_fileWriter);
     bool built = false;
     for (int attempt = 1; attempt <= MaxBuildAttempts && !built; ++attempt)
     {
@@ -99,7 +97,7 @@ bool CastleGenerator::buildCastle()
             std::cerr << "No castle could be laid out in " << MaxMazes << " mazes." << std::endl;
             return false;
         }
-        built = buildRooms();
+        built = buildRooms(files);
         if (!built)
             std::cerr << "A room had no place for an object or lock the castle needs; laying the castle out again."
                       << std::endl;
@@ -110,7 +108,8 @@ bool CastleGenerator::buildCastle()
         return false;
     }
     KeyChainPlanner::collectHeaderPositions(castleGrid, m_state.rooms.exitRoom, headerData, m_drainMessages);
-    return writeCastleFiles();
+    return files.writeCastleFiles(headerData, castleGrid, m_state.generatorSeed, m_state.chain.difficultyText,
+                                  m_state.rooms.startRoom);
 }
 
 void CastleGenerator::setCastleFolder(std::string folder)
@@ -156,40 +155,22 @@ bool CastleGenerator::loadRearDetailLists()
     return false;
 }
 
-bool CastleGenerator::buildRooms()
+bool CastleGenerator::buildRooms(CastleFiles& files)
 {
-    m_roomFiles.clear();
+    files.clearRoomFiles();
     for (unsigned y = FirstRoomY; y <= LastRoomY + 1; ++y)
     {
         for (unsigned x = FirstRoomX; x <= LastRoomX + 1; ++x)
-            if (castleGrid[x][y].typeCell == CellType::Room && !buildRoom(x, y))
+        {
+            if (castleGrid[x][y].typeCell != CellType::Room)
+                continue;
+            if (!buildRoom(x, y))
                 return false;
+            files.addRoomFile(x, y, castleGrid[x][y], m_room.roomNodes);
+        }
         drain();
     }
     return true;
-}
-
-bool CastleGenerator::writeCastleFiles()
-{
-    CastleFolder folder(m_castleFolder, m_fileWriter);
-    if (!folder.begin())
-        return false;
-    for (const auto& file : m_roomFiles)
-        if (!folder.write(file.first, file.second))
-        {
-            std::cerr << "ERROR: Failed to create " << folder.pathOf(file.first) << " room file." << std::endl;
-            return false;
-        }
-    const std::string gameMap = CastleWriter::gameMapText(headerData, castleGrid, m_state.generatorSeed);
-    const std::string settings = CastleWriter::settingsText(m_state.chain.difficultyText, m_state.rooms.startRoom);
-    for (const auto& [name, text] : {std::pair(CastleLoader::MapFile, &gameMap),
-                                     std::pair(CastleLoader::SettingsFile, &settings)})
-        if (!folder.write(name, *text))
-        {
-            std::cerr << "Failed to create " << name << " file." << std::endl;
-            return false;
-        }
-    return folder.commit();
 }
 
 // ------------------------------------------------------------ rooms
@@ -258,7 +239,6 @@ bool CastleGenerator::buildRoom(unsigned x, unsigned y)
     addMovableBlocks();
     removeKeepClearTiles();
 
-    m_roomFiles.emplace_back(CastleWriter::roomFileName(x, y), roomFileText(x, y));
     return true;
 }
 
@@ -467,48 +447,3 @@ sf::Vector2i CastleGenerator::addObjectNode(std::int32_t kind, std::int32_t code
     return at;
 }
 
-void CastleGenerator::chooseTextures()
-{
-    static const struct
-    {
-        std::int32_t count;
-        const char* prefix;
-    } families[] = {{40, "room_brick_std_"}, {22, "room_brick_ceiling_"}, {26, "room_brick_floor_"},
-                    {23, "room_brick_column_"}};
-    m_room.textureChoice = CastleWriter::Textures();
-    for (std::size_t f = 0; f < 4; ++f)
-    {
-        CastleWriter::TextureChoice& choice = m_room.textureChoice[f];
-        choice.count = families[f].count;
-        choice.prefix = families[f].prefix;
-        int a = 0, b = 0, c = 0;
-        do
-        {
-            a = draw(1, choice.count);
-            b = draw(1, choice.count);
-            c = draw(1, choice.count);
-        } while (a == b || b == c || a == c);
-        const int numbers[3] = {a, b, c};
-        for (std::size_t i = 0; i < 3; ++i)
-            choice.names[i] = choice.prefix + std::to_string(numbers[i]) + ".png";
-    }
-    const std::string cave = std::to_string(draw(1, CaveTextures)) + ".png";
-    const char* const caves[] = {"room_brick_cave_top_", "room_brick_cave_down_", "room_brick_cave_left_",
-                                 "room_brick_cave_right_"};
-    for (std::size_t i = 0; i < 4; ++i)
-        m_room.textureChoice[4 + i].names[0] = caves[i] + cave;
-}
-
-std::string CastleGenerator::roomFileText(unsigned x, unsigned y)
-{
-    CastleWriter::Room room;
-    room.x = x;
-    room.y = y;
-    room.cell = &castleGrid[x][y];
-    room.nodes = &m_room.roomNodes;
-    room.audioTheme = draw(1, AudioThemes);
-    room.npcCode = draw(1, EnemyKinds);
-    chooseTextures();
-    room.textures = &m_room.textureChoice;
-    return CastleWriter::roomFileText(room);
-}
