@@ -36,15 +36,6 @@ public:
         std::int32_t mazeCount = 0; // mazes carved by the last generation
     };
 
-    // Mazes one generation may carve before it gives up.
-    static constexpr int MaxMazes = 50;
-    // Layouts one generation tries when a room cannot hold an object the
-    // castle needs.
-    static constexpr int MaxBuildAttempts = 20;
-
-    static constexpr int KillPassages = 30;
-    static constexpr int LeverPassages = 20;
-
     CastleGenerator(std::mt19937& engine, std::string dataFolder, std::function<void()> drainMessages,
         bool english = true);
 

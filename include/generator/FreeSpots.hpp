@@ -20,9 +20,6 @@
 class FreeSpots
 {
 public:
-    // Nodes findFreeSpot picks before it gives up, skipped ones included.
-    static constexpr int MaxSpotDraws = 20000;
-
     // Both are read at each call: they change as the room is built.
     FreeSpots(const std::vector<RoomNode>& nodes, const sf::Vector2i& teleporterSpot, std::mt19937& engine);
 

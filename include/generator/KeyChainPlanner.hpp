@@ -52,6 +52,24 @@ public:
                                        const std::function<void()>& drain = nullptr);
 
 private:
+    // Where the second chain starts among the chain records, how many shards
+    // it holds, and how deep the last shard each chain needs lies (1-based).
+    struct Depths
+    {
+        int second = 0;
+        int shardsInSecond = 0;
+        int firstDepth = 0;
+        int secondDepth = 0;
+    };
+
+    // chainOrder: the items 1..8, shuffled.
+    void shuffleChainOrder();
+    // Draws secondFreeItem and cuts the first chain before its lock.
+    bool startSecondChain(RandomDraw::Budget& budget);
+    // Two shards lie free, three go behind potion and book locks.
+    bool addShards(RandomDraw::Budget& budget);
+    void listObjectives(const Depths& depths);
+
     KeyChainPlan& m_plan;
     std::vector<HeaderDataRecord>& m_objectives;
     RandomDraw m_draw;

@@ -22,6 +22,18 @@ public:
     bool carveMaze();
 
 private:
+    // The walker's start: an odd Outside cell.
+    bool placeWalker();
+    // Steps until StuckLimit stuck steps in a row.
+    bool walk();
+    // Two cells on in the drawn direction or a later one; false when stuck.
+    bool step();
+    // To a random room cell, one more stuck step.
+    bool jump();
+    void drawBorderRing();
+    void openClosedLoops();
+    void assignExits();
+
     CastleGrid& m_grid;
     RandomDraw m_draw;
     sf::Vector2u m_walkerPos;    // cell of the maze walker

@@ -31,10 +31,6 @@ struct Landmarks
 class Placements
 {
 public:
-    // Start rooms the ring placement tries on one maze.
-    static constexpr int MaxRingAttempts = 1000;
-    static constexpr int TeleporterPairs = 12;
-
     // keys: what the ring searches collect; drain is called after each ring
     // attempt.
     Placements(CastleGrid& grid, std::mt19937& engine, Landmarks& rooms, std::vector<std::int32_t>& keys,
@@ -57,6 +53,9 @@ public:
     std::vector<sf::Vector2u>& lockedRooms() { return m_lockedRooms; }
 
 private:
+    // Whether the dead end r starts a straight corridor of two free rooms
+    // toward that side, the middle one with no side exits.
+    bool isLockCorridor(const sf::Vector2u& r, std::int32_t toward) const;
     void lockPassage(const sf::Vector2u& room, std::int32_t side, std::int32_t lock);
     void undoRingAttempt();
     void drain();

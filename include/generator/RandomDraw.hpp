@@ -1,6 +1,8 @@
 #ifndef QUARROWIND_RANDOMDRAW_HPP
 #define QUARROWIND_RANDOMDRAW_HPP
 
+#include "GenerationRules.hpp"
+
 #include <random>
 
 // Every draw of the castle generator: a whole number in begin..end, both
@@ -12,21 +14,21 @@ public:
     explicit RandomDraw(std::mt19937& engine);
 
     int operator()(int begin, int end);
+    // A number in 1..100.
+    int percent();
+    // One percent draw: true when it is at most percent.
+    bool chance(int percent);
 
     // A redraw loop's allowance of draws, shared by the draws of one rule,
     // so that no rule redraws for ever where no cell qualifies.
     class Budget
     {
     public:
-        static constexpr int MaxRedraws = 200000;
-
         bool spend() { return m_left-- > 0; }
 
     private:
-        int m_left = MaxRedraws;
+        int m_left = GenerationRules::MaxRedraws;
     };
-
-    std::mt19937& engine() { return m_engine; }
 
 private:
     std::mt19937& m_engine;

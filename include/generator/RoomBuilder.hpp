@@ -60,6 +60,7 @@ private:
     // A needed object or lock whose own place is taken: a drawn free spot,
     // else the first spot of a scan. False when the room has none.
     bool placeAnywhere(std::int32_t kind, std::int32_t code);
+    void drawLighting(CastleCell& cell);
     void drawEnemyNumbers(CastleCell& cell);
     void addPowerUps(CastleCell& cell);
     void addMovableBlocks();

@@ -1,16 +1,12 @@
 #include "CastleFiles.hpp"
 
 #include "CastleLoader.hpp"
+#include "GenerationRules.hpp"
 
 #include <iostream>
 #include <utility>
 
-namespace
-{
-constexpr int AudioThemes = 15;
-constexpr int EnemyKinds = 13;
-constexpr int CaveTextures = 8;
-} // namespace
+using namespace GenerationRules;
 
 CastleFiles::CastleFiles(std::mt19937& engine, std::string folder, CastleFolder::Writer writer)
     : m_draw(engine)
@@ -35,18 +31,13 @@ void CastleFiles::addRoomFile(unsigned x, unsigned y, const CastleCell& cell, co
 
 void CastleFiles::chooseTextures()
 {
-    static const struct
-    {
-        std::int32_t count;
-        const char* prefix;
-    } families[] = {{40, "room_brick_std_"}, {22, "room_brick_ceiling_"}, {26, "room_brick_floor_"},
-                    {23, "room_brick_column_"}};
     m_textureChoice = CastleWriter::Textures();
-    for (std::size_t f = 0; f < 4; ++f)
+    std::size_t f = 0;
+    for (const BrickFamily& family : BrickFamilies)
     {
-        CastleWriter::TextureChoice& choice = m_textureChoice[f];
-        choice.count = families[f].count;
-        choice.prefix = families[f].prefix;
+        CastleWriter::TextureChoice& choice = m_textureChoice[f++];
+        choice.count = family.count;
+        choice.prefix = family.prefix;
         int a = 0, b = 0, c = 0;
         do
         {
@@ -62,7 +53,7 @@ void CastleFiles::chooseTextures()
     const char* const caves[] = {"room_brick_cave_top_", "room_brick_cave_down_", "room_brick_cave_left_",
                                  "room_brick_cave_right_"};
     for (std::size_t i = 0; i < 4; ++i)
-        m_textureChoice[4 + i].names[0] = caves[i] + cave;
+        m_textureChoice[f + i].names[0] = caves[i] + cave;
 }
 
 bool CastleFiles::writeCastleFiles(const std::vector<HeaderDataRecord>& objectives, const CastleGrid& grid,

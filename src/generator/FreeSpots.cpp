@@ -1,20 +1,25 @@
 #include "FreeSpots.hpp"
 
+#include "GenerationRules.hpp"
+
+using namespace GenerationRules;
+
 namespace
 {
-constexpr int FloorY = 1040;
-constexpr int FloorMargin = 75;
-constexpr int TileMargin = 10;
-constexpr int MaxSpotFailures = 100;
-
-// The ledges under the ceiling gaps and beside the side doors.
+// The ledges under the ceiling gaps and beside the side doors at positions
+// 1 and 2, as the walls make them.
 bool isLedge(const RoomNode& node)
 {
     const sf::Vector2i at = node.position;
-    const bool ceiling = at.y == 120 && node.size == sf::Vector2i(140, 40)
-                         && (at.x == 180 || at.x == 890 || at.x == 1600);
-    const bool side = (at.y == 240 || at.y == 560) && node.size == sf::Vector2i(80, 40)
-                      && (at.x == 40 || at.x == 1800);
+    bool ceiling = false;
+    if (at.y == CeilingLedgeY && node.size == sf::Vector2i(CeilingLedgeWidth, WallThickness))
+        for (const int gap : FloorGaps)
+            ceiling = ceiling || at.x == gap - CeilingLedgeOverhang;
+    bool side = false;
+    if ((at.x == WallThickness || at.x == RightWallX - SideLedgeWidth)
+        && node.size == sf::Vector2i(SideLedgeWidth, WallThickness))
+        for (int door = FirstDoor; door <= LastDoorWithLedge; ++door)
+            side = side || at.y == SideGaps[door - FirstDoor] + DoorGapWidth;
     return ceiling || side;
 }
 } // namespace
@@ -69,11 +74,10 @@ bool FreeSpots::qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector
         return false;
     const RoomNode& tile = m_nodes[node];
     const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
-    if (tile.size.x <= size.x + 2 + 2 * margin)
+    if (tile.size.x <= size.x + SpotClearance + 2 * margin)
         return false;
-    const int lastX = wideBounds ? 1845 : 1880;
-    const int firstY = wideBounds ? 70 : 130;
-    return tile.position.x <= lastX && tile.position.y >= firstY && tile.position.y <= FloorY;
+    const SupportBounds& bounds = wideBounds ? WideSupport : NarrowSupport;
+    return tile.position.x <= bounds.lastX && tile.position.y >= bounds.firstY && tile.position.y <= FloorY;
 }
 
 sf::Vector2i FreeSpots::findFreeSpot(bool wideBounds, sf::Vector2i size)
@@ -106,9 +110,9 @@ sf::Vector2i FreeSpots::findFreeSpot(bool wideBounds, sf::Vector2i size)
         const RoomNode& tile = nodes[pick];
         const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
         const sf::Vector2i candidate(tile.position.x + m_draw(margin, tile.size.x - size.x - margin),
-                                     tile.position.y - size.y - 2);
+                                     tile.position.y - size.y - SpotClearance);
         if (index.blockers.fitBox(candidate, size, m_teleporterSpot) != sf::Vector2i())
-            return {candidate.x + 3, candidate.y};
+            return {candidate.x + SpotShiftX, candidate.y};
         if (++failures > MaxSpotFailures)
             return {};
     }
@@ -127,9 +131,9 @@ sf::Vector2i FreeSpots::scanFreeSpot(bool wideBounds, sf::Vector2i size) const
         const int margin = tile.position.y == FloorY ? FloorMargin : TileMargin;
         for (int offset = margin; offset <= tile.size.x - size.x - margin; ++offset)
         {
-            const sf::Vector2i candidate(tile.position.x + offset, tile.position.y - size.y - 2);
+            const sf::Vector2i candidate(tile.position.x + offset, tile.position.y - size.y - SpotClearance);
             if (index.blockers.fitBox(candidate, size, m_teleporterSpot) != sf::Vector2i())
-                return {candidate.x + 3, candidate.y};
+                return {candidate.x + SpotShiftX, candidate.y};
         }
     }
     return {};

@@ -17,8 +17,6 @@ const char* const SpanishLabels[] = {" F\xe1"
     " Normal", " Medio", " Dif\xed"
                          "cil",
     " Leyenda", " Locura"};
-constexpr int LowestSum = 3;
-constexpr int HighestSum = 8;
 } // namespace
 
 KeyChainPlanner::KeyChainPlanner(KeyChainPlan& plan, std::vector<HeaderDataRecord>& objectives,
@@ -32,14 +30,30 @@ KeyChainPlanner::KeyChainPlanner(KeyChainPlan& plan, std::vector<HeaderDataRecor
 
 bool KeyChainPlanner::buildKeyChain()
 {
+    m_plan.keyChain.clear();
+    shuffleChainOrder();
     std::vector<KeyChainRecord>& chain = m_plan.keyChain;
+    const std::vector<std::int32_t>& order = m_plan.chainOrder;
+    const std::size_t count = order.size();
+    for (std::size_t i = 0; i < count; ++i)
+        chain.push_back({order[i], i + 1 < count ? order[i + 1] : NoCode, NoCode});
+    chain.push_back({NoCode, order[0], NoCode});
+
+    // One allowance for every redraw of the chain.
+    RandomDraw::Budget budget;
+    if (!startSecondChain(budget))
+        return false;
+    chain.push_back({LockCode::TempleDoor, ItemType::ExitKey, NoCode});
+    return addShards(budget);
+}
+
+void KeyChainPlanner::shuffleChainOrder()
+{
     std::vector<std::int32_t>& order = m_plan.chainOrder;
-    chain.clear();
     order.clear();
     for (std::int32_t item = LockCode::FirstChain; item <= LockCode::LastChain; ++item)
         order.push_back(item);
     const int count = static_cast<int>(order.size());
-
     // The draw has one outcome more than the list has slots; the modulo folds it back.
     for (int i = 1; i < count; ++i)
     {
@@ -47,27 +61,29 @@ bool KeyChainPlanner::buildKeyChain()
         if (j != i)
             std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
     }
-    for (int i = 0; i < count; ++i)
-        chain.push_back({order[static_cast<std::size_t>(i)],
-            i + 1 < count ? order[static_cast<std::size_t>(i + 1)] : NoCode, NoCode});
-    chain.push_back({NoCode, order[0], NoCode});
+}
 
-    RandomDraw::Budget budget;
+bool KeyChainPlanner::startSecondChain(RandomDraw::Budget& budget)
+{
     do
     {
         if (!budget.spend())
             return false;
         m_plan.secondFreeItem = m_draw(LockCode::FirstChain, LockCode::LastChain);
-    } while (m_plan.secondFreeItem == order[0]);
-    for (KeyChainRecord& record : chain)
+    } while (m_plan.secondFreeItem == m_plan.chainOrder[0]);
+    for (KeyChainRecord& record : m_plan.keyChain)
         if (record.item == m_plan.secondFreeItem)
         {
             record.item = NoCode; // the first chain ends here
             break;
         }
-    chain.push_back({NoCode, m_plan.secondFreeItem, NoCode});
-    chain.push_back({LockCode::TempleDoor, ItemType::ExitKey, NoCode});
+    m_plan.keyChain.push_back({NoCode, m_plan.secondFreeItem, NoCode});
+    return true;
+}
 
+bool KeyChainPlanner::addShards(RandomDraw::Budget& budget)
+{
+    std::vector<KeyChainRecord>& chain = m_plan.keyChain;
     int freeShardA = 0;
     int freeShardB = 0;
     do
@@ -91,7 +107,7 @@ bool KeyChainPlanner::buildKeyChain()
             if (!budget.spend())
                 return false;
             index = static_cast<std::size_t>(m_draw(0, static_cast<int>(chain.size()) - 1));
-        } while (chain[index].lock < LockCode::FirstChain || chain[index].lock > 6
+        } while (chain[index].lock < LockCode::FirstChain || chain[index].lock > LastShardGuard
                  || chain[index].extra != NoCode);
         chain[index].extra = shard;
     }
@@ -100,59 +116,61 @@ bool KeyChainPlanner::buildKeyChain()
 
 int KeyChainPlanner::computeDifficulty()
 {
-    constexpr int ChainRecords = 8;
     const std::vector<KeyChainRecord>& chain = m_plan.keyChain;
     GAME_ASSERT(chain.size() >= static_cast<std::size_t>(ChainRecords));
     const auto holdsShard = [&chain](int i) {
         return ItemType::isShard(chain[static_cast<std::size_t>(i)].extra);
     };
 
-    int second = 0;
-    while (second < ChainRecords && chain[static_cast<std::size_t>(second)].lock != m_plan.secondFreeItem)
-        ++second;
-    GAME_ASSERT(second < ChainRecords);
+    Depths depths;
+    while (depths.second < ChainRecords
+           && chain[static_cast<std::size_t>(depths.second)].lock != m_plan.secondFreeItem)
+        ++depths.second;
+    GAME_ASSERT(depths.second < ChainRecords);
 
     // How deep the player digs into each chain for the last shard it holds.
-    int shardsInSecond = 0;
-    int secondDepth = 0;
-    for (int i = second; i < ChainRecords; ++i)
+    for (int i = depths.second; i < ChainRecords; ++i)
         if (holdsShard(i))
         {
-            ++shardsInSecond;
-            secondDepth = i - second + 1;
+            ++depths.shardsInSecond;
+            depths.secondDepth = i - depths.second + 1;
         }
-    int firstDepth = 0;
-    if (shardsInSecond <= 2)
+    if (depths.shardsInSecond < LockedShards)
     {
         int seen = 0;
-        for (int i = 0; i < ChainRecords && firstDepth == 0; ++i)
-            if (holdsShard(i) && ++seen == 3 - shardsInSecond)
-                firstDepth = i + 1;
+        for (int i = 0; i < ChainRecords && depths.firstDepth == 0; ++i)
+            if (holdsShard(i) && ++seen == LockedShards - depths.shardsInSecond)
+                depths.firstDepth = i + 1;
     }
-    const int sum = firstDepth + secondDepth;
+    const int sum = depths.firstDepth + depths.secondDepth;
     GAME_ASSERT(sum >= LowestSum && sum <= HighestSum);
     const char* const* labels = m_english ? EnglishLabels : SpanishLabels;
-    m_plan.difficultyText = std::to_string(sum - 2) + labels[sum - LowestSum];
+    m_plan.difficultyText = std::to_string(sum - LowestSum + 1) + labels[sum - LowestSum];
+    listObjectives(depths);
+    return sum;
+}
 
+void KeyChainPlanner::listObjectives(const Depths& depths)
+{
     m_objectives.clear();
-    for (const KeyChainRecord& record : chain)
+    for (const KeyChainRecord& record : m_plan.keyChain)
     {
         HeaderDataRecord objective;
         objective.shown = isChainLock(record.lock) ? 0 : 1;
-        if (shardsInSecond == 3 && record.item == m_plan.chainOrder[0])
+        if (depths.shardsInSecond == LockedShards && record.item == m_plan.chainOrder[0])
             objective.shown = 0;
-        if (shardsInSecond == 0 && record.item == m_plan.secondFreeItem)
+        if (depths.shardsInSecond == 0 && record.item == m_plan.secondFreeItem)
             objective.shown = 0;
         objective.item[0] = record.lock;
         objective.item[1] = record.item;
         objective.item[2] = record.extra;
         m_objectives.push_back(objective);
     }
-    for (int i = 0; i < firstDepth; ++i)
+    // The chain records the player must open to reach every shard.
+    for (int i = 0; i < depths.firstDepth; ++i)
         m_objectives[static_cast<std::size_t>(i)].shown = 1;
-    for (int i = second; i < second + secondDepth; ++i)
+    for (int i = depths.second; i < depths.second + depths.secondDepth; ++i)
         m_objectives[static_cast<std::size_t>(i)].shown = 1;
-    return sum;
 }
 
 void KeyChainPlanner::collectHeaderPositions(const CastleGrid& grid, sf::Vector2u exitRoom,

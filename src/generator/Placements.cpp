@@ -8,12 +8,6 @@
 
 using namespace GenerationRules;
 
-namespace
-{
-constexpr int ExitColumn = 29;
-constexpr int HidePercent = 20;
-} // namespace
-
 Placements::Placements(CastleGrid& grid, std::mt19937& engine, Landmarks& rooms, std::vector<std::int32_t>& keys,
                        std::function<void()> drain)
     : m_grid(grid)
@@ -157,48 +151,52 @@ bool Placements::placeLock(std::int32_t lock, std::int32_t item, std::int32_t ex
         const sf::Vector2u r = m_picker.drawRoom();
         if (!m_picker.isFreeRoom(r.x, r.y))
             continue;
-        const CastleCell& dead = m_grid[r.x][r.y];
         for (const std::int32_t toward : Shapes)
         {
-            const std::int32_t back = Direction::opposite(toward);
-            const std::int32_t across = toward == Direction::Down || toward == Direction::Top ? Direction::Right
-                                                                                              : Direction::Top;
-            if (exitOn(dead, toward) == ExitCode::None || !m_picker.isDeadEnd(r.x, r.y))
+            if (!isLockCorridor(r, toward))
                 continue;
-            const long long mx = static_cast<long long>(r.x) + SideX[toward];
-            const long long my = static_cast<long long>(r.y) + SideY[toward];
-            const long long fx = mx + SideX[toward];
-            const long long fy = my + SideY[toward];
-            if (!CastleGrid::contains(fx, fy))
-                continue;
-            const unsigned ux = static_cast<unsigned>(mx);
-            const unsigned uy = static_cast<unsigned>(my);
-            const unsigned vx = static_cast<unsigned>(fx);
-            const unsigned vy = static_cast<unsigned>(fy);
-            if (!m_picker.isFreeRoom(ux, uy) || !m_picker.isFreeRoom(vx, vy))
-                continue;
-            const CastleCell& middle = m_grid[ux][uy];
-            if (exitOn(middle, toward) == ExitCode::None || exitOn(middle, back) == ExitCode::None
-                || exitOn(middle, across) != ExitCode::None
-                || exitOn(middle, Direction::opposite(across)) != ExitCode::None
-                || exitOn(m_grid[vx][vy], back) == ExitCode::None)
-                continue;
-
-            CastleCell& entrance = m_grid[vx][vy];
-            CastleCell& corridor = m_grid[ux][uy];
+            const sf::Vector2u m(r.x + SideX[toward], r.y + SideY[toward]);
+            const sf::Vector2u f(m.x + SideX[toward], m.y + SideY[toward]);
+            CastleCell& entrance = m_grid[f.x][f.y];
+            CastleCell& corridor = m_grid[m.x][m.y];
             CastleCell& end = m_grid[r.x][r.y];
             entrance.typeBlock = lock;
-            entrance.blockedExit = back;
+            entrance.blockedExit = Direction::opposite(toward);
             corridor.typeItemObject = item;
             if (extra != NoCode)
                 end.typeItemObject = extra;
             entrance.reserved = corridor.reserved = end.reserved = 1;
             if (item == ItemType::ExitKey)
-                m_rooms.templeRoom = {ux, uy};
+                m_rooms.templeRoom = m;
             return true;
         }
     }
     return false;
+}
+
+bool Placements::isLockCorridor(const sf::Vector2u& r, std::int32_t toward) const
+{
+    const std::int32_t back = Direction::opposite(toward);
+    const std::int32_t across = toward == Direction::Down || toward == Direction::Top ? Direction::Right
+                                                                                      : Direction::Top;
+    if (exitOn(m_grid[r.x][r.y], toward) == ExitCode::None || !m_picker.isDeadEnd(r.x, r.y))
+        return false;
+    const long long mx = static_cast<long long>(r.x) + SideX[toward];
+    const long long my = static_cast<long long>(r.y) + SideY[toward];
+    const long long fx = mx + SideX[toward];
+    const long long fy = my + SideY[toward];
+    if (!CastleGrid::contains(fx, fy))
+        return false;
+    const unsigned ux = static_cast<unsigned>(mx);
+    const unsigned uy = static_cast<unsigned>(my);
+    const unsigned vx = static_cast<unsigned>(fx);
+    const unsigned vy = static_cast<unsigned>(fy);
+    if (!m_picker.isFreeRoom(ux, uy) || !m_picker.isFreeRoom(vx, vy))
+        return false;
+    const CastleCell& middle = m_grid[ux][uy];
+    return exitOn(middle, toward) != ExitCode::None && exitOn(middle, back) != ExitCode::None
+           && exitOn(middle, across) == ExitCode::None && exitOn(middle, Direction::opposite(across)) == ExitCode::None
+           && exitOn(m_grid[vx][vy], back) != ExitCode::None;
 }
 
 bool Placements::placeExitRoom()
@@ -218,7 +216,7 @@ bool Placements::placeExitRoom()
         exit.blockedExit = Direction::Right;
         exit.typeItemObject = ItemType::GameOver;
         exit.typeBlock = LockCode::CastleExit;
-        m_rooms.exitRoom = {static_cast<unsigned>(ExitColumn), y};
+        m_rooms.exitRoom = {ExitColumn, y};
         return true;
     }
     return false;
@@ -280,20 +278,7 @@ bool Placements::placeTeleporters()
 
 bool Placements::scatterItems()
 {
-    struct Scattered
-    {
-        std::int32_t object;
-        int count;
-        bool mayHide;
-    };
-    static constexpr Scattered Items[] = {
-        {ItemType::Treasure, 1, false},
-        {ItemType::Torch, 35, true},
-        {ItemType::Jumper, 10, true},
-        {ItemType::MagnetBattery, 30, true},
-        {ItemType::MegaImmunity, 15, true},
-    };
-    for (const Scattered& item : Items)
+    for (const Scattered& item : ScatteredItems)
         for (int i = 0; i < item.count; ++i)
         {
             RandomDraw::Budget budget;
@@ -302,7 +287,7 @@ bool Placements::scatterItems()
                 return false;
             CastleCell& cell = m_grid[room->x][room->y];
             cell.typeItemObject = item.object;
-            if (item.mayHide && m_draw(1, 100) <= HidePercent)
+            if (item.mayHide && m_draw.chance(HidePercent))
                 cell.hideTypeItemObject = 1;
         }
     return true;

@@ -13,3 +13,13 @@ int RandomDraw::operator()(int begin, int end)
     std::uniform_int_distribution<int> distribution(begin, end);
     return distribution(m_engine);
 }
+
+int RandomDraw::percent()
+{
+    return (*this)(1, 100);
+}
+
+bool RandomDraw::chance(int percent)
+{
+    return this->percent() <= percent;
+}

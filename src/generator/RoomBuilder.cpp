@@ -11,20 +11,7 @@ using namespace GenerationRules;
 
 namespace
 {
-// In pixels of the 1920 x 1080 room.
 const char* const WallSubType = "Block001";
-const sf::Vector2i ObjectBox(78, 64);
-const sf::Vector2i TeleporterBox(142, 64);
-const sf::Vector2i NodeSize(64, 64);
-const sf::Vector2i PlayerSize(40, 64);
-constexpr int FloorGaps[3] = {200, 910, 1620}; // floor and ceiling, by exit value
-constexpr int SideGaps[3] = {140, 460, 940};
-constexpr int TopLockX[3] = {218, 928, 1638};
-constexpr int DownLockX[3] = {198, 908, 1618};
-constexpr int SideLockY[3] = {155, 475, 955};
-constexpr std::uint8_t UndrawnLight = 99;
-constexpr int RoomyRoom = 16; // more free spots than this get every power-up
-constexpr int GenericBackgrounds = 20;
 } // namespace
 
 RoomBuilder::RoomBuilder(CastleGrid& grid, std::mt19937& engine, const Landmarks& rooms,
@@ -69,10 +56,7 @@ bool RoomBuilder::buildRoom(unsigned x, unsigned y)
     m_room.itemMarker = m_room.lockMarker = m_room.teleporterSpot = sf::Vector2i();
 
     if (cell.lightingLevel == UndrawnLight)
-    {
-        const int light = m_draw(1, 100);
-        cell.lightingLevel = light <= 49 ? 3 : light <= 80 ? 2 : 1;
-    }
+        drawLighting(cell);
     buildWalls(cell);
     chooseTemplate(x, y);
     if (!placeLockBlock(cell))
@@ -80,7 +64,7 @@ bool RoomBuilder::buildRoom(unsigned x, unsigned y)
     drawEnemyNumbers(cell);
 
     if (cell.typeItemObject == ItemType::Torch)
-        cell.lightingLevel = 2;
+        cell.lightingLevel = TorchLight;
     if (sf::Vector2u(x, y) == m_rooms.startRoom)
     {
         const sf::Vector2i spawn = m_spots.findFreeSpot(false, ObjectBox);
@@ -104,7 +88,7 @@ bool RoomBuilder::buildRoom(unsigned x, unsigned y)
 }
 
 void RoomBuilder::addNode(std::int32_t kind, const char* type, const char* layer, std::string subType,
-                              sf::Vector2i position, sf::Vector2i size)
+                          sf::Vector2i position, sf::Vector2i size)
 {
     RoomNode node;
     node.kind = kind;
@@ -121,39 +105,41 @@ void RoomBuilder::buildWalls(const CastleCell& cell)
     const auto wall = [this](int x, int y, int w, int h) {
         addNode(RoomNode::Solid, "Solid", "Solid", WallSubType, {x, y}, {w, h});
     };
-    const auto gap = [](const int (&positions)[3], std::int32_t exit) { return positions[exit - 1]; };
-    const auto isDoor = [](std::int32_t exit) { return exit >= 1 && exit <= 3; };
+    const auto gap = [](const int (&positions)[3], std::int32_t exit) { return positions[exit - FirstDoor]; };
+    const auto isDoor = [](std::int32_t exit) { return exit >= FirstDoor && exit <= LastDoor; };
+    constexpr int Thick = WallThickness;
 
     if (cell.typeExitDown == ExitCode::None)
-        wall(0, 1040, 1920, 40);
+        wall(0, FloorY, RoomWidth, Thick);
     else if (isDoor(cell.typeExitDown))
     {
         const int p = gap(FloorGaps, cell.typeExitDown);
-        wall(0, 1040, p, 40);
-        wall(p + 75, 1040, 1845 - p, 40);
+        wall(0, FloorY, p, Thick);
+        wall(p + FloorGapWidth, FloorY, RoomWidth - FloorGapWidth - p, Thick);
     }
     if (cell.typeExitTop == ExitCode::None)
-        wall(0, 0, 1920, 40);
+        wall(0, 0, RoomWidth, Thick);
     else if (isDoor(cell.typeExitTop))
     {
         const int p = gap(FloorGaps, cell.typeExitTop);
-        wall(0, 0, p, 40);
-        wall(p + 100, 0, 1820 - p, 40);
-        wall(p - 20, 120, 140, 40);
+        wall(0, 0, p, Thick);
+        wall(p + DoorGapWidth, 0, RoomWidth - DoorGapWidth - p, Thick);
+        wall(p - CeilingLedgeOverhang, CeilingLedgeY, CeilingLedgeWidth, Thick);
     }
     for (const int side : {Direction::Left, Direction::Right})
     {
         const std::int32_t exit = side == Direction::Left ? cell.typeExitLeft : cell.typeExitRight;
-        const int x = side == Direction::Left ? 0 : 1880;
+        const int x = side == Direction::Left ? 0 : RightWallX;
         if (exit == ExitCode::None)
-            wall(x, 0, 40, 1060);
+            wall(x, 0, Thick, SideWallHeight);
         else if (isDoor(exit))
         {
             const int q = gap(SideGaps, exit);
-            wall(x, 0, 40, q);
-            wall(x, q + 100, 40, 960 - q);
-            if (exit != 3)
-                wall(side == Direction::Left ? 40 : 1800, q + 100, 80, 40);
+            wall(x, 0, Thick, q);
+            wall(x, q + DoorGapWidth, Thick, SideWallHeight - DoorGapWidth - q);
+            if (exit <= LastDoorWithLedge)
+                wall(side == Direction::Left ? Thick : RightWallX - SideLedgeWidth, q + DoorGapWidth, SideLedgeWidth,
+                     Thick);
         }
     }
 }
@@ -167,11 +153,10 @@ void RoomBuilder::chooseTemplate(unsigned x, unsigned y)
                                                                      : RoomTemplate::Family::Generic;
     const std::string pattern = RoomTemplate::pattern(cell.typeExitTop != 0, cell.typeExitRight != 0,
                                                       cell.typeExitDown != 0, cell.typeExitLeft != 0);
-    RoomTemplate::Library& library = m_templates;
-    const int count = library.count(family, pattern);
+    const int count = m_templates.count(family, pattern);
     const int number = count >= 2 ? m_draw(1, count) : 1;
 
-    const RoomTemplate::Result& result = library.get(family, pattern, number);
+    const RoomTemplate::Result& result = m_templates.get(family, pattern, number);
     if (result.ok)
     {
         m_room.roomNodes.insert(m_room.roomNodes.end(), result.nodes.begin(), result.nodes.end());
@@ -198,16 +183,16 @@ bool RoomBuilder::placeLockBlock(const CastleCell& cell)
     if (cell.blockedExit == Direction::None)
         return true;
     std::int32_t exit = exitOn(cell, cell.blockedExit);
-    if (exit < 1 || exit > 3)
-        exit = 1;
-    const std::size_t gap = static_cast<std::size_t>(exit - 1);
+    if (exit < FirstDoor || exit > LastDoor)
+        exit = FirstDoor;
+    const std::size_t gap = static_cast<std::size_t>(exit - FirstDoor);
     sf::Vector2i at;
     switch (cell.blockedExit)
     {
-    case Direction::Top: at = {TopLockX[gap], 20}; break;
-    case Direction::Right: at = {1836, SideLockY[gap]}; break;
-    case Direction::Down: at = {DownLockX[gap], 970}; break;
-    default: at = {20, SideLockY[gap]}; break;
+    case Direction::Top: at = {TopLockX[gap], TopLockY}; break;
+    case Direction::Right: at = {RightLockX, SideLockY[gap]}; break;
+    case Direction::Down: at = {DownLockX[gap], DownLockY}; break;
+    default: at = {LeftLockX, SideLockY[gap]}; break;
     }
     if (m_room.lockMarker != sf::Vector2i())
         at = m_room.lockMarker;
@@ -218,59 +203,64 @@ bool RoomBuilder::placeLockBlock(const CastleCell& cell)
     return placeAnywhere(RoomNode::Block, cell.typeBlock);
 }
 
+void RoomBuilder::drawLighting(CastleCell& cell)
+{
+    const int roll = m_draw.percent();
+    for (const LightingShare& share : LightingShares)
+        if (roll <= share.upTo)
+        {
+            cell.lightingLevel = share.level;
+            return;
+        }
+}
+
 void RoomBuilder::drawEnemyNumbers(CastleCell& cell)
 {
     const int half = m_room.freeSpotCount / 2;
-    int total = half <= 18 ? m_draw(half - 6, half) : m_draw(10, 18);
+    int total = half <= MaxHalfForSpread ? m_draw(half - EnemySpread, half)
+                                         : m_draw(BigRoomEnemies.first, BigRoomEnemies.last);
     if (cell.typeBlock == LockCode::KillAll)
-        total = m_draw(0, 1) == 0 ? 6 : 4;
+        total = KillRoomEnemies[m_draw(0, 1)];
     // Small rooms draw below zero: no enemies, not a wrapped byte.
     total = std::max(total, 0);
     cell.totalEnemies = static_cast<std::uint8_t>(total);
     cell.simultEnemies = static_cast<std::uint8_t>(total / 2);
-    if (m_draw(1, 100) <= 40)
+    if (m_draw.chance(MutantPercent))
     {
-        cell.mutantEnemies = static_cast<std::uint8_t>(m_draw(1, 2));
+        cell.mutantEnemies = static_cast<std::uint8_t>(m_draw(1, MaxMutants));
         if (cell.typeBlock != LockCode::KillAll)
-            cell.inmortalEnemies = static_cast<std::uint8_t>(m_draw(1, 2));
+            cell.inmortalEnemies = static_cast<std::uint8_t>(m_draw(1, MaxImmortals));
     }
 }
 
 void RoomBuilder::addPowerUps(CastleCell& cell)
 {
     const auto add = [this](std::int32_t code) { addObjectNode(RoomNode::Object, code, {}, {}); };
-    add(ItemType::PowerUpIncreaseJump);
+    add(EveryRoomPowerUp);
     if (m_room.freeSpotCount <= RoomyRoom)
         return;
-    for (const std::int32_t code : {ItemType::PowerUpSurprise, ItemType::PowerUpReductionJump,
-                                    ItemType::PowerUpReductionSpeed, ItemType::PowerUpLoseLife,
-                                    ItemType::PowerUpStrength})
+    for (const std::int32_t code : RoomyPowerUps)
         add(code);
-    if (m_draw(1, 100) <= 80)
-        add(ItemType::PowerUpImmunity);
-    if (m_draw(1, 100) <= 70)
+    for (const PowerUpChance& chance : PowerUpChances)
     {
-        add(ItemType::PowerUpIncreaseHealth);
-        add(ItemType::PowerUpIncreaseHealth);
+        if (!m_draw.chance(chance.percent))
+            continue;
+        for (int i = 0; i < chance.count; ++i)
+            add(chance.code);
+        // Marked on the map whether or not a spot was found.
+        if (chance.code == ItemType::PowerUpExtraLife)
+            cell.existPwExtraLife = 1;
     }
-    if (m_draw(1, 100) <= 50)
-        add(ItemType::PowerUpIncreaseHealth2);
-    if (m_draw(1, 100) <= 5)
-        add(ItemType::PowerUpGhostPower);
-    if (m_draw(1, 100) <= 25)
-    {
-        add(ItemType::PowerUpExtraLife);
-        cell.existPwExtraLife = 1;
-    }
-    if (cell.typeBlock != LockCode::KillAll && m_draw(1, 100) <= 40)
+    if (cell.typeBlock != LockCode::KillAll && m_draw.chance(KillEnemiesPercent))
         add(ItemType::PowerUpKillEnemies);
 }
 
 void RoomBuilder::addMovableBlocks()
 {
-    if (m_room.freeSpotCount <= 1)
+    if (m_room.freeSpotCount < FewestSpotsForBlocks)
         return;
-    const int count = std::max(2, static_cast<int>(static_cast<float>(m_room.freeSpotCount) / 2.5f));
+    const int count =
+        std::max(FewestBlocks, static_cast<int>(static_cast<float>(m_room.freeSpotCount) / SpotsPerBlock));
     for (int i = 0; i < count; ++i)
     {
         const sf::Vector2i at = m_spots.findFreeSpot(true, ObjectBox);
@@ -287,14 +277,13 @@ void RoomBuilder::removeKeepClearTiles()
 }
 
 sf::Vector2i RoomBuilder::addObjectNode(std::int32_t kind, std::int32_t code, sf::Vector2i fixedPosition,
-                                            sf::Vector2i target)
+                                        sf::Vector2i target)
 {
     sf::Vector2i at;
     if (fixedPosition != sf::Vector2i())
         at = m_spots.fitBox(fixedPosition, ObjectBox);
     else
-        at = m_spots.findFreeSpot(kind != RoomNode::Object,
-                         code == ItemType::Teleporter ? TeleporterBox : ObjectBox);
+        at = m_spots.findFreeSpot(kind != RoomNode::Object, code == ItemType::Teleporter ? TeleporterBox : ObjectBox);
     if (at == sf::Vector2i())
         return {};
     const bool object = kind == RoomNode::Object;
