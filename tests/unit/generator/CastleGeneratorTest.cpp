@@ -2,8 +2,12 @@
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
 #include "KeyChainPlanner.hpp"
+#include "MazeCarver.hpp"
 #include "Placements.hpp"
+#include "RearDetails.hpp"
+#include "RoomBuilder.hpp"
 #include "RoomPicker.hpp"
+#include "RoomTemplate.hpp"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +409,76 @@ TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
             if (!sameCell(first[x][y], other[x][y]))
                 ++differences;
     EXPECT_GT(differences, 0);
+}
+
+int differingCells(const CastleGrid& a, const CastleGrid& b)
+{
+    int differences = 0;
+    for (std::size_t x = 0; x < CastleGrid::Width; ++x)
+        for (std::size_t y = 0; y < CastleGrid::Height; ++y)
+            if (!sameCell(a[x][y], b[x][y]) || a[x][y].roomVariant != b[x][y].roomVariant
+                || a[x][y].totalEnemies != b[x][y].totalEnemies)
+                ++differences;
+    return differences;
+}
+
+// Each part works on the grid, keys and objectives it is handed: a castle
+// laid out and built on records of its own is the castle the generator lays
+// out on the shared ones, and the shared ones are left alone.
+TEST_F(CastleGeneratorTest, EveryPartWorksOnTheRecordsItIsGiven)
+{
+    constexpr std::uint32_t Seed = 31;
+    generator.seed(Seed);
+    ASSERT_TRUE(generator.layOutCastle());
+    const CastleGenerator::WorkingState shared = generator.state();
+    const CastleGrid sharedGrid = castleGrid;
+    const std::vector<std::int32_t> sharedKeys = pathKeys;
+
+    SetUp(); // the shared records back as the program starts with them
+    const CastleGrid untouched = castleGrid;
+    CastleGrid grid;
+    std::vector<HeaderDataRecord> objectives;
+    std::vector<std::int32_t> keys;
+    KeyChainPlan plan;
+    Landmarks rooms;
+    std::mt19937 own;
+    // The one maze the generator needed for this seed, laid out as it does.
+    ASSERT_EQ(shared.mazeCount, 1);
+    own.seed(Seed);
+    KeyChainPlanner planner(plan, objectives, own);
+    Placements placements(grid, own, rooms, keys);
+    ASSERT_TRUE(MazeCarver(grid, own).carveMaze());
+    ASSERT_TRUE(planner.buildKeyChain());
+    ASSERT_TRUE(placements.placeStartAndRings());
+    planner.computeDifficulty();
+    ASSERT_TRUE(placements.placeChain(plan.keyChain) && placements.placeExitRoom()
+                && placements.lockPassages(GenerationRules::KillPassages, LockCode::KillAll, 0)
+                && placements.lockPassages(GenerationRules::LeverPassages, LockCode::Lever, ItemType::Lever)
+                && placements.placeTeleporters() && placements.scatterItems());
+
+    EXPECT_EQ(differingCells(grid, sharedGrid), 0);
+    EXPECT_EQ(keys, sharedKeys);
+    EXPECT_EQ(plan.difficultyText, shared.chain.difficultyText);
+    EXPECT_EQ(rooms.startRoom, shared.rooms.startRoom);
+    EXPECT_EQ(rooms.exitRoom, shared.rooms.exitRoom);
+    EXPECT_EQ(objectives.size(), plan.keyChain.size());
+
+    // A room built on it, from the shipped templates, changes only its own cell.
+    RearDetails details;
+    const std::string data = std::string(QW_TEST_FIXTURES) + "/../../Data/";
+    ASSERT_EQ(details.load(data + "textures/map/rear_detail/"), "");
+    RoomTemplate::Library templates(data + "maps/prefabRooms/", details);
+    RoomBuilder builder(grid, own, rooms, templates);
+    ASSERT_TRUE(builder.buildRoom(rooms.startRoom.x, rooms.startRoom.y));
+    EXPECT_FALSE(builder.roomState().roomNodes.empty());
+    EXPECT_FALSE(grid[rooms.startRoom.x][rooms.startRoom.y].roomVariant.empty());
+    KeyChainPlanner::collectHeaderPositions(grid, rooms.exitRoom, objectives);
+    EXPECT_EQ(objectives.back().pos[0], sf::Vector2i(static_cast<int>(rooms.exitRoom.x),
+                                                     static_cast<int>(rooms.exitRoom.y)));
+
+    EXPECT_EQ(differingCells(castleGrid, untouched), 0);
+    EXPECT_TRUE(headerData.empty());
+    EXPECT_TRUE(pathKeys.empty());
 }
 
 class CastleFolderTest : public CastleGeneratorTest
