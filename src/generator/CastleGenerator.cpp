@@ -51,8 +51,8 @@ bool CastleGenerator::generateCastle()
         std::cerr << "ERROR: " << problem << std::endl;
         return false;
     }
-    // Step 12 reads only data files: once serves every attempt, and so do
-    // the templates.
+    // The rear-detail lists and the templates are data files only: read
+    // once, they serve every attempt.
     if (!loadRearDetailLists())
         return false;
     m_templates.emplace(m_dataFolder + TemplateFolder, m_details);
