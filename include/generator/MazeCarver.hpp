@@ -36,7 +36,7 @@ private:
 
     CastleGrid& m_grid;
     RandomDraw m_draw;
-    sf::Vector2u m_walkerPos;    // cell of the maze walker
+    sf::Vector2u m_walkerPos;      // cell of the maze walker
     std::int32_t m_stuckCount = 0; // the walker's stuck steps in a row
 };
 
