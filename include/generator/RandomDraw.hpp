@@ -1,6 +1,7 @@
 #ifndef QUARROWIND_RANDOMDRAW_HPP
 #define QUARROWIND_RANDOMDRAW_HPP
 
+#include "Assert.hpp"
 #include "GenerationRules.hpp"
 
 #include <random>
@@ -13,7 +14,13 @@ class RandomDraw
 public:
     explicit RandomDraw(std::mt19937& engine);
 
-    int operator()(int begin, int end);
+    // Inline: the maze and the free-spot searches draw in their inner loops.
+    int operator()(int begin, int end)
+    {
+        GAME_ASSERT(begin <= end);
+        std::uniform_int_distribution<int> distribution(begin, end);
+        return distribution(m_engine);
+    }
     // A number in 1..100.
     int percent();
     // One percent draw: true when it is at most percent.
