@@ -83,7 +83,6 @@ bool RoomBuilder::buildRoom(unsigned x, unsigned y)
     addPowerUps(cell);
     addMovableBlocks();
     removeKeepClearTiles();
-
     return true;
 }
 
