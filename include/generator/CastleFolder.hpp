@@ -85,4 +85,9 @@ private:
     bool m_open = false;
 };
 
+// Removes every entry of the folder, sub-folders with all they hold; the
+// folder itself stays, and is made when it is missing. False, with a line on
+// standard error, when something could not be removed.
+bool clearCastleFolder(const std::string& folder);
+
 #endif

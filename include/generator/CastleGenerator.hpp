@@ -1,42 +1,27 @@
 #ifndef QUARROWIND_CASTLEGENERATOR_HPP
 #define QUARROWIND_CASTLEGENERATOR_HPP
 
+#include "CastleFiles.hpp"
 #include "CastleFolder.hpp"
 #include "CastleGrid.hpp"
-#include "CastleWriter.hpp"
-#include "PathSearch.hpp"
+#include "KeyChainPlanner.hpp"
+#include "Placements.hpp"
 #include "RearDetails.hpp"
-#include "RoomNode.hpp"
-#include "RoomSpace.hpp"
 #include "RoomTemplate.hpp"
-
-#include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
-// One link of the castle's lock-and-key chain.
-struct KeyChainRecord
-{
-    std::int32_t lock = 0;  // LockCode; 0 for an item that lies free
-    std::int32_t item = 0;  // what lies behind the lock (or free), 0 none
-    std::int32_t extra = 0; // a second item behind the same lock (a shard)
-};
-
-// Removes every entry of the folder, sub-folders with all they hold; the
-// folder itself stays, and is made when it is missing. False, with a line on
-// standard error, when something could not be removed.
-bool clearCastleFolder(const std::string& folder);
-
-// Builds a new castle into castleGrid, headerData and the castle folder.
-// Every draw comes from the engine it is given, in a fixed order, so one seed
-// with the same data gives one castle. It draws nothing from a window: the
-// owner hands in what drains the window's messages during the long steps.
+// Builds a new castle into castleGrid, headerData and the castle folder:
+// the maze, the key chain, the placements, every room and the files, each
+// step a part of its own, called in this order. Every draw comes from the
+// engine it is given, in a fixed order, so one seed with the same data gives
+// one castle. It draws nothing from a window: the owner hands in what drains
+// the window's messages during the long steps.
 class CastleGenerator
 {
 public:
@@ -45,36 +30,11 @@ public:
     struct WorkingState
     {
         std::int32_t roomCount = 0; // rooms built so far
-        sf::Vector2u walkerPos;     // cell of the maze walker
-        std::int32_t stuckCount = 0; // the walker's stuck steps in a row
-        sf::Vector2u startRoom;     // keeps its value until a new one is drawn
-        sf::Vector2u exitRoom;
-        sf::Vector2u templeRoom; // the room that holds the exit key
-        std::vector<KeyChainRecord> keyChain;
-        std::vector<std::int32_t> chainOrder; // the item codes 1..8, shuffled
-        std::int32_t secondFreeItem = 0;      // first item of the second chain
-        std::vector<sf::Vector2u> lockedRooms; // what the running ring attempt changed
-        std::string difficultyText;
+        Landmarks rooms;
+        KeyChainPlan chain;
         std::uint32_t generatorSeed = 0;
         std::int32_t mazeCount = 0; // mazes carved by the last generation
     };
-
-    // How many times a rule redraws before it gives up on the maze.
-    static constexpr int MaxRedraws = 200000;
-    // Start rooms the ring placement tries on one maze.
-    static constexpr int MaxRingAttempts = 1000;
-    // Mazes one generation may carve before it gives up.
-    static constexpr int MaxMazes = 50;
-
-    // Layouts one generation tries when a room cannot hold an object the
-    // castle needs.
-    static constexpr int MaxBuildAttempts = 20;
-    // Nodes findFreeSpot picks before it gives up, skipped ones included.
-    static constexpr int MaxSpotDraws = 20000;
-
-    static constexpr int KillPassages = 30;
-    static constexpr int LeverPassages = 20;
-    static constexpr int TeleporterPairs = 12;
 
     CastleGenerator(std::mt19937& engine, std::string dataFolder, std::function<void()> drainMessages,
         bool english = true);
@@ -84,17 +44,6 @@ public:
 
     WorkingState& state() { return m_state; }
     const WorkingState& state() const { return m_state; }
-
-    // The state of the room being built.
-    struct RoomState
-    {
-        std::vector<RoomNode> roomNodes;
-        sf::Vector2i itemMarker;
-        sf::Vector2i lockMarker;
-        std::int32_t freeSpotCount = 0;
-        sf::Vector2i teleporterSpot;
-        CastleWriter::Textures textureChoice;
-    };
 
     // The whole generation: the castle is laid out, every room built, and the
     // files written into a new folder that then replaces the castle folder.
@@ -109,146 +58,34 @@ public:
     // unless set.
     void setFileWriter(CastleFolder::Writer writer);
 
-    // The rear-detail lists, ground first, then roof. False, with a message
-    // naming the file, when one is broken: no room could then be built.
-    bool loadRearDetailLists();
-    const RearDetails& rearDetails() const { return m_details; }
-
-    // Builds the room of a Room cell into roomState() and keeps its file's
-    // text for writing. False when an object or lock the castle needs found
-    // no place in it.
-    bool buildRoom(unsigned x, unsigned y);
-    RoomState& roomState() { return m_room; }
-    const RoomState& roomState() const { return m_room; }
-    // The room files built so far, in building order: name and text.
-    const std::vector<std::pair<std::string, std::string>>& roomFiles() const { return m_roomFiles; }
-
-    // The position when a box of that size fits there, else (0, 0).
-    sf::Vector2i fitBox(sf::Vector2i position, sf::Vector2i size) const;
-    // A spot on top of a solid tile for a box of that size, (0, 0) when none
-    // was found.
-    sf::Vector2i findFreeSpot(bool wideBounds, sf::Vector2i size);
-    // One object (kind 1) or block (kind 2) node; its position, (0, 0) when
-    // there was no room for it.
-    sf::Vector2i addObjectNode(std::int32_t kind, std::int32_t code, sf::Vector2i fixedPosition,
-                               sf::Vector2i target);
-    // Objects without which the castle cannot be finished.
-    static bool isNeededObject(std::int32_t code);
-    // Locks of the chain: without one, part of the chain could be skipped.
-    static bool isNeededLock(std::int32_t code);
-
     // Maze, chain, difficulty and placements (everything up to the rooms),
     // carving a new maze whenever a rule cannot be met in the current one.
     bool layOutCastle();
 
-    bool carveMaze();
-    bool buildKeyChain();
-    int computeDifficulty(); // the sum, 3..8
-    void collectHeaderPositions();
-
-    // A random free room; with checkNeighbours no neighbour has a blocked exit
-    // and neither it nor a neighbour is a dead end. Nothing after MaxRedraws.
-    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours);
-
-    // Each false means the rule could not be met in this maze.
-    bool placeStartAndRings();
-    bool placeChain();
-    bool placeLock(std::int32_t lock, std::int32_t item, std::int32_t extra);
-    bool placeExitRoom();
-    bool lockPassages(std::uint8_t count, std::int32_t lock, std::int32_t object);
-    bool placeTeleporters();
-    bool scatterItems();
-
-    // The reachability passes of one ring attempt: every ring is searched for
-    // from the start room, locks respected, until all are reached or a pass
-    // reaches none; then the attempt's rooms are undone.
-    bool reachRings(const std::vector<sf::Vector2u>& rings);
-
 private:
-    // A redraw loop's allowance of draws, shared by the draws of one rule.
-    class Budget
-    {
-    public:
-        bool spend() { return m_left-- > 0; }
-
-    private:
-        int m_left = MaxRedraws;
-    };
-
-    int draw(int begin, int end);
-    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours, Budget& budget);
-    sf::Vector2u drawRoom();
-    std::optional<sf::Vector2u> drawFreeRoom(Budget& budget);
-    bool isFreeRoom(unsigned x, unsigned y) const;
-    bool isDeadEnd(unsigned x, unsigned y) const;
-    bool isBlockable(unsigned x, unsigned y) const;
-    bool canTakeLock(const sf::Vector2u& room, std::int32_t side) const;
-    std::optional<std::pair<sf::Vector2u, std::int32_t>> drawLockablePassage();
-    void lockPassage(const sf::Vector2u& room, std::int32_t side, std::int32_t lock);
-    void undoRingAttempt();
     void drain();
-
+    // The rear-detail lists, ground first, then roof. False, with a message
+    // naming the file, when one is broken: no room could then be built.
+    bool loadRearDetailLists();
     // Everything after the rear-detail lists.
     bool buildCastle();
-    // The steps that turn the finished grid into the castle's files.
-    bool buildRooms();
-    bool writeCastleFiles();
-
-    void buildWalls(const CastleCell& cell);
-    void chooseTemplate(unsigned x, unsigned y);
-    // False when a needed lock found no place.
-    bool placeLockBlock(const CastleCell& cell);
-    // A needed object or lock whose own place is taken: a drawn free spot,
-    // else the first spot of a scan. False when the room has none.
-    bool placeAnywhere(std::int32_t kind, std::int32_t code);
-    void drawEnemyNumbers(CastleCell& cell);
-    void addPowerUps(CastleCell& cell);
-    void addMovableBlocks();
-    void removeKeepClearTiles();
-    void chooseTextures();
-    std::string roomFileText(unsigned x, unsigned y);
-    // Whether roomNodes[node] may bear a box of that size (the room index
-    // brought up to date first).
-    bool qualifiesAsSupport(std::size_t node, bool wideBounds, sf::Vector2i size) const;
-    // Every spot, left to right on each tile, without a draw: the last
-    // resort for an object the castle needs.
-    sf::Vector2i scanFreeSpot(bool wideBounds, sf::Vector2i size) const;
-    void addNode(std::int32_t kind, const char* type, const char* layer, std::string subType,
-                 sf::Vector2i position, sf::Vector2i size);
+    // Every room of the laid-out castle with its room file; false when one
+    // could not hold an object or lock the castle needs.
+    bool buildRooms(CastleFiles& files);
 
     std::mt19937& m_engine;
     std::string m_dataFolder;
     std::function<void()> m_drainMessages;
     bool m_english;
+    // The castle's shared records the steps fill.
+    CastleGrid& m_grid;
+    std::vector<HeaderDataRecord>& m_objectives;
+    std::vector<std::int32_t>& m_keys;
     WorkingState m_state;
-    PathSearch m_pathSearch;
     std::string m_castleFolder;
     CastleFolder::Writer m_fileWriter;
     RearDetails m_details;
     std::optional<RoomTemplate::Library> m_templates; // while a generation runs
-    RoomState m_room;
-    std::vector<std::pair<std::string, std::string>> m_roomFiles;
-
-    // What the placements ask of the room's nodes, packed beside them and
-    // brought up to date on use (nodes are only appended between a room's
-    // start and the removal of its keep-clear tiles): the boxes that keep
-    // placements away, and per node whether it is a tile that may bear one.
-    struct RoomIndex
-    {
-        RoomSpace::Blockers blockers;
-        std::vector<bool> supports;
-        // findFreeSpot's own: per node whether it bears the last box asked for.
-        struct Bearers
-        {
-            bool wideBounds = false;
-            sf::Vector2i size;
-            std::vector<char> flags;
-            int count = 0;
-        } bearers;
-    };
-    const RoomIndex& roomIndex() const;
-    void forgetRoomIndex();
-    mutable RoomIndex m_index;
 };
 
 #endif

@@ -183,5 +183,6 @@ extern std::vector<std::int32_t> pathKeys;
 
 // Every cell back to its reset state, then x 2..30, y 2..26 Outside.
 void resetGrid();
+void resetGrid(CastleGrid& grid);
 
 #endif

@@ -335,3 +335,40 @@ void CastleFolder::abandon()
     if (!removeGameFolder(m_staging, problem))
         std::cerr << "ERROR: " << problem << std::endl;
 }
+
+bool clearCastleFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(folder, error))
+    {
+        fs::create_directories(folder, error);
+        if (error)
+        {
+            std::cerr << "Cannot create the castle folder " << folder << ": " << error.message() << std::endl;
+            return false;
+        }
+        return true;
+    }
+    // Gather first: removing while the folder is being listed could skip entries.
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    if (error)
+    {
+        std::cerr << "Cannot list the castle folder " << folder << ": " << error.message() << std::endl;
+        return false;
+    }
+    bool cleared = true;
+    for (const fs::path& entry : entries)
+    {
+        // remove_all takes a link away without following it.
+        fs::remove_all(entry, error);
+        if (error)
+        {
+            std::cerr << "Cannot remove " << entry.string() << ": " << error.message() << std::endl;
+            cleared = false;
+        }
+    }
+    return cleared;
+}

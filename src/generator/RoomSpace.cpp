@@ -1,11 +1,13 @@
 #include "RoomSpace.hpp"
 
+#include "GenerationRules.hpp"
+
 namespace RoomSpace
 {
 namespace
 {
-const sf::Vector2i ObjectBox(78, 64);
-const sf::Vector2i TeleporterBox(142, 64);
+using GenerationRules::ObjectBox;
+using GenerationRules::TeleporterBox;
 
 bool overlap(sf::Vector2i aPos, sf::Vector2i aSize, sf::Vector2i bPos, sf::Vector2i bSize)
 {
@@ -110,10 +112,12 @@ int countFreeSpots(const std::vector<RoomNode>& nodes, const Blockers& blockers)
         if (node.kind != RoomNode::Solid)
             continue;
         const sf::Vector2i at = node.position;
-        if (at.x < 41 || at.x > 1879 || at.y < 41 || at.y > 1040 || node.size.x <= 64)
+        using namespace GenerationRules;
+        if (at.x < CountedFirstX || at.x > CountedLastX || at.y < CountedFirstY || at.y > CountedLastY
+            || node.size.x <= CountedMinWidth)
             continue;
-        for (int x = at.x; x < at.x + node.size.x - 70; x += 70)
-            if (blockers.fitBox({x, at.y - 66}, ObjectBox) != sf::Vector2i())
+        for (int x = at.x; x < at.x + node.size.x - SpotSpacing; x += SpotSpacing)
+            if (blockers.fitBox({x, at.y - SpotRise}, ObjectBox) != sf::Vector2i())
                 ++count;
     }
     return count;

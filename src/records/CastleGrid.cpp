@@ -45,10 +45,15 @@ std::int32_t ofRoomExit(std::int32_t side)
 
 void resetGrid()
 {
+    resetGrid(castleGrid);
+}
+
+void resetGrid(CastleGrid& grid)
+{
     for (std::size_t x = 0; x < CastleGrid::Width; ++x)
         for (std::size_t y = 0; y < CastleGrid::Height; ++y)
-            castleGrid[x][y] = CastleCell();
+            grid[x][y] = CastleCell();
     for (std::size_t x = 2; x <= 30; ++x)
         for (std::size_t y = 2; y <= 26; ++y)
-            castleGrid[x][y].typeCell = CellType::Outside;
+            grid[x][y].typeCell = CellType::Outside;
 }

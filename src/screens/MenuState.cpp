@@ -391,11 +391,11 @@ void MenuState::generateNewMap()
     const std::string rooms = std::to_string(state.roomCount);
     const std::string text =
         english ? "The generation of the new map has been completed.\nRooms: " + rooms + "\nDifficulty level: " +
-                      state.difficultyText +
+                      state.chain.difficultyText +
                       "\n\nNow the application will close. To play the new map you must restart the application and "
                       "select 'Start game' option.\n\nEnjoy!!"
                 : "Se ha completado la generaci\xf3n del nuevo mapa de juego.\nHabitaciones: " + rooms +
-                      "\nNivel de dificultad: " + state.difficultyText +
+                      "\nNivel de dificultad: " + state.chain.difficultyText +
                       "\n\nAhora se cerrar\xe1 la aplicaci\xf3n. Para jugar al nuevo mapa debes reiniciar la "
                       "aplicaci\xf3n y seleccionar la opci\xf3n 'Iniciar partida'.\n\n\xa1\xa1 Disfruta !!";
     ask("Map completed", text, MessageBoxButtons::Ok);

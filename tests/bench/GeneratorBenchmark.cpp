@@ -4,6 +4,7 @@
 // Needs no window: build/tests/generator_benchmark
 
 #include "CastleGenerator.hpp"
+#include "MazeCarver.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -31,12 +32,12 @@ void LayOutCastle(benchmark::State& state)
 void CarveMaze(benchmark::State& state)
 {
     std::mt19937 engine;
-    CastleGenerator generator(engine, "unused/", nullptr);
+    MazeCarver maze(castleGrid, engine);
     std::uint32_t seed = 0;
     for (auto _ : state)
     {
-        generator.seed(++seed);
-        const bool carved = generator.carveMaze();
+        engine.seed(++seed);
+        const bool carved = maze.carveMaze();
         benchmark::DoNotOptimize(carved);
     }
 }

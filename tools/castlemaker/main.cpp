@@ -118,6 +118,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "Rooms: " << generator.state().roomCount << "\n"
-              << "Difficulty: " << generator.state().difficultyText << std::endl;
+              << "Difficulty: " << generator.state().chain.difficultyText << std::endl;
     return 0;
 }

@@ -234,11 +234,11 @@ TEST_F(CastleFilesTest, WrittenCastlesReadBackThroughTheGamesOwnReaders)
                 EXPECT_EQ(headerData[i].pos[k], shown[i].pos[k]);
             }
         ASSERT_TRUE(CastleLoader::loadMapSettings(folder, data));
-        const std::string startFile = "room_" + std::to_string(state.startRoom.x) + "_" +
-                                      std::to_string(state.startRoom.y) + ".vqm";
+        const std::string startFile = "room_" + std::to_string(state.rooms.startRoom.x) + "_" +
+                                      std::to_string(state.rooms.startRoom.y) + ".vqm";
         ASSERT_LT(data.currentRoom, data.roomFiles.size());
         EXPECT_EQ(data.roomFiles[data.currentRoom], startFile);
-        std::string stored = state.difficultyText;
+        std::string stored = state.chain.difficultyText;
         stored[1] = '_';
         EXPECT_EQ(GameProgress::difficulty, stored);
 
@@ -265,7 +265,7 @@ TEST_F(CastleFilesTest, WrittenCastlesReadBackThroughTheGamesOwnReaders)
                 if (node.type == Category::Block && node.subType != 0)
                     read.blocks.insert(node.subType);
             }
-            if (sf::Vector2u(static_cast<unsigned>(at.x), static_cast<unsigned>(at.y)) == state.startRoom)
+            if (sf::Vector2u(static_cast<unsigned>(at.x), static_cast<unsigned>(at.y)) == state.rooms.startRoom)
             {
                 EXPECT_EQ(map.playerOneSpawn, sf::Vector2f(cell.playerSpawn)) << name;
             }
@@ -275,11 +275,13 @@ TEST_F(CastleFilesTest, WrittenCastlesReadBackThroughTheGamesOwnReaders)
         // Finishing it, from the files alone: the loaded grid for the ways
         // and the room files for what lies in each room.
         ASSERT_TRUE(CastleLoader::loadGameMap(folder));
+        const sf::Vector2u start = state.rooms.startRoom;
         const std::set<std::int32_t> found =
-            itemsWithinReach({static_cast<int>(state.startRoom.x), static_cast<int>(state.startRoom.y)}, rooms);
+            itemsWithinReach({static_cast<int>(start.x), static_cast<int>(start.y)}, rooms);
         for (const std::int32_t needed : {13, 14, 15, 19, 20, 21, 22, 23, 10})
             EXPECT_EQ(found.count(needed), 1u) << "item " << needed << " cannot be reached";
-        const RoomRead& exit = rooms[{static_cast<int>(state.exitRoom.x), static_cast<int>(state.exitRoom.y)}];
+        const sf::Vector2u exitRoom = state.rooms.exitRoom;
+        const RoomRead& exit = rooms[{static_cast<int>(exitRoom.x), static_cast<int>(exitRoom.y)}];
         EXPECT_EQ(exit.items.count(ItemType::GameOver), 1u) << "the exit room has no way out";
         for (const auto& room : rooms)
         {
@@ -390,7 +392,7 @@ TEST_F(CastleFilesTest, AChangedEnemyNumberStopsTheLoad)
     IniFile file;
     ASSERT_TRUE(file.load((castle / "GameMap.ini").string()));
     const std::string section =
-        "Room_" + std::to_string(state.startRoom.x) + "_" + std::to_string(state.startRoom.y);
+        "Room_" + std::to_string(state.rooms.startRoom.x) + "_" + std::to_string(state.rooms.startRoom.y);
     const int total = std::atoi(file.get(section, "Total_enemies").c_str());
     ASSERT_TRUE(file.set(section, "Total_enemies", std::to_string(total + 1)));
     ASSERT_TRUE(file.save((castle / "GameMap.ini").string()));
@@ -496,8 +498,8 @@ TEST_F(DamagedDataTest, AnExitRoomWithoutItsTemplateStillHoldsTheExitLock)
         std::string said;
         ASSERT_TRUE(generateFromCopy(11, said)) << said;
         EXPECT_NE(said.find("exit_room_1010_1.CSV"), std::string::npos) << said;
-        EXPECT_EQ(roomHolds(state.exitRoom, Category::Block).count(LockCode::CastleExit), 1u);
-        EXPECT_EQ(roomHolds(state.exitRoom, Category::Item).count(ItemType::GameOver), 1u);
+        EXPECT_EQ(roomHolds(state.rooms.exitRoom, Category::Block).count(LockCode::CastleExit), 1u);
+        EXPECT_EQ(roomHolds(state.rooms.exitRoom, Category::Item).count(ItemType::GameOver), 1u);
     }
 }
 
@@ -568,7 +570,7 @@ TEST_F(CastleMakerTest, WritesTheCastleTheGeneratorMakes)
     ASSERT_EQ(run("--data " + DataFolder + " --seed 9 --out " + out.string(), output), 0) << output;
     ASSERT_TRUE(generate(9, root / "inside"));
     EXPECT_NE(output.find("Rooms: " + std::to_string(state.roomCount) + "\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("Difficulty: " + state.difficultyText), std::string::npos) << output;
+    EXPECT_NE(output.find("Difficulty: " + state.chain.difficultyText), std::string::npos) << output;
     EXPECT_TRUE(snapshot(out) == snapshot(root / "inside"));
 
     // Leading zeros are no part of the seed, however many there are.

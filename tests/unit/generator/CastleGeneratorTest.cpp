@@ -1,6 +1,13 @@
 #include "CastleGenerator.hpp"
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
+#include "KeyChainPlanner.hpp"
+#include "MazeCarver.hpp"
+#include "Placements.hpp"
+#include "RearDetails.hpp"
+#include "RoomBuilder.hpp"
+#include "RoomPicker.hpp"
+#include "RoomTemplate.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,20 +90,20 @@ TEST_F(CastleGeneratorTest, DifficultyIsHowDeepTheShardsLieInBothChains)
         for (const bool english : {true, false})
         {
             SCOPED_TRACE(std::string(c.name) + (english ? " (English)" : " (Spanish)"));
-            CastleGenerator scorer(engine, "unused/", nullptr, english);
-            CastleGenerator::WorkingState& state = scorer.state();
-            state.chainOrder = c.order;
-            state.secondFreeItem = c.secondFree;
-            state.keyChain = chainOf(c.order, c.secondFree, c.shardRecords);
+            KeyChainPlan plan;
+            KeyChainPlanner scorer(plan, headerData, engine, english);
+            plan.chainOrder = c.order;
+            plan.secondFreeItem = c.secondFree;
+            plan.keyChain = chainOf(c.order, c.secondFree, c.shardRecords);
             headerData.assign(3, HeaderDataRecord()); // left over from an earlier castle
 
             EXPECT_EQ(scorer.computeDifficulty(), c.sum);
-            EXPECT_EQ(state.difficultyText, english ? c.english : c.spanish);
+            EXPECT_EQ(plan.difficultyText, english ? c.english : c.spanish);
 
-            ASSERT_EQ(headerData.size(), state.keyChain.size());
-            for (std::size_t i = 0; i < state.keyChain.size(); ++i)
+            ASSERT_EQ(headerData.size(), plan.keyChain.size());
+            for (std::size_t i = 0; i < plan.keyChain.size(); ++i)
             {
-                const KeyChainRecord& record = state.keyChain[i];
+                const KeyChainRecord& record = plan.keyChain[i];
                 EXPECT_EQ(headerData[i].item[0], record.lock);
                 EXPECT_EQ(headerData[i].item[1], record.item);
                 EXPECT_EQ(headerData[i].item[2], record.extra);
@@ -138,7 +145,8 @@ TEST_F(CastleGeneratorTest, LocksGoIntoTheEntranceOfADeadEndCorridor)
     {
         SCOPED_TRACE(c.name);
         SetUp();
-        CastleGenerator placer(engine, "unused/", nullptr);
+        Landmarks rooms;
+        Placements placer(castleGrid, engine, rooms, pathKeys);
         const auto step = [&](const Cell& from, int side) {
             return Cell{from.first + dx[side], from.second + dy[side]};
         };
@@ -152,8 +160,7 @@ TEST_F(CastleGeneratorTest, LocksGoIntoTheEntranceOfADeadEndCorridor)
         if (!c.fits && c.toward == Direction::Down)
             at(m).typeItemObject = ItemType::Torch;
         if (!c.fits && c.toward == Direction::Right)
-            placer.state().startRoom = sf::Vector2u(static_cast<unsigned>(f.first), static_cast<unsigned>(f.second));
-        placer.state().templeRoom = {};
+            rooms.startRoom = sf::Vector2u(static_cast<unsigned>(f.first), static_cast<unsigned>(f.second));
 
         ASSERT_EQ(placer.placeLock(c.record.lock, c.record.item, c.record.extra), c.fits);
         if (!c.fits)
@@ -171,7 +178,7 @@ TEST_F(CastleGeneratorTest, LocksGoIntoTheEntranceOfADeadEndCorridor)
         EXPECT_EQ(at(g).reserved, 0);
         EXPECT_EQ(at(g).typeBlock, 0);
         const sf::Vector2u middle(static_cast<unsigned>(m.first), static_cast<unsigned>(m.second));
-        EXPECT_EQ(placer.state().templeRoom, c.record.item == ItemType::ExitKey ? middle : sf::Vector2u());
+        EXPECT_EQ(rooms.templeRoom, c.record.item == ItemType::ExitKey ? middle : sf::Vector2u());
     }
 }
 
@@ -182,36 +189,37 @@ TEST_F(CastleGeneratorTest, TheExitRoomIsAFreeVerticalCorridorRoomOfTheLastColum
     struct Case
     {
         const char* name;
-        std::function<void(CastleGenerator&, CastleCell&)> occupy;
+        std::function<void(Landmarks&, CastleCell&)> occupy;
         bool placed;
     };
     const Case cases[] = {
-        {"free", [](CastleGenerator&, CastleCell&) {}, true},
-        {"the start room", [](CastleGenerator& g, CastleCell&) { g.state().startRoom = {29, 6}; }, false},
-        {"a ring", [](CastleGenerator&, CastleCell& cell) { cell.typeItemObject = ItemType::RedRing; }, false},
+        {"free", [](Landmarks&, CastleCell&) {}, true},
+        {"the start room", [](Landmarks& rooms, CastleCell&) { rooms.startRoom = {29, 6}; }, false},
+        {"a ring", [](Landmarks&, CastleCell& cell) { cell.typeItemObject = ItemType::RedRing; }, false},
         {"a ring lock",
-            [](CastleGenerator&, CastleCell& cell) {
+            [](Landmarks&, CastleCell& cell) {
                 cell.typeBlock = LockCode::BlueRing;
                 cell.blockedExit = Direction::Top;
             },
             false},
-        {"a free shard", [](CastleGenerator&, CastleCell& cell) { cell.typeItemObject = 22; }, false},
-        {"a lock corridor", [](CastleGenerator&, CastleCell& cell) { cell.reserved = 1; }, false},
+        {"a free shard", [](Landmarks&, CastleCell& cell) { cell.typeItemObject = 22; }, false},
+        {"a lock corridor", [](Landmarks&, CastleCell& cell) { cell.reserved = 1; }, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         SetUp();
         corridor({{29, 5}, {29, 6}, {29, 7}, {28, 7}, {27, 7}});
-        CastleGenerator placer(engine, "unused/", nullptr);
+        Landmarks rooms;
+        Placements placer(castleGrid, engine, rooms, pathKeys);
         CastleCell& room = at({29, 6});
-        c.occupy(placer, room);
+        c.occupy(rooms, room);
         const CastleCell before = room;
 
         ASSERT_EQ(placer.placeExitRoom(), c.placed);
         if (c.placed)
         {
-            EXPECT_EQ(placer.state().exitRoom, sf::Vector2u(29, 6));
+            EXPECT_EQ(rooms.exitRoom, sf::Vector2u(29, 6));
             EXPECT_EQ(room.typeItemObject, ItemType::GameOver);
             EXPECT_EQ(room.typeBlock, LockCode::CastleExit);
             EXPECT_EQ(room.blockedExit, Direction::Right);
@@ -258,20 +266,21 @@ TEST_F(CastleGeneratorTest, RingsMustBeReachableInSomeOrderOrTheAttemptIsUndone)
         SCOPED_TRACE(c.name);
         SetUp();
         corridor({{3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {10, 5}, {11, 5}});
-        CastleGenerator placer(engine, "unused/", nullptr);
-        CastleGenerator::WorkingState& state = placer.state();
-        state.startRoom = {3, 5};
+        Landmarks rooms;
+        Placements placer(castleGrid, engine, rooms, pathKeys);
+        std::vector<sf::Vector2u>& lockedRooms = placer.lockedRooms();
+        rooms.startRoom = {3, 5};
         std::vector<sf::Vector2u> rings;
         for (const Lock& lock : c.locks)
         {
             GridFixture::lockPassage(lock.a, lock.b, lock.ring);
-            state.lockedRooms.push_back(sf::Vector2u(lock.a.first, lock.a.second));
-            state.lockedRooms.push_back(sf::Vector2u(lock.b.first, lock.b.second));
+            lockedRooms.push_back(sf::Vector2u(lock.a.first, lock.a.second));
+            lockedRooms.push_back(sf::Vector2u(lock.b.first, lock.b.second));
         }
         for (const Ring& ring : c.rings)
         {
             at({ring.x, 5}).typeItemObject = ring.ring;
-            state.lockedRooms.push_back(sf::Vector2u(ring.x, 5));
+            lockedRooms.push_back(sf::Vector2u(ring.x, 5));
             rings.push_back(sf::Vector2u(ring.x, 5));
         }
 
@@ -285,10 +294,10 @@ TEST_F(CastleGeneratorTest, RingsMustBeReachableInSomeOrderOrTheAttemptIsUndone)
                 expected.push_back(ring.ring);
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(keys, expected);
-            EXPECT_EQ(state.lockedRooms.size(), 2 * c.locks.size() + c.rings.size());
+            EXPECT_EQ(lockedRooms.size(), 2 * c.locks.size() + c.rings.size());
             continue;
         }
-        EXPECT_TRUE(state.lockedRooms.empty());
+        EXPECT_TRUE(lockedRooms.empty());
         for (int x = 3; x <= 11; ++x)
         {
             EXPECT_EQ(at({x, 5}).typeItemObject, 0) << x;
@@ -305,24 +314,33 @@ TEST_F(CastleGeneratorTest, EveryRuleGivesUpWhenNoRoomQualifies)
     struct Case
     {
         const char* name;
-        std::function<bool(CastleGenerator&)> rule;
+        std::function<bool(Placements&)> rule;
     };
+    Landmarks rooms;
+    KeyChainPlan plan;
     const Case cases[] = {
-        {"blockable room", [](CastleGenerator& g) { return g.findBlockableRoom(true).has_value(); }},
-        {"start and rings", [](CastleGenerator& g) { return g.placeStartAndRings(); }},
-        {"chain lock", [](CastleGenerator& g) { return g.placeLock(3, 4, 0); }},
-        {"chain", [](CastleGenerator& g) { return g.buildKeyChain() && g.placeChain(); }},
-        {"exit room", [](CastleGenerator& g) { return g.placeExitRoom(); }},
-        {"passages", [](CastleGenerator& g) { return g.lockPassages(1, LockCode::KillAll, 0); }},
-        {"teleporters", [](CastleGenerator& g) { return g.placeTeleporters(); }},
-        {"items", [](CastleGenerator& g) { return g.scatterItems(); }},
+        {"blockable room",
+            [&](Placements&) {
+                return RoomPicker(castleGrid, engine, rooms.startRoom).findBlockableRoom(true).has_value();
+            }},
+        {"start and rings", [](Placements& p) { return p.placeStartAndRings(); }},
+        {"chain lock", [](Placements& p) { return p.placeLock(3, 4, 0); }},
+        {"chain",
+            [&](Placements& p) {
+                return KeyChainPlanner(plan, headerData, engine).buildKeyChain() && p.placeChain(plan.keyChain);
+            }},
+        {"exit room", [](Placements& p) { return p.placeExitRoom(); }},
+        {"passages", [](Placements& p) { return p.lockPassages(1, LockCode::KillAll, 0); }},
+        {"teleporters", [](Placements& p) { return p.placeTeleporters(); }},
+        {"items", [](Placements& p) { return p.scatterItems(); }},
     };
+    Placements placer(castleGrid, engine, rooms, pathKeys);
     for (const Case& c : cases)
-        EXPECT_FALSE(c.rule(generator)) << c.name;
+        EXPECT_FALSE(c.rule(placer)) << c.name;
 
     // One free room is not enough for a teleporter pair.
     GridFixture::open({9, 9});
-    EXPECT_FALSE(generator.placeTeleporters());
+    EXPECT_FALSE(placer.placeTeleporters());
     EXPECT_EQ(at({9, 9}).typeItemObject, 0);
 }
 
@@ -333,7 +351,7 @@ TEST_F(CastleGeneratorTest, EachGenerationStartsWithEmptyObjectivesAndKeys)
 
     ASSERT_TRUE(generator.layOutCastle());
 
-    EXPECT_EQ(headerData.size(), generator.state().keyChain.size());
+    EXPECT_EQ(headerData.size(), generator.state().chain.keyChain.size());
     // The ring searches ran before anything but the rings lay in the castle.
     std::vector<std::int32_t> keys = pathKeys;
     std::sort(keys.begin(), keys.end());
@@ -355,7 +373,7 @@ TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
     const auto layOut = [this](std::uint32_t seed) {
         generator.seed(seed);
         EXPECT_TRUE(generator.layOutCastle());
-        generator.collectHeaderPositions();
+        KeyChainPlanner::collectHeaderPositions(castleGrid, generator.state().rooms.exitRoom, headerData);
         return castleGrid;
     };
     const CastleGrid first = layOut(99);
@@ -370,11 +388,11 @@ TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
             if (!sameCell(first[x][y], second[x][y]))
                 ++differences;
     EXPECT_EQ(differences, 0);
-    EXPECT_EQ(generator.state().startRoom, firstState.startRoom);
-    EXPECT_EQ(generator.state().exitRoom, firstState.exitRoom);
-    EXPECT_EQ(generator.state().templeRoom, firstState.templeRoom);
-    EXPECT_EQ(generator.state().chainOrder, firstState.chainOrder);
-    EXPECT_EQ(generator.state().difficultyText, firstState.difficultyText);
+    EXPECT_EQ(generator.state().rooms.startRoom, firstState.rooms.startRoom);
+    EXPECT_EQ(generator.state().rooms.exitRoom, firstState.rooms.exitRoom);
+    EXPECT_EQ(generator.state().rooms.templeRoom, firstState.rooms.templeRoom);
+    EXPECT_EQ(generator.state().chain.chainOrder, firstState.chain.chainOrder);
+    EXPECT_EQ(generator.state().chain.difficultyText, firstState.chain.difficultyText);
     ASSERT_EQ(headerData.size(), firstObjectives.size());
     for (std::size_t i = 0; i < headerData.size(); ++i)
         for (int k = 0; k < 3; ++k)
@@ -391,6 +409,76 @@ TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
             if (!sameCell(first[x][y], other[x][y]))
                 ++differences;
     EXPECT_GT(differences, 0);
+}
+
+int differingCells(const CastleGrid& a, const CastleGrid& b)
+{
+    int differences = 0;
+    for (std::size_t x = 0; x < CastleGrid::Width; ++x)
+        for (std::size_t y = 0; y < CastleGrid::Height; ++y)
+            if (!sameCell(a[x][y], b[x][y]) || a[x][y].roomVariant != b[x][y].roomVariant
+                || a[x][y].totalEnemies != b[x][y].totalEnemies)
+                ++differences;
+    return differences;
+}
+
+// Each part works on the grid, keys and objectives it is handed: a castle
+// laid out and built on records of its own is the castle the generator lays
+// out on the shared ones, and the shared ones are left alone.
+TEST_F(CastleGeneratorTest, EveryPartWorksOnTheRecordsItIsGiven)
+{
+    constexpr std::uint32_t Seed = 31;
+    generator.seed(Seed);
+    ASSERT_TRUE(generator.layOutCastle());
+    const CastleGenerator::WorkingState shared = generator.state();
+    const CastleGrid sharedGrid = castleGrid;
+    const std::vector<std::int32_t> sharedKeys = pathKeys;
+
+    SetUp(); // the shared records back as the program starts with them
+    const CastleGrid untouched = castleGrid;
+    CastleGrid grid;
+    std::vector<HeaderDataRecord> objectives;
+    std::vector<std::int32_t> keys;
+    KeyChainPlan plan;
+    Landmarks rooms;
+    std::mt19937 own;
+    // The one maze the generator needed for this seed, laid out as it does.
+    ASSERT_EQ(shared.mazeCount, 1);
+    own.seed(Seed);
+    KeyChainPlanner planner(plan, objectives, own);
+    Placements placements(grid, own, rooms, keys);
+    ASSERT_TRUE(MazeCarver(grid, own).carveMaze());
+    ASSERT_TRUE(planner.buildKeyChain());
+    ASSERT_TRUE(placements.placeStartAndRings());
+    planner.computeDifficulty();
+    ASSERT_TRUE(placements.placeChain(plan.keyChain) && placements.placeExitRoom()
+                && placements.lockPassages(GenerationRules::KillPassages, LockCode::KillAll, 0)
+                && placements.lockPassages(GenerationRules::LeverPassages, LockCode::Lever, ItemType::Lever)
+                && placements.placeTeleporters() && placements.scatterItems());
+
+    EXPECT_EQ(differingCells(grid, sharedGrid), 0);
+    EXPECT_EQ(keys, sharedKeys);
+    EXPECT_EQ(plan.difficultyText, shared.chain.difficultyText);
+    EXPECT_EQ(rooms.startRoom, shared.rooms.startRoom);
+    EXPECT_EQ(rooms.exitRoom, shared.rooms.exitRoom);
+    EXPECT_EQ(objectives.size(), plan.keyChain.size());
+
+    // A room built on it, from the shipped templates, changes only its own cell.
+    RearDetails details;
+    const std::string data = std::string(QW_TEST_FIXTURES) + "/../../Data/";
+    ASSERT_EQ(details.load(data + "textures/map/rear_detail/"), "");
+    RoomTemplate::Library templates(data + "maps/prefabRooms/", details);
+    RoomBuilder builder(grid, own, rooms, templates);
+    ASSERT_TRUE(builder.buildRoom(rooms.startRoom.x, rooms.startRoom.y));
+    EXPECT_FALSE(builder.roomState().roomNodes.empty());
+    EXPECT_FALSE(grid[rooms.startRoom.x][rooms.startRoom.y].roomVariant.empty());
+    KeyChainPlanner::collectHeaderPositions(grid, rooms.exitRoom, objectives);
+    EXPECT_EQ(objectives.back().pos[0], sf::Vector2i(static_cast<int>(rooms.exitRoom.x),
+                                                     static_cast<int>(rooms.exitRoom.y)));
+
+    EXPECT_EQ(differingCells(castleGrid, untouched), 0);
+    EXPECT_TRUE(headerData.empty());
+    EXPECT_TRUE(pathKeys.empty());
 }
 
 class CastleFolderTest : public CastleGeneratorTest

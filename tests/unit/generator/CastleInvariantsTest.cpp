@@ -7,6 +7,7 @@
 #include "CastleGenerator.hpp"
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
+#include "KeyChainPlanner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ void checkMaze(const std::vector<Cell>& all)
 
 void checkChain(const CastleGenerator::WorkingState& state)
 {
-    const std::vector<KeyChainRecord>& chain = state.keyChain;
+    const std::vector<KeyChainRecord>& chain = state.chain.keyChain;
     std::vector<int> locks;
     std::vector<int> freeItems;
     int lockedShards = 0;
@@ -186,8 +187,8 @@ void checkChain(const CastleGenerator::WorkingState& state)
     std::vector<int> sorted = locks;
     std::sort(sorted.begin(), sorted.end());
     ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    ASSERT_EQ(locks, state.chainOrder);
-    ASSERT_EQ(freeItems, (std::vector<int>{state.chainOrder[0], state.secondFreeItem}));
+    ASSERT_EQ(locks, state.chain.chainOrder);
+    ASSERT_EQ(freeItems, (std::vector<int>{state.chain.chainOrder[0], state.chain.secondFreeItem}));
     ASSERT_EQ(lockedShards, 3);
     ASSERT_EQ(freeShards, 2);
 }
@@ -271,19 +272,19 @@ void checkPlacements(const CastleGenerator::WorkingState& state)
         ASSERT_EQ(castleGrid[a.first][a.second].typeItemObject, ItemType::Teleporter);
     }
 
-    const CastleCell& exit = castleGrid[state.exitRoom.x][state.exitRoom.y];
-    ASSERT_EQ(state.exitRoom.x, 29u);
+    const CastleCell& exit = castleGrid[state.rooms.exitRoom.x][state.rooms.exitRoom.y];
+    ASSERT_EQ(state.rooms.exitRoom.x, 29u);
     ASSERT_TRUE(exit.typeExitTop != 0 && exit.typeExitDown != 0 && exit.typeExitLeft == 0 && exit.typeExitRight == 0);
     ASSERT_EQ(exit.typeBlock, LockCode::CastleExit);
     ASSERT_EQ(exit.typeItemObject, ItemType::GameOver);
     ASSERT_EQ(exit.blockedExit, Direction::Right);
 
-    const CastleCell& start = castleGrid[state.startRoom.x][state.startRoom.y];
+    const CastleCell& start = castleGrid[state.rooms.startRoom.x][state.rooms.startRoom.y];
     ASSERT_EQ(start.typeCell, CellType::Room);
     ASSERT_EQ(start.typeItemObject, 0);
     ASSERT_EQ(start.typeBlock, 0);
 
-    const CastleCell& temple = castleGrid[state.templeRoom.x][state.templeRoom.y];
+    const CastleCell& temple = castleGrid[state.rooms.templeRoom.x][state.rooms.templeRoom.y];
     ASSERT_EQ(temple.typeItemObject, ItemType::ExitKey);
     ASSERT_EQ(temple.reserved, 1);
 }
@@ -291,10 +292,10 @@ void checkPlacements(const CastleGenerator::WorkingState& state)
 // The objectives shown are the chain links on the way to some shard.
 void checkObjectives(const CastleGenerator::WorkingState& state)
 {
-    const std::vector<KeyChainRecord>& chain = state.keyChain;
+    const std::vector<KeyChainRecord>& chain = state.chain.keyChain;
     ASSERT_EQ(headerData.size(), chain.size() + 1);
     int second = 0;
-    while (chain[second].lock != state.secondFreeItem)
+    while (chain[second].lock != state.chain.secondFreeItem)
         ++second;
     int needed = 0;
     bool chainHasShard[2] = {false, false};
@@ -310,15 +311,15 @@ void checkObjectives(const CastleGenerator::WorkingState& state)
     {
         const KeyChainRecord& record = chain[i];
         int expected = 1;
-        if (record.lock == 0 && record.item == state.chainOrder[0])
+        if (record.lock == 0 && record.item == state.chain.chainOrder[0])
             expected = chainHasShard[0];
-        if (record.lock == 0 && record.item == state.secondFreeItem)
+        if (record.lock == 0 && record.item == state.chain.secondFreeItem)
             expected = chainHasShard[1];
         ASSERT_EQ(headerData[i].shown, expected) << "record " << i;
     }
     ASSERT_TRUE(needed >= 3 && needed <= 8);
     static const char* const English[] = {" Easy", " Normal", " Medium", " Hard", " Legend", " Insane"};
-    ASSERT_EQ(state.difficultyText, std::to_string(needed - 2) + English[needed - 3]);
+    ASSERT_EQ(state.chain.difficultyText, std::to_string(needed - 2) + English[needed - 3]);
 
     // Every placed code of a record lies where its position says.
     for (const HeaderDataRecord& record : headerData)
@@ -338,19 +339,22 @@ void checkObjectives(const CastleGenerator::WorkingState& state)
     ASSERT_EQ(exit.item[0], LockCode::CastleExit);
     ASSERT_EQ(exit.item[1], ItemType::GameOver);
     ASSERT_EQ(exit.item[2], 0);
-    ASSERT_EQ(exit.pos[0], sf::Vector2i(static_cast<int>(state.exitRoom.x), static_cast<int>(state.exitRoom.y)));
+    const sf::Vector2u exitRoom = state.rooms.exitRoom;
+    ASSERT_EQ(exit.pos[0], sf::Vector2i(static_cast<int>(exitRoom.x), static_cast<int>(exitRoom.y)));
     ASSERT_EQ(exit.pos[1], exit.pos[0]);
 }
 
 void checkFinishable(const CastleGenerator::WorkingState& state)
 {
     Fixpoint fixpoint;
-    fixpoint.run({static_cast<int>(state.startRoom.x), static_cast<int>(state.startRoom.y)});
+    const sf::Vector2u start = state.rooms.startRoom;
+    const sf::Vector2u exit = state.rooms.exitRoom;
+    fixpoint.run({static_cast<int>(start.x), static_cast<int>(start.y)});
     for (int ring = LockCode::RedRing; ring <= LockCode::GreenRing; ++ring)
         ASSERT_EQ(fixpoint.items.count(ring), 1u) << "ring " << ring;
     for (int shard = ItemType::FirstShard; shard <= ItemType::LastShard; ++shard)
         ASSERT_EQ(fixpoint.items.count(shard), 1u) << "shard " << shard;
-    ASSERT_EQ(fixpoint.reached.count({static_cast<int>(state.exitRoom.x), static_cast<int>(state.exitRoom.y)}), 1u);
+    ASSERT_EQ(fixpoint.reached.count({static_cast<int>(exit.x), static_cast<int>(exit.y)}), 1u);
     ASSERT_TRUE(opensLock(LockCode::CastleExit, fixpoint.items)) << "the exit key is out of reach";
 }
 
@@ -364,8 +368,8 @@ TEST_F(CastleInvariantsTest, EveryCastleHoldsItsRulesAndCanBeFinished)
         SCOPED_TRACE("seed " + std::to_string(seed));
         generator.seed(static_cast<std::uint32_t>(seed));
         ASSERT_TRUE(generator.layOutCastle());
-        generator.collectHeaderPositions();
         const CastleGenerator::WorkingState& state = generator.state();
+        KeyChainPlanner::collectHeaderPositions(castleGrid, state.rooms.exitRoom, headerData);
         if (state.mazeCount > 1)
             ++restarted;
 
@@ -399,10 +403,11 @@ TEST_F(CastleInvariantsTest, TheSpanishTextNamesTheSameDifficulty)
         spanish.seed(static_cast<std::uint32_t>(seed));
         ASSERT_TRUE(english.layOutCastle());
         ASSERT_TRUE(spanish.layOutCastle());
-        const std::string& text = english.state().difficultyText;
+        const std::string& text = english.state().chain.difficultyText;
         const int number = text[0] - '0';
         ASSERT_TRUE(number >= 1 && number <= 6) << text;
-        EXPECT_EQ(spanish.state().difficultyText, std::to_string(number) + Spanish[number - 1]) << "seed " << seed;
+        EXPECT_EQ(spanish.state().chain.difficultyText, std::to_string(number) + Spanish[number - 1])
+            << "seed " << seed;
     }
 }
 } // namespace

@@ -2,9 +2,11 @@
 // empty castle, built from a data folder that holds only the template the
 // test writes and the shipped rear-detail lists.
 
-#include "CastleGenerator.hpp"
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
+#include "RearDetails.hpp"
+#include "RoomBuilder.hpp"
+#include "RoomTemplate.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -66,8 +69,7 @@ protected:
         fs::create_directories(details);
         for (const char* name : {"rear_detail_ground.json", "rear_detail_roof.json"})
             fs::copy_file(ShippedData + "textures/map/rear_detail/" + name, details / name);
-        generator = std::make_unique<CastleGenerator>(engine, data.string() + "/", nullptr);
-        generator->loadRearDetailLists();
+        ASSERT_EQ(rearDetails.load(details.string() + "/"), "");
         // A dead end with its door on the left, low down: no ledges.
         CastleCell& cell = room();
         cell.typeCell = CellType::Room;
@@ -99,11 +101,15 @@ protected:
 
     bool build(std::uint32_t seed)
     {
-        generator->seed(seed);
-        return generator->buildRoom(RoomX, RoomY);
+        engine.seed(seed);
+        // Read afresh: the tests write templates between builds.
+        builder.reset();
+        templates.emplace(data.string() + "/maps/prefabRooms/", rearDetails);
+        builder = std::make_unique<RoomBuilder>(castleGrid, engine, rooms, *templates);
+        return builder->buildRoom(RoomX, RoomY);
     }
-    const std::vector<RoomNode>& nodes() const { return generator->roomState().roomNodes; }
-    int freeSpots() const { return generator->roomState().freeSpotCount; }
+    const std::vector<RoomNode>& nodes() const { return builder->roomState().roomNodes; }
+    int freeSpots() const { return builder->roomState().freeSpotCount; }
     int count(const std::string& type, const std::string& prefix) const
     {
         return static_cast<int>(std::count_if(nodes().begin(), nodes().end(), [&](const RoomNode& node) {
@@ -121,7 +127,10 @@ protected:
 
     fs::path data;
     std::mt19937 engine;
-    std::unique_ptr<CastleGenerator> generator;
+    RearDetails rearDetails;
+    Landmarks rooms;
+    std::optional<RoomTemplate::Library> templates;
+    std::unique_ptr<RoomBuilder> builder;
 };
 
 bool overlaps(const RoomNode& node, sf::Vector2i position, sf::Vector2i size)
@@ -311,7 +320,7 @@ TEST_F(RoomBuilderTest, ALockWhosePlaceIsTakenMovesOnlyWhenTheChainNeedsIt)
     room().blockedExit = Direction::Right;
     room().typeBlock = LockCode::CastleExit;
     room().typeItemObject = ItemType::GameOver;
-    generator->state().exitRoom = {RoomX, RoomY};
+    rooms.exitRoom = {RoomX, RoomY};
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(build(1));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("exit_room_1010_1.CSV"), std::string::npos);
@@ -444,7 +453,7 @@ TEST_F(RoomBuilderTest, TheStartRoomIsLitEvenWithATorch)
     EXPECT_EQ(room().lightingLevel, 2);
     EXPECT_EQ(room().playerSpawn, sf::Vector2i());
 
-    generator->state().startRoom = {RoomX, RoomY};
+    rooms.startRoom = {RoomX, RoomY};
     ASSERT_TRUE(build(1));
     EXPECT_EQ(room().lightingLevel, 3);
     ASSERT_NE(room().playerSpawn, sf::Vector2i());
@@ -464,7 +473,7 @@ TEST_F(RoomBuilderTest, ATeleporterLeadsToItsTargetAndKeepsItsBoxClear)
     const RoomNode* teleporter = find("Teleporter");
     ASSERT_NE(teleporter, nullptr);
     EXPECT_EQ(teleporter->gotoRoom, sf::Vector2i(9, 11));
-    EXPECT_EQ(generator->roomState().teleporterSpot, teleporter->position);
+    EXPECT_EQ(builder->roomState().teleporterSpot, teleporter->position);
     for (const RoomNode& node : nodes())
         if (&node != teleporter && (node.type == "Item" || node.type == "Block"))
         {
