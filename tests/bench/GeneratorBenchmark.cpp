@@ -1,14 +1,17 @@
 // How long the generator takes to lay out one castle: the maze, the key
 // chain, the ring passes and every placement, up to the rooms; and a whole
-// generation whose files go nowhere, which leaves the generator's own work.
+// generation whose files go nowhere (each is left empty and nothing is
+// flushed), which leaves the generator's own work.
 // Needs no window: build/tests/generator_benchmark
 
 #include "CastleGenerator.hpp"
+#include "DiskWrites.hpp"
 #include "MazeCarver.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -49,10 +52,14 @@ void GenerateCastleWithoutFiles(benchmark::State& state)
     std::mt19937 engine;
     CastleGenerator generator(engine, std::string(QW_SOURCE_DIR) + "/Data/", nullptr);
     generator.setCastleFolder((folder / "castle").string());
-    generator.setFileWriter([](const std::string&, const std::string& text) {
+    // The castle folder still swaps and flushes its files, so each must exist.
+    generator.setFileWriter([](const std::string& path, const std::string& text) {
         benchmark::DoNotOptimize(text.data());
-        return true;
+        return std::ofstream(path).good();
     });
+    DiskWrites::Calls noFlush;
+    noFlush.fsync = [](int) { return 0; };
+    DiskWrites::setCalls(noFlush);
     for (auto _ : state)
     {
         // One castle, always the same: the seed of the castle files benchmark.
@@ -63,6 +70,7 @@ void GenerateCastleWithoutFiles(benchmark::State& state)
             break;
         }
     }
+    DiskWrites::restoreCalls();
     std::error_code error;
     fs::remove_all(folder, error);
 }
