@@ -1,6 +1,7 @@
 #include "CastleGenerator.hpp"
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -399,7 +399,7 @@ protected:
     void SetUp() override
     {
         CastleGeneratorTest::SetUp();
-        root = fs::temp_directory_path() / ("qw_generator_" + std::to_string(::getpid()));
+        root = tempPath("qw_generator");
         fs::remove_all(root);
         fs::create_directories(root);
     }

@@ -5,6 +5,7 @@
 #include "CastleGenerator.hpp"
 #include "GridFixture.hpp"
 #include "ItemType.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         SharedCastle::SetUp();
-        data = fs::temp_directory_path() / ("qw-room-builder-" + std::to_string(::getpid()));
+        data = tempPath("qw-room-builder");
         fs::remove_all(data);
         const fs::path details = data / "textures/map/rear_detail";
         fs::create_directories(details);

@@ -7,6 +7,7 @@
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
 #include "TextureResource.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
 
 namespace
 {
@@ -182,7 +182,7 @@ protected:
         return sprite;
     }
 
-    const fs::path folder = fs::temp_directory_path() / ("qw_anim_" + std::to_string(::getpid()));
+    const fs::path folder = tempPath("qw_anim");
     TextureResource textures;
     std::string errors;
 };
