@@ -7,12 +7,12 @@
 #include "CastleGrid.hpp"
 #include "GameProgress.hpp"
 #include "RoomFileSupport.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace test
 {
@@ -41,7 +41,7 @@ class SampleRoomTest : public testing::Test
 {
 protected:
     SampleRoomTest()
-        : dir(std::filesystem::temp_directory_path() / ("qw_map_" + std::to_string(::getpid())))
+        : dir(tempPath("qw_map"))
     {
         std::filesystem::create_directories(dir);
         resetGrid();

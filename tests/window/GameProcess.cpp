@@ -1,4 +1,5 @@
 #include "GameProcess.hpp"
+#include "TestFiles.hpp"
 
 #include <X11/Xlib.h>
 
@@ -112,7 +113,7 @@ bool waitForPosition(Display* display, Window window, std::pair<int, int> positi
 
 fs::path makeGameRoot(const std::string& name)
 {
-    const fs::path root = fs::temp_directory_path() / ("qw_game_" + name + "_" + std::to_string(::getpid()));
+    const fs::path root = tempPath("qw_game_" + name);
     fs::remove_all(root);
     fs::create_directories(root / "bin");
     fs::create_directories(root / "Data" / "screenshots");

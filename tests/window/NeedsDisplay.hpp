@@ -2,6 +2,9 @@
 #define QUARROWIND_NEEDSDISPLAY_HPP
 
 // Window tests need an X server; without one they are skipped, not failed.
+// A fixture's members are built before SetUp runs, so anything that opens a
+// GL context (a texture, shader, render texture or window) is made in SetUp
+// after the skip, held in a std::optional or a unique_ptr until then.
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@ class ConsoleTest : public testing::Test
 protected:
     ConsoleTest()
         : console(testFont())
-        , dir(fs::temp_directory_path() / ("qw_console_" + std::to_string(::getpid())))
+        , dir(tempPath("qw_console"))
     {
         fs::create_directories(dir);
         // A settings command like the game's: rejects what does not parse.

@@ -196,7 +196,7 @@ TEST_F(SettingsCommandsTest, SetRoomIsNeverKeptFromTheSettingsScript)
     // Kept, it would send the first room exit of every later start there.
     resetGrid();
     castleGrid[12][7].typeCell = CellType::Room;
-    const fs::path script = fs::temp_directory_path() / ("qw_set_room_" + std::to_string(::getpid()) + ".con");
+    const fs::path script = tempPath("qw_set_room", ".con");
     std::ofstream(script) << "set_room 12 7\nset_room 10 10\nset_room 2\nset_music_volume 40\n";
     run("exec " + script.string());
     fs::remove(script);
@@ -207,7 +207,7 @@ TEST_F(SettingsCommandsTest, SetRoomIsNeverKeptFromTheSettingsScript)
 // into a fresh one, in a scratch folder laid out like the game's.
 TEST(SettingsRoundTrip, ExportThenExecRestoresSettings)
 {
-    const fs::path root = fs::temp_directory_path() / ("qw_roundtrip_" + std::to_string(::getpid()));
+    const fs::path root = tempPath("qw_roundtrip");
     fs::remove_all(root);
     fs::create_directories(root / "bin");
     fs::create_directories(root / "Data");

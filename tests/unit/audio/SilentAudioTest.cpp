@@ -4,13 +4,13 @@
 #include "AudioOutput.hpp"
 #include "Music.hpp"
 #include "SoundPlayer.hpp"
+#include "TestFiles.hpp"
 #include <gtest/gtest.h>
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -67,7 +67,7 @@ TEST_F(SilentAudio, SoundPlayerDecodesAndPlaysNothing)
 {
     // A real effect file: writing one needs no device.
     const std::filesystem::path effect =
-        std::filesystem::temp_directory_path() / ("qw_silent_" + std::to_string(::getpid()) + ".wav");
+        tempPath("qw_silent", ".wav");
     {
         sf::OutputSoundFile file;
         ASSERT_TRUE(file.openFromFile(effect.string(), 22050, 1));

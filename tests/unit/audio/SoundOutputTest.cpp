@@ -1,6 +1,8 @@
 // A played effect really reaches the audio output: OpenAL Soft's wave
 // backend writes what it mixes into a file, which is then read back.
 
+#include "TestFiles.hpp"
+
 #include <gtest/gtest.h>
 
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -70,9 +72,8 @@ int runProbe(const fs::path& config, const fs::path& effect)
 
 TEST(SoundOutput, PlayedEffectReachesTheMixer)
 {
-    const fs::path dir = fs::temp_directory_path() / ("qw_sound_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempFolder scratch("qw_sound");
+    const fs::path& dir = scratch.path();
     const fs::path effect = dir / "beep.wav";
     {
         sf::OutputSoundFile file;
@@ -97,6 +98,5 @@ TEST(SoundOutput, PlayedEffectReachesTheMixer)
     for (std::int16_t s : samples)
         peak = std::max(peak, std::labs(s));
     EXPECT_GT(peak, 2000) << "the mixed output is silent";
-    fs::remove_all(dir);
 }
 } // namespace

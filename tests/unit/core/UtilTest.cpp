@@ -1,4 +1,5 @@
 #include "Util.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,8 @@ TEST(UtilFile, JoinLinesDropsBreaks)
 TEST(UtilFile, ListFilesGivesSortedPlainFiles)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "qw_listfiles_test";
-    fs::remove_all(dir);
+    const TempFolder scratch("qw_listfiles_test");
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "subfolder");
     for (const char* name : {"b.vqm", "a.vqm", "c.txt"})
         std::ofstream(dir / name) << "x";
@@ -110,7 +111,6 @@ TEST(UtilFile, ListFilesGivesSortedPlainFiles)
     EXPECT_EQ(Util::File::listFiles(dir.string() + "/"),
               (std::vector<std::string>{"a.vqm", "b.vqm", "c.txt"}));
     EXPECT_EQ(Util::File::listFiles(dir.string()).size(), 3u);
-    fs::remove_all(dir);
 }
 
 TEST(UtilFile, ListFilesOfMissingFolderIsEmpty)

@@ -4,6 +4,7 @@
 #include "Node.hpp"
 #include "Notification.hpp"
 #include "Settings.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace
 {
@@ -136,7 +136,7 @@ TEST_F(SoundPlayerTest, SilentIdsGetAnEmptyBuffer)
 
 TEST_F(SoundPlayerTest, LoopsFollowTheirOwnerUntilStopped)
 {
-    const std::string wav = "/tmp/qw_drag_" + std::to_string(::getpid()) + ".wav";
+    const std::string wav = tempPath("qw_drag", ".wav").string();
     {
         sf::OutputSoundFile file;
         ASSERT_TRUE(file.openFromFile(wav, 44100, 1));
@@ -171,7 +171,7 @@ TEST_F(SoundPlayerTest, LoopsFollowTheirOwnerUntilStopped)
 // shared, and a player's end leaves the decoded sound to the next one.
 TEST_F(SoundPlayerTest, FilesAreDecodedOncePerRun)
 {
-    const std::string wav = "/tmp/qw_once_" + std::to_string(::getpid()) + ".wav";
+    const std::string wav = tempPath("qw_once", ".wav").string();
     {
         sf::OutputSoundFile file;
         ASSERT_TRUE(file.openFromFile(wav, 44100, 1));
@@ -198,7 +198,7 @@ TEST_F(SoundPlayerTest, FilesAreDecodedOncePerRun)
 
 TEST(SoundPlayerDeathTest, DecodedFilesAreForgottenOnlyWithoutPlayers)
 {
-    const std::string wav = "/tmp/qw_forget_" + std::to_string(::getpid()) + ".wav";
+    const std::string wav = tempPath("qw_forget", ".wav").string();
     {
         sf::OutputSoundFile file;
         ASSERT_TRUE(file.openFromFile(wav, 44100, 1));
@@ -237,7 +237,7 @@ TEST_F(SoundPlayerTest, DyingOwnerStopsItsLoops)
 // still start their own sounds.
 TEST_F(SoundPlayerTest, AnEffectStartsOncePerStep)
 {
-    const std::string wav = "/tmp/qw_thud_" + std::to_string(::getpid()) + ".wav";
+    const std::string wav = tempPath("qw_thud", ".wav").string();
     {
         sf::OutputSoundFile file;
         ASSERT_TRUE(file.openFromFile(wav, 44100, 1));

@@ -15,6 +15,7 @@
 #include "IniFile.hpp"
 #include "ItemType.hpp"
 #include "Map.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,7 @@ protected:
     {
         SharedCastle::SetUp();
         GameProgress::resetToProgramStart();
-        root = fs::temp_directory_path() /
-               ("qw-castle-files-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = tempPathForTest("qw-castle-files-");
         fs::remove_all(root);
         fs::create_directories(root);
         castle = root / "current";

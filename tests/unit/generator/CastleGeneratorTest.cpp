@@ -8,6 +8,7 @@
 #include "RoomBuilder.hpp"
 #include "RoomPicker.hpp"
 #include "RoomTemplate.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -487,7 +487,7 @@ protected:
     void SetUp() override
     {
         CastleGeneratorTest::SetUp();
-        root = fs::temp_directory_path() / ("qw_generator_" + std::to_string(::getpid()));
+        root = tempPath("qw_generator");
         fs::remove_all(root);
         fs::create_directories(root);
     }

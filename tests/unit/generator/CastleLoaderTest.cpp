@@ -4,6 +4,7 @@
 #include "IniFile.hpp"
 #include "Integrity.hpp"
 #include "SeedSetting.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ class CastleLoaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = (fs::temp_directory_path() /
-                  ("qw_castle_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                     .string() +
-                 "/";
+        folder = tempPathForTest("qw_castle_").string() + "/";
         fs::remove_all(folder);
         fs::create_directories(folder);
         GameProgress::difficulty.clear();
@@ -413,13 +411,11 @@ TEST(SeedSettingTest, TheFixedSeedIsALeadingNumberOrNothing)
         EXPECT_EQ(!::testing::internal::GetCapturedStderr().empty(), c.reported) << c.text;
     }
 
-    const fs::path folder = fs::temp_directory_path() / "qw_seed_setting/";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const TempFolder scratch("qw_seed_setting");
+    const fs::path folder = scratch.path() / "";
     EXPECT_EQ(SeedSetting::read(folder.string()), 0u);
     std::ofstream(folder / "SettingsApp.ini") << "[options]\nrandom_seed = 2024\n";
     EXPECT_EQ(SeedSetting::read(folder.string()), 2024u);
-    fs::remove_all(folder);
 }
 
 TEST_F(CastleLoaderTest, ANumberNoDoubleHoldsIsBadJsonNotTheEnd)

@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -60,9 +59,7 @@ class CastleSwapTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() /
-               ("qw_swap_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = tempPathForTest("qw_swap_");
         fs::remove_all(root);
         fs::create_directories(root);
         castle = root / "current";

@@ -7,6 +7,7 @@
 #include "GridFixture.hpp"
 #include "IniFile.hpp"
 #include "Map.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ protected:
     {
         SharedCastle::SetUp();
         GameProgress::resetToProgramStart();
-        folder = fs::temp_directory_path() / ("qw-castle-writer-" + std::to_string(::getpid()));
+        folder = tempPath("qw-castle-writer");
         fs::create_directories(folder);
     }
     void TearDown() override

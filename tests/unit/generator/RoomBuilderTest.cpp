@@ -7,6 +7,7 @@
 #include "RearDetails.hpp"
 #include "RoomBuilder.hpp"
 #include "RoomTemplate.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         SharedCastle::SetUp();
-        data = fs::temp_directory_path() / ("qw-room-builder-" + std::to_string(::getpid()));
+        data = tempPath("qw-room-builder");
         fs::remove_all(data);
         const fs::path details = data / "textures/map/rear_detail";
         fs::create_directories(details);

@@ -1,6 +1,7 @@
 #include "RearDetails.hpp"
 #include "RoomSpace.hpp"
 #include "RoomTemplate.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -283,8 +284,8 @@ TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
     EXPECT_EQ(RoomTemplate::relativePath(RoomTemplate::Family::Temple, "0101", 1),
               "Temple_rooms/0101/temple_room_0101_1.CSV");
 
-    const fs::path root = fs::temp_directory_path() / "qw_template_count/";
-    fs::remove_all(root);
+    const TempFolder scratch("qw_template_count");
+    const fs::path root = scratch.path() / "";
     const fs::path folder = root / "Generic_rooms" / "0110";
     fs::create_directories(folder / "generic_room_0110_3.CSV"); // a folder, not a template
     for (const char* name : {"generic_room_0110_1.CSV", "generic_room_0110_2.CSV", "generic_room_0110_4.CSV",
@@ -307,13 +308,12 @@ TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
     EXPECT_NE(said.find("no generic_room_0110_3.CSV"), std::string::npos) << said;
     EXPECT_NE(said.find("generic_room_0110_4.CSV is never used"), std::string::npos) << said;
     EXPECT_EQ(said.find("generic_room_0110_4.CSV"), said.rfind("generic_room_0110_4.CSV")) << said;
-    fs::remove_all(root);
 }
 
 TEST(RoomTemplateTest, OnlyPlainDecimalsBeyondTheGapAreNamed)
 {
-    const fs::path root = fs::temp_directory_path() / "qw_template_numbers/";
-    fs::remove_all(root);
+    const TempFolder scratch("qw_template_numbers");
+    const fs::path root = scratch.path() / "";
     const fs::path folder = root / "Generic_rooms" / "1001";
     fs::create_directories(folder);
     for (const char* number : {"1", "3", "03", "+5", "-6", " 7", "8x", "999999999", "1000000000",
@@ -322,7 +322,6 @@ TEST(RoomTemplateTest, OnlyPlainDecimalsBeyondTheGapAreNamed)
     EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "1001"), 1);
     EXPECT_EQ(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "1001", 1),
               (std::vector<std::string>{"generic_room_1001_3.CSV", "generic_room_1001_999999999.CSV"}));
-    fs::remove_all(root);
 }
 
 TEST(RoomTemplateTest, ReadingAFileThatIsNotThereIsAnError)

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -41,8 +40,8 @@ const std::string jpegStart("\xFF\xD8", 2);
 
 TEST(PictureHeader, FilesTheGraphicsLibraryWritesGiveTheirSize)
 {
-    const fs::path folder = fs::temp_directory_path() / ("qw_header_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const TempFolder scratch("qw_header");
+    const fs::path& folder = scratch.path();
     sf::Image image;
     image.create(37, 11, sf::Color(10, 200, 30, 128));
     for (const char* name : {"picture.png", "picture.jpg"})
@@ -52,7 +51,6 @@ TEST(PictureHeader, FilesTheGraphicsLibraryWritesGiveTheirSize)
         EXPECT_TRUE(PictureHeader::readSize(readFile(folder / name), size)) << name;
         EXPECT_EQ(size, sf::Vector2u(37, 11)) << name;
     }
-    fs::remove_all(folder);
 }
 
 TEST(PictureHeader, SizesFromHandMadeHeaders)

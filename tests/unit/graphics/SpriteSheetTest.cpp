@@ -2,12 +2,12 @@
 // handed out for a frame.
 
 #include "SpriteSheet.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -28,7 +28,7 @@ protected:
         return sheet;
     }
 
-    const fs::path path = fs::temp_directory_path() / ("qw_sheet_" + std::to_string(::getpid()) + ".json");
+    const fs::path path = tempPath("qw_sheet", ".json");
     std::string errors;
 };
 

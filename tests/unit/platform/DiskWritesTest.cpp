@@ -24,9 +24,7 @@ class DiskWritesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("qw_disk_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = tempPathForTest("qw_disk_");
         fs::remove_all(folder);
         fs::create_directories(folder);
         path = (folder / "default.con").string();

@@ -16,8 +16,7 @@ class IniFileOnDisk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("qw_ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = tempPathForTest("qw_ini_");
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

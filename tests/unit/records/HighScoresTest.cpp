@@ -13,7 +13,6 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace
 {
@@ -34,7 +33,7 @@ class HighScoreFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("qw_scores_" + std::to_string(::getpid()));
+        folder = tempPath("qw_scores");
         fs::remove_all(folder);
         fs::create_directories(folder);
         path = (folder / "scores.vqs").string();

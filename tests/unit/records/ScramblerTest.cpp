@@ -1,4 +1,5 @@
 #include "Scrambler.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,8 +103,7 @@ class ScramblerFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path()
-                   / ("qw_scrambler_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_folder = tempPathForTest("qw_scrambler_");
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }

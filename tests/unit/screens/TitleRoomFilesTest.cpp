@@ -1,12 +1,12 @@
 // The castle's room-file list that the title screen reads once per run.
 
 #include "TitleState.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace
 {
@@ -14,14 +14,13 @@ namespace fs = std::filesystem;
 
 TEST(TitleRoomFiles, OnlyPlainFilesEndingExactlyInTheRoomExtension)
 {
-    const fs::path folder = fs::temp_directory_path() / ("qw_rooms_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    const TempFolder scratch("qw_rooms");
+    const fs::path& folder = scratch.path();
     fs::create_directories(folder / "d.vqm");
     for (const char* name : {"c.vqm", "a.vqm", "b.txt", "e.VQM", "f.vqm.bak", "GameMap.ini", "vqm", "g.vqm "})
         std::ofstream(folder / name) << "x";
 
     EXPECT_EQ(TitleState::readRoomFiles(folder.string()), (std::vector<std::string>{"a.vqm", "c.vqm"}));
-    fs::remove_all(folder);
 }
 
 TEST(TitleRoomFiles, MissingFolderGivesNoRooms)

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -24,7 +23,8 @@ TEST(AssetMakerTest, AFrameSizeTooLargeForAnIntIsRefused)
 #ifndef QW_ASSETMAKER
     GTEST_SKIP() << "this build draws no pictures";
 #else
-    const fs::path root = fs::temp_directory_path() / ("qw_assetmaker_" + std::to_string(::getpid()));
+    const TempFolder scratch("qw_assetmaker");
+    const fs::path& root = scratch.path();
     const fs::path items = root / "textures" / "itemObjects";
     const std::string original = readFile(dataDir / "textures" / "itemObjects" / "itemObject13.vqa");
     const std::string committedSize = "\"FrameSize\": \"64,64\"";
@@ -62,7 +62,6 @@ TEST(AssetMakerTest, AFrameSizeTooLargeForAnIntIsRefused)
             EXPECT_NE(said.find("bad frame layout"), std::string::npos) << c.size << ": " << said;
         }
     }
-    fs::remove_all(root);
 #endif
 }
 } // namespace

@@ -3,11 +3,11 @@
 #include "Effects.hpp"
 #include "Music.hpp"
 #include "SoundFile.hpp"
+#include "TestFiles.hpp"
 #include "Tunes.hpp"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -544,9 +544,7 @@ class SynthFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("quarrowind-sound-" + std::to_string(::getpid()) + "-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_folder = tempPathForTest("quarrowind-sound-");
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }

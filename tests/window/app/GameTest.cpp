@@ -8,6 +8,7 @@
 #include "GameStates.hpp"
 #include "NeedsDisplay.hpp"
 #include "Settings.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F(GameTest, PausedUpdatesSkipStatesUntilResumed)
 
 TEST_F(GameTest, ScriptSettingsAreAppliedAtStart)
 {
-    const fs::path script = fs::temp_directory_path() / ("qw_settings_" + std::to_string(::getpid()) + ".con");
+    const fs::path script = tempPath("qw_settings", ".con");
     std::ofstream(script) << "set_music_volume 40\nset_sfx_volume 12.5\nset_key up player_one_jump\n"
                              "set_english false\n";
     run("exec " + script.string());
@@ -271,7 +272,7 @@ TEST_F(GameTest, ScreenshotIsSavedUnderDataFolder)
 
 TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
 {
-    const fs::path wav = fs::temp_directory_path() / ("qw_tone_" + std::to_string(::getpid()) + ".wav");
+    const fs::path wav = tempPath("qw_tone", ".wav");
     {
         sf::OutputSoundFile file;
         ASSERT_TRUE(file.openFromFile(wav.string(), 22050, 1));

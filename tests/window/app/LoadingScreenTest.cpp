@@ -10,6 +10,7 @@
 #include "Settings.hpp"
 #include "StepAccumulator.hpp"
 #include "SteadyClock.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -97,7 +97,7 @@ protected:
     {
         QW_SKIP_WITHOUT_DISPLAY();
         setenv("ALSOFT_DRIVERS", "null", 0);
-        root = fs::temp_directory_path() / ("qw_loading_" + std::to_string(::getpid()));
+        root = tempPath("qw_loading");
         fs::remove_all(root);
         const fs::path characters = root / "Data/textures/characters";
         fs::create_directories(characters);

@@ -9,6 +9,7 @@
 #include "GameStates.hpp"
 #include "MessageBox.hpp"
 #include "Settings.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -69,7 +69,7 @@ TEST(MessageBoxClock, TimeTheBoxStoodOpenIsNotMadeUp)
     QW_SKIP_WITHOUT_DISPLAY();
     setenv("ALSOFT_DRIVERS", "null", 0);
     // The loop reads and writes its settings script under ../Data/.
-    const fs::path root = fs::temp_directory_path() / ("qw_box_clock_" + std::to_string(::getpid()));
+    const fs::path root = tempPath("qw_box_clock");
     fs::create_directories(root / "bin");
     fs::create_directories(root / "Data");
     const fs::path previous = fs::current_path();

@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -43,8 +42,7 @@ protected:
     {
         QW_SKIP_WITHOUT_DISPLAY();
         static int counter = 0;
-        root = fs::temp_directory_path() /
-               ("qw_mapcontroller_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        root = tempPath("qw_mapcontroller_" + std::to_string(counter++));
         fs::remove_all(root);
         fs::create_directories(root / "bin");
         previous = fs::current_path();

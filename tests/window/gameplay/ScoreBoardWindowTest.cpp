@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,7 @@ protected:
         GameProgress::startNewRun();
         initItemTable(true);
         game = std::make_unique<Game>(GameStates::registerAll);
-        ASSERT_TRUE(picture.create(1920, 1080));
+        ASSERT_TRUE(picture.emplace().create(1920, 1080));
     }
 
     void TearDown() override
@@ -83,10 +84,10 @@ protected:
 
     sf::Image drawn()
     {
-        picture.clear(Backdrop);
-        picture.draw(*hud);
-        picture.display();
-        return picture.getTexture().copyToImage();
+        picture->clear(Backdrop);
+        picture->draw(*hud);
+        picture->display();
+        return picture->getTexture().copyToImage();
     }
 
     void keep(const sf::Image& image, const std::string& name)
@@ -98,7 +99,8 @@ protected:
     fs::path previous;
     std::unique_ptr<Game> game;
     std::unique_ptr<ScoreBoard> hud;
-    sf::RenderTexture picture;
+    // Made in SetUp: a render texture opens a GL context, which needs the X server.
+    std::optional<sf::RenderTexture> picture;
 };
 
 TEST_F(ScoreBoardWindowTest, StripShowsTheRunValues)

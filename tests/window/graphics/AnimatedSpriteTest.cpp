@@ -7,6 +7,7 @@
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
 #include "TextureResource.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <optional>
 
 namespace
 {
@@ -27,18 +28,19 @@ protected:
     {
         QW_SKIP_WITHOUT_DISPLAY();
         // 4 columns and 3 rows of 64 x 64 frames.
-        ASSERT_TRUE(strip.create(256, 192));
+        ASSERT_TRUE(strip.emplace().create(256, 192));
     }
 
     AnimatedSprite grid(std::uint8_t frames)
     {
-        AnimatedSprite sprite(strip);
+        AnimatedSprite sprite(*strip);
         sprite.setFrameSize({64, 64});
         sprite.setFrameCount(frames);
         return sprite;
     }
 
-    sf::Texture strip;
+    // Made in SetUp: a texture opens a GL context, which needs the X server.
+    std::optional<sf::Texture> strip;
 };
 using AnimatedSpriteDeathTest = AnimatedSpriteTest;
 
@@ -137,7 +139,7 @@ TEST_F(AnimatedSpriteDeathTest, PreconditionsStopTheProgram)
     EXPECT_DEATH(sprite.play(0, 8), "start < m_frameCount && \\(end < m_frameCount\\)");
     EXPECT_DEATH(sprite.setFrame(8), "index < m_frameCount");
     EXPECT_DEATH(sprite.setFrameRate(-1.f), "rate >= 0.f");
-    AnimatedSprite noFrames(strip);
+    AnimatedSprite noFrames(*strip);
     noFrames.setFrameCount(4);
     EXPECT_DEATH(noFrames.setFrame(1), "position > 0");
     AnimatedSprite empty;
@@ -159,6 +161,8 @@ protected:
     void SetUp() override
     {
         AnimatedSpriteTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         fs::create_directories(folder);
         sf::Image picture;
         picture.create(256, 64, sf::Color(200, 40, 40));
@@ -178,7 +182,7 @@ protected:
         return sprite;
     }
 
-    const fs::path folder = fs::temp_directory_path() / ("qw_anim_" + std::to_string(::getpid()));
+    const fs::path folder = tempPath("qw_anim");
     TextureResource textures;
     std::string errors;
 };

@@ -11,6 +11,7 @@
 #include "ShaderResource.hpp"
 #include "TextureResource.hpp"
 #include "WaterDrawable.hpp"
+#include "TestFiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 namespace
 {
@@ -100,7 +100,7 @@ protected:
     {
         QW_SKIP_WITHOUT_DISPLAY();
         // The particle pictures come from the data folder one level up.
-        root = fs::temp_directory_path() / ("qw_lit_" + std::to_string(::getpid()));
+        root = tempPath("qw_lit");
         const fs::path particles = root / "Data/textures/particles";
         fs::create_directories(particles);
         fs::create_directories(root / "bin");

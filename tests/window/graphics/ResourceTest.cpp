@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -52,7 +51,7 @@ TEST_F(ResourceTest, FontsAreSharedAndMissingOnesFallBack)
 TEST_F(ResourceTest, MissingTextureIsFlatNormalAndNotRetried)
 {
     TextureResource textures;
-    const fs::path path = fs::temp_directory_path() / ("qw_late_" + std::to_string(::getpid()) + ".png");
+    const fs::path path = tempPath("qw_late", ".png");
     fs::remove(path);
     sf::Texture& first = textures.get(path.string());
     ASSERT_EQ(first.getSize(), sf::Vector2u(20, 20));
@@ -92,8 +91,8 @@ bool samePixels(const sf::Texture& a, const sf::Texture& b)
 // keeps the size that header gave.
 TEST_F(ResourceTest, PicturesDecodedOnOtherThreadsMatchPlainLoading)
 {
-    const fs::path folder = fs::temp_directory_path() / ("qw_decode_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const TempFolder scratch("qw_decode");
+    const fs::path& folder = scratch.path();
     const fs::path ui = fs::path(QW_SOURCE_DIR) / "Data/textures/ui";
     sf::Image small;
     small.create(3, 5, sf::Color(1, 2, 3, 4));
@@ -143,7 +142,6 @@ TEST_F(ResourceTest, PicturesDecodedOnOtherThreadsMatchPlainLoading)
     // Once finished, pictures load on the spot again.
     ASSERT_TRUE(small.saveToFile((folder / "later.png").string()));
     EXPECT_TRUE(samePixels(decoding.get((folder / "later.png").string()), plain.get((folder / "small.png").string())));
-    fs::remove_all(folder);
 }
 
 // Damaged pictures found in players' data: one whose bit depth PNG does not

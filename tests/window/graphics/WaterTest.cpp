@@ -9,6 +9,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -18,9 +19,10 @@ protected:
     void SetUp() override
     {
         QW_SKIP_WITHOUT_DISPLAY();
-        ASSERT_TRUE(normal.create(32, 48));
+        ASSERT_TRUE(normal.emplace().create(32, 48));
     }
-    sf::Texture normal;
+    // Made in SetUp: a texture opens a GL context, which needs the X server.
+    std::optional<sf::Texture> normal;
 };
 
 TEST_F(WaterTest, OneColumnPer15PixelsAndOneMore)
@@ -34,7 +36,7 @@ TEST_F(WaterTest, OneColumnPer15PixelsAndOneMore)
     const Case cases[] = {{20.f, 3, 20.f}, {300.f, 21, 300.f}, {301.f, 22, 301.f}, {15.f, 2, 15.f}, {0.f, 1, 0.f}};
     for (const Case& c : cases)
     {
-        WaterDrawable water(normal, nullptr, {20.f, 1.f});
+        WaterDrawable water(*normal, nullptr, {20.f, 1.f});
         water.setSize({c.width, 90.f});
         ASSERT_EQ(water.getColumns().size(), c.columns) << c.width;
         const sf::VertexArray strip = water.makeStrip();
@@ -64,7 +66,7 @@ TEST_F(WaterTest, ColoursFollowTheLiquidsKind)
     };
     for (const Case& c : cases)
     {
-        const WaterDrawable water(normal, nullptr, {20.f, c.kind});
+        const WaterDrawable water(*normal, nullptr, {20.f, c.kind});
         EXPECT_EQ(water.getTopColour(), c.top) << c.kind;
         EXPECT_EQ(water.getBottomColour(), c.bottom) << c.kind;
         EXPECT_EQ(water.getSize(), sf::Vector2f(20.f, c.kind)) << "the first size is the vector given";
@@ -73,7 +75,7 @@ TEST_F(WaterTest, ColoursFollowTheLiquidsKind)
 
 TEST_F(WaterTest, StripRunsFromTheBandsBottomToTheRipplingTop)
 {
-    WaterDrawable water(normal, nullptr, {20.f, 2.f});
+    WaterDrawable water(*normal, nullptr, {20.f, 2.f});
     water.setSize({45.f, 90.f});
     water.update(1.f / 60.f);
     const sf::VertexArray strip = water.makeStrip();
@@ -95,7 +97,7 @@ TEST_F(WaterTest, StripRunsFromTheBandsBottomToTheRipplingTop)
 TEST_F(WaterTest, EdgesFollowTheWaveTableAndTheWaveSpreadsSymmetrically)
 {
     WaterDrawable::seedRandom(7);
-    WaterDrawable water(normal, nullptr, {20.f, 1.f});
+    WaterDrawable water(*normal, nullptr, {20.f, 1.f});
     water.setSize({300.f, 100.f});
     const float dt = 1.f / 60.f;
     for (int step = 1; step <= 120; ++step)
@@ -128,7 +130,7 @@ TEST_F(WaterTest, SurfaceStaysCalmOverAMinute)
 {
     for (const float width : {45.f, 300.f, 1920.f})
     {
-        WaterDrawable water(normal, nullptr, {20.f, 1.f});
+        WaterDrawable water(*normal, nullptr, {20.f, 1.f});
         water.setSize({width, 100.f});
         float highest = 0.f;
         float inner = 0.f;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -35,18 +36,18 @@ protected:
         ASSERT_TRUE(font.loadFromFile("/usr/share/fonts/truetype/ttf-bitstream-vera/VeraMono.ttf"));
         display = GameProcess::openDisplay();
         ASSERT_NE(display, nullptr);
-        window.create(sf::VideoMode(800, 600), WindowTitle, sf::Style::Close);
-        window.setFramerateLimit(60);
+        window.emplace(sf::VideoMode(800, 600), WindowTitle, sf::Style::Close);
+        window->setFramerateLimit(60);
         xWindow = GameProcess::findWindow(display, WindowTitle, 10.0);
         ASSERT_NE(xWindow, 0u);
         GameProcess::placeAtOrigin(display, xWindow);
 
         MessageBox::Host host;
-        host.window = &window;
+        host.window = &*window;
         host.font = &font;
         host.drawScreens = [this] {
             ++screensDrawn;
-            window.clear(Screen);
+            window->clear(Screen);
         };
         host.closed = [this] { ++closedCalls; };
         MessageBox::setHost(std::move(host));
@@ -55,8 +56,8 @@ protected:
     void TearDown() override
     {
         MessageBox::setHost({});
-        if (window.isOpen())
-            window.close();
+        if (window && window->isOpen())
+            window->close();
         if (display)
             GameProcess::closeDisplay(display);
     }
@@ -88,7 +89,7 @@ protected:
     {
         int count = 0;
         sf::Event event;
-        while (window.pollEvent(event))
+        while (window->pollEvent(event))
             if (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased ||
                 event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
                 ++count;
@@ -101,14 +102,15 @@ protected:
     {
         MessageBox box("Generate new game map",
                        "Do you want to delete current game map and generate a new game map ?", buttons, true, font);
-        box.layout(window.getSize());
+        box.layout(window->getSize());
         return box;
     }
 
     sf::Font font;
     Display* display = nullptr;
     Window xWindow = 0;
-    sf::RenderWindow window;
+    // Made in SetUp: a window opens a GL context, which needs the X server.
+    std::optional<sf::RenderWindow> window;
     int screensDrawn = 0;
     int closedCalls = 0;
 };
@@ -131,7 +133,7 @@ TEST_F(MessageBoxTest, DrawnOverTheFrozenScreenAndAnsweredByKeys)
     EXPECT_EQ(screensDrawn, 1) << "the screens are drawn once and frozen";
     EXPECT_EQ(closedCalls, 1) << "the game hears once that the box has gone";
     EXPECT_EQ(leftOverInput(), 0);
-    EXPECT_TRUE(window.isOpen());
+    EXPECT_TRUE(window->isOpen());
 
     sf::Image shot;
     ASSERT_TRUE(shot.loadFromFile(picture.string()));
@@ -186,7 +188,7 @@ TEST_F(MessageBoxTest, EscapeAndClosingTheWindowTakeTheSafeAnswer)
 
     EXPECT_EQ(answerWith(MessageBoxButtons::YesNo, [&] { GameProcess::requestClose(display, xWindow); }),
               MessageBoxAnswer::No);
-    EXPECT_FALSE(window.isOpen()) << "the close request still ends the program";
+    EXPECT_FALSE(window->isOpen()) << "the close request still ends the program";
 }
 
 TEST(MessageBoxWithoutWindow, TakesTheSafeAnswer)
