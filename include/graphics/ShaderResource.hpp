@@ -57,6 +57,12 @@ public:
     // program of the type.
     sf::Shader* getLit(std::int32_t type, const Lighting& lighting);
 
+    // Whether a program as compiled kept a uniform: the compiler drops what
+    // the program never reads, and the graphics library names every uniform
+    // set on a program without it. Asks the driver, so it needs a context
+    // that shares the program active on this thread.
+    static bool hasUniform(const sf::Shader& program, const char* name);
+
     // The type of a program get gave for a lighting type (0 to 5); -1 for
     // any other.
     std::int32_t typeOf(const sf::Shader* program) const;

@@ -4,6 +4,8 @@
 
 #include <SFML/Graphics/Glsl.hpp>
 #include <SFML/Graphics/Transform.hpp>
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include <vector>
 
@@ -426,6 +428,18 @@ sf::Shader* ShaderResource::get(std::int32_t type)
     sf::Shader* result = shader.get();
     m_programs.emplace(type, std::move(shader));
     return result;
+}
+
+bool ShaderResource::hasUniform(const sf::Shader& program, const char* name)
+{
+    using GetUniformLocation = GLint (*)(GLuint, const char*);
+    // The graphics library's programs are shader objects of the ARB extension.
+    static const GetUniformLocation locate =
+        reinterpret_cast<GetUniformLocation>(sf::Context::getFunction("glGetUniformLocationARB"));
+    const unsigned handle = program.getNativeHandle();
+    if (!locate || handle == 0)
+        return false;
+    return locate(handle, name) != -1;
 }
 
 std::int32_t ShaderResource::typeOf(const sf::Shader* program) const
