@@ -69,8 +69,8 @@ public:
 
     // Off: the lighting programs (0 to 5) show the plain diffuse colour,
     // times the vertex colour where they multiply by it, and read no normal
-    // map and no light; programs already built are rebuilt in place. It
-    // measures what the lighting costs.
+    // map and no light; lighting programs already built are rebuilt in
+    // place, the blur is left as it is. It measures what the lighting costs.
     void setLighting(bool lit);
     bool isLit() const { return m_lit; }
 

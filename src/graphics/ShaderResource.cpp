@@ -455,8 +455,13 @@ void ShaderResource::setLighting(bool lit)
     if (lit == m_lit)
         return;
     m_lit = lit;
+    // Only the lighting programs change. The blur stays as it was built: it
+    // works in the shadows' own context, and a rebuild here, in whatever
+    // context is current, would leave the driver freeing its old code there
+    // later, while the loading screen draws with the window's.
     for (auto& program : m_programs)
-        build(program.first, *program.second);
+        if (program.first >= VertexColourSpecular && program.first <= Reflect)
+            build(program.first, *program.second);
     for (auto& variant : m_variants)
         buildVariant(variant.first / 8, static_cast<std::size_t>(variant.first % 8), variant.second);
 }
