@@ -1,11 +1,18 @@
 #include "DisplayCheck.hpp"
+#include "FontResource.hpp"
 #include "Game.hpp"
 #include "GameHooks.hpp"
 #include "GameStates.hpp"
+#include "PicturePrefetch.hpp"
+#include "TitleState.hpp"
+
+#include <SFML/Audio/SoundBuffer.hpp>
 
 #include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 int main()
 {
@@ -19,11 +26,20 @@ int main()
     }
 
     GameHooks::install();
+    // While the window opens: the title's picture and the built-in font
+    // decode, and the sound device opens for the music player (a resource
+    // of the audio library held until the game has its own).
+    PicturePrefetch::start(TitleState::BackgroundFile);
+    std::future<const std::vector<unsigned char>&> defaultFont =
+        std::async(std::launch::async, &FontResource::defaultFontData);
+    std::future<std::unique_ptr<sf::SoundBuffer>> soundDevice =
+        std::async(std::launch::async, [] { return std::unique_ptr<sf::SoundBuffer>(new sf::SoundBuffer()); });
 
     // There is no console window to hide on this platform.
     try
     {
         std::unique_ptr<Game> game(new Game(GameStates::registerAll));
+        soundDevice.get();
         game->run();
     }
     catch (const std::exception& error)

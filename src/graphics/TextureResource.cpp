@@ -1,6 +1,7 @@
 #include "TextureResource.hpp"
 
 #include "PictureHeader.hpp"
+#include "PicturePrefetch.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -51,6 +52,8 @@ void TextureResource::startDecoding()
 
 bool TextureResource::load(sf::Texture& texture, const std::string& path)
 {
+    if (const std::unique_ptr<sf::Image> early = PicturePrefetch::take(path))
+        return texture.loadFromImage(*early);
     if (!m_deferring)
         return texture.loadFromFile(path);
     std::string bytes;

@@ -2,6 +2,7 @@
 // window tests.
 
 #include "FontResource.hpp"
+#include "PicturePrefetch.hpp"
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
 #include "TestFiles.hpp"
@@ -143,6 +144,29 @@ TEST_F(ResourceTest, PicturesDecodedOnOtherThreadsMatchPlainLoading)
     // Once finished, pictures load on the spot again.
     ASSERT_TRUE(small.saveToFile((folder / "later.png").string()));
     EXPECT_TRUE(samePixels(decoding.get((folder / "later.png").string()), plain.get((folder / "small.png").string())));
+    fs::remove_all(folder);
+}
+
+// A picture decoded before the cache exists (the title's, while the window
+// opens) is the one the cache's first load of that path gives, taken once;
+// one that cannot be decoded leaves the cache to load the file as usual.
+TEST_F(ResourceTest, PictureDecodedAheadIsTheCachesFirstLoad)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qw_ahead_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    sf::Image picture;
+    picture.create(6, 4, sf::Color(10, 20, 30));
+    picture.setPixel(5, 3, sf::Color::Green);
+    ASSERT_TRUE(picture.saveToFile((folder / "ahead.png").string()));
+    PicturePrefetch::start((folder / "ahead.png").string());
+    PicturePrefetch::start((folder / "missing.png").string());
+
+    TextureResource textures;
+    const sf::Texture& ahead = textures.get((folder / "ahead.png").string());
+    ASSERT_EQ(ahead.getSize(), sf::Vector2u(6, 4));
+    EXPECT_EQ(ahead.copyToImage().getPixel(5, 3), sf::Color::Green);
+    EXPECT_EQ(PicturePrefetch::take((folder / "ahead.png").string()), nullptr) << "handed over once";
+    EXPECT_EQ(textures.get((folder / "missing.png").string()).getSize(), sf::Vector2u(20, 20)) << "the default";
     fs::remove_all(folder);
 }
 
