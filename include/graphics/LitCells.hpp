@@ -9,11 +9,14 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Transform.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/View.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Scene;
 
@@ -59,6 +62,23 @@ public:
     // still: null for a picture that may change or let what lies below show.
     void draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still = nullptr) const;
 
+    // Quads with one texture: a layer's tiles of one picture, a sprite.
+    struct Quads
+    {
+        const sf::Vertex* vertices = nullptr;
+        std::size_t count = 0; // four per quad
+        const sf::Texture* texture = nullptr;
+    };
+    // Names the textures of one set of quads on the program about to draw it.
+    using Prepare = std::function<void(sf::Shader& program, std::size_t set)>;
+
+    // A picture of upright rectangles, drawn as draw() draws it but with one
+    // draw per set of quads for all the strips that the same lights reach:
+    // the quads are cut to those strips here. Quads of any other shape, or a
+    // turned picture, are drawn strip by strip instead.
+    void drawQuads(sf::RenderTarget& target, const sf::RenderStates& states, const std::vector<Quads>& sets,
+                   const Prepare& prepare, const Still* still = nullptr) const;
+
     // A small picture in one draw: with the program of its own program's
     // type made for the lights that reach its bounds (world pixels). A
     // program that is not a lighting program is used as it is.
@@ -71,6 +91,41 @@ public:
 
 private:
     struct Copy;
+    // The cells' edges: in target pixels, and the world at those pixels.
+    struct Grid
+    {
+        int columns[Columns + 1];
+        int rows[Rows + 1];
+        float worldColumns[Columns + 1];
+        float worldRows[Rows + 1];
+        float margin = 0.f; // what a light is tested against beyond a cell
+    };
+    // One strip of cells side by side that the same lights reach.
+    struct Strip
+    {
+        unsigned mask = 0;
+        unsigned row = 0;
+        unsigned first = 0, end = 0; // columns
+    };
+    // A set of quads cut along the cells' edges, each piece within one cell:
+    // drawn whole or per light set, the triangles are the same.
+    struct Pieces
+    {
+        std::vector<sf::Vertex> source;
+        sf::Transform transform;
+        sf::Vector2u size;
+        Grid grid;
+        std::vector<sf::Vertex> vertices; // four per piece
+        std::vector<std::uint8_t> cells;  // the cell of each piece
+    };
+
+    void gridOf(const sf::RenderTarget& target, Grid& grid) const;
+    void strips(const Grid& grid, std::vector<Strip>& out) const;
+    // False when a quad is no upright rectangle with its picture running
+    // along its sides.
+    static bool cut(const sf::Vertex* quads, std::size_t count, const sf::Transform& transform, const Grid& grid,
+                    Pieces& out);
+    static bool sameGrid(const Grid& a, const Grid& b);
 
     unsigned lightsReaching(const sf::FloatRect& area, unsigned candidates) const;
     unsigned candidateLights() const;
@@ -80,6 +135,10 @@ private:
     std::int32_t m_type;
     const Scene* m_scene = nullptr;
     mutable std::unique_ptr<Copy> m_copy;
+    // Made again every frame; kept to spare the allocations.
+    mutable std::vector<Strip> m_strips;
+    mutable std::vector<Pieces> m_pieces; // per set, kept while the quads stay
+    mutable std::vector<sf::Vertex> m_drawn;
 };
 
 #endif

@@ -278,11 +278,38 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
 
     if (m_shader && m_litCells)
     {
-        m_litCells->draw(target, [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect& strip,
-                                     const sf::BlendMode*) { drawEntries(into, states, &program, &strip); });
+        // Each entry once for all the strips that the same lights reach.
+        std::vector<LitCells::Quads> sets;
+        std::vector<const Entry*> entries;
+        sets.reserve(m_entries.size());
+        entries.reserve(m_entries.size());
+        for (const auto& named : m_entries)
+        {
+            const Entry& layerEntry = named.second;
+            sets.push_back({layerEntry.quads.getVertexCount() ? &layerEntry.quads[0] : nullptr,
+                            layerEntry.quads.getVertexCount(), layerEntry.diffuse});
+            entries.push_back(&layerEntry);
+        }
+        const sf::Glsl::Mat4 inverse(states.transform.getInverse());
+        m_litCells->drawQuads(target, states, sets, [&](sf::Shader& program, std::size_t set) {
+            setEntryUniforms(program, inverse, *entries[set]);
+        });
         return;
     }
     drawEntries(target, states, m_shader, nullptr);
+}
+
+void MapController::LayerDrawable::setEntryUniforms(sf::Shader& program, const sf::Glsl::Mat4& inverseTransform,
+                                                    const Entry& layerEntry)
+{
+    static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
+    static const std::string diffuseMap = "u_diffuseMap";
+    static const std::string normalMap = "u_normalMap";
+    static const std::string xNormMultiplier = "u_xNormMultiplier";
+    program.setUniform(inverseWorldView, inverseTransform);
+    program.setUniform(diffuseMap, sf::Shader::CurrentTexture);
+    program.setUniform(xNormMultiplier, 1.f);
+    program.setUniform(normalMap, *layerEntry.normalMap);
 }
 
 // The program is shared with the room's sprites, so its values are set at

@@ -156,6 +156,66 @@ bool LitCells::reaches(const sf::Vector3f& light, float inverseRange, const sf::
     return reach < 1.001f;
 }
 
+void LitCells::gridOf(const sf::RenderTarget& target, Grid& grid) const
+{
+    const sf::View& view = target.getView();
+    const sf::FloatRect world(view.getCenter() - view.getSize() / 2.f, view.getSize());
+    // Cell edges in target pixels, shared by neighbours so every pixel lies
+    // in exactly one cell; the world at those pixels.
+    for (unsigned i = 0; i <= Columns; ++i)
+    {
+        grid.columns[i] =
+            target.mapCoordsToPixel({world.left + world.width * static_cast<float>(i) / Columns, world.top}).x;
+        grid.worldColumns[i] = target.mapPixelToCoords({grid.columns[i], 0}).x;
+    }
+    for (unsigned i = 0; i <= Rows; ++i)
+    {
+        grid.rows[i] = target.mapCoordsToPixel({world.left, world.top + world.height * static_cast<float>(i) / Rows}).y;
+        grid.worldRows[i] = target.mapPixelToCoords({0, grid.rows[i]}).y;
+    }
+    const sf::IntRect viewport = target.getViewport(view);
+    grid.margin =
+        CellMargin * std::max(1.f, std::max(world.width / static_cast<float>(std::max(viewport.width, 1)),
+                                             world.height / static_cast<float>(std::max(viewport.height, 1))));
+}
+
+bool LitCells::sameGrid(const Grid& a, const Grid& b)
+{
+    return std::equal(std::begin(a.columns), std::end(a.columns), std::begin(b.columns)) &&
+           std::equal(std::begin(a.rows), std::end(a.rows), std::begin(b.rows)) &&
+           std::equal(std::begin(a.worldColumns), std::end(a.worldColumns), std::begin(b.worldColumns)) &&
+           std::equal(std::begin(a.worldRows), std::end(a.worldRows), std::begin(b.worldRows));
+}
+
+void LitCells::strips(const Grid& grid, std::vector<Strip>& out) const
+{
+    out.clear();
+    const unsigned candidates = candidateLights();
+    const float margin = grid.margin;
+    for (unsigned row = 0; row < Rows; ++row)
+    {
+        const float top = grid.worldRows[row] - margin;
+        const float height = grid.worldRows[row + 1] - grid.worldRows[row] + 2.f * margin;
+        unsigned column = 0;
+        while (column < Columns)
+        {
+            const auto maskOf = [&](unsigned c) {
+                return lightsReaching(sf::FloatRect(grid.worldColumns[c] - margin, top,
+                                                    grid.worldColumns[c + 1] - grid.worldColumns[c] + 2.f * margin,
+                                                    height),
+                                      candidates);
+            };
+            const unsigned mask = maskOf(column);
+            unsigned end = column + 1;
+            while (end < Columns && maskOf(end) == mask)
+                ++end;
+            if (grid.columns[end] > grid.columns[column] && grid.rows[row + 1] > grid.rows[row])
+                out.push_back({mask, row, column, end});
+            column = end;
+        }
+    }
+}
+
 void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still) const
 {
     const sf::View view = target.getView();
@@ -171,69 +231,223 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const St
     const sf::View pixels(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
                                         static_cast<float>(target.getSize().y)));
 
-    const unsigned candidates = candidateLights();
-
-    // Cell edges in target pixels, shared by neighbours so every pixel lies
-    // in exactly one cell.
-    int columnEdges[Columns + 1];
-    int rowEdges[Rows + 1];
-    float worldColumns[Columns + 1];
-    float worldRows[Rows + 1];
-    for (unsigned i = 0; i <= Columns; ++i)
-    {
-        worldColumns[i] = world.left + world.width * static_cast<float>(i) / Columns;
-        columnEdges[i] = target.mapCoordsToPixel({worldColumns[i], world.top}).x;
-    }
-    for (unsigned i = 0; i <= Rows; ++i)
-    {
-        worldRows[i] = world.top + world.height * static_cast<float>(i) / Rows;
-        rowEdges[i] = target.mapCoordsToPixel({world.left, worldRows[i]}).y;
-    }
-    const sf::IntRect viewport = target.getViewport(view);
-    const float margin =
-        CellMargin * std::max(1.f, std::max(world.width / static_cast<float>(std::max(viewport.width, 1)),
-                                             world.height / static_cast<float>(std::max(viewport.height, 1))));
-
+    Grid grid;
+    gridOf(target, grid);
+    strips(grid, m_strips);
     const int targetHeight = static_cast<int>(target.getSize().y);
     target.setActive(true);
     glEnable(GL_SCISSOR_TEST);
-    for (unsigned row = 0; row < Rows; ++row)
+    for (const Strip& strip : m_strips)
     {
-        const float top = worldRows[row] - margin;
-        const float height = worldRows[row + 1] - worldRows[row] + 2.f * margin;
-        unsigned column = 0;
-        while (column < Columns)
+        const int left = grid.columns[strip.first], right = grid.columns[strip.end];
+        const int upper = grid.rows[strip.row], bottom = grid.rows[strip.row + 1];
+        target.setActive(true);
+        glScissor(left, targetHeight - bottom, right - left, bottom - upper);
+        if (copy && strip.mask == 0)
         {
-            const auto maskOf = [&](unsigned c) {
-                return lightsReaching(sf::FloatRect(worldColumns[c] - margin, top,
-                                                    worldColumns[c + 1] - worldColumns[c] + 2.f * margin, height),
-                                      candidates);
-            };
-            const unsigned mask = maskOf(column);
-            unsigned end = column + 1;
-            while (end < Columns && maskOf(end) == mask)
-                ++end;
-
-            const int left = columnEdges[column], right = columnEdges[end];
-            const int bottom = rowEdges[row + 1], upper = rowEdges[row];
-            if (right > left && bottom > upper)
-            {
-                target.setActive(true);
-                glScissor(left, targetHeight - bottom, right - left, bottom - upper);
-                const sf::FloatRect strip(worldColumns[column] - margin, top,
-                                          worldColumns[end] - worldColumns[column] + 2.f * margin, height);
-                if (copy && mask == 0)
-                {
-                    target.setView(pixels);
-                    target.draw(copySprite, sf::RenderStates(still->blendMode));
-                    target.setView(view);
-                }
-                else
-                    drawWith(target, *m_shaders.getLit(m_type, lightingOf(*m_scene, mask)), strip, nullptr);
-            }
-            column = end;
+            target.setView(pixels);
+            target.draw(copySprite, sf::RenderStates(still->blendMode));
+            target.setView(view);
+        }
+        else
+        {
+            const sf::FloatRect shown(grid.worldColumns[strip.first], grid.worldRows[strip.row],
+                                      grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
+                                      grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]);
+            drawWith(target, *m_shaders.getLit(m_type, lightingOf(*m_scene, strip.mask)), shown, nullptr);
         }
     }
     target.setActive(true);
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool LitCells::cut(const sf::Vertex* quads, std::size_t count, const sf::Transform& transform, const Grid& grid,
+                   Pieces& out)
+{
+    out.vertices.clear();
+    out.cells.clear();
+    const sf::Transform toLocal = transform.getInverse();
+    for (std::size_t q = 0; q + 4 <= count; q += 4)
+    {
+        const sf::Vertex* quad = quads + q;
+        float left = quad[0].position.x, right = left, top = quad[0].position.y, bottom = top;
+        for (int i = 1; i < 4; ++i)
+        {
+            left = std::min(left, quad[i].position.x);
+            right = std::max(right, quad[i].position.x);
+            top = std::min(top, quad[i].position.y);
+            bottom = std::max(bottom, quad[i].position.y);
+        }
+        // Each corner once, one colour; the picture along the sides.
+        const sf::Vertex* corners[4] = {nullptr, nullptr, nullptr, nullptr}; // tl, tr, bl, br
+        for (int i = 0; i < 4; ++i)
+        {
+            const sf::Vector2f& p = quad[i].position;
+            const bool atLeft = p.x == left, atRight = p.x == right, atTop = p.y == top, atBottom = p.y == bottom;
+            if (!(atLeft || atRight) || !(atTop || atBottom) || quad[i].color != quad[0].color)
+                return false;
+            const int corner = (atLeft ? 0 : 1) + (atTop ? 0 : 2);
+            if (corners[corner])
+                return false;
+            corners[corner] = &quad[i];
+        }
+        const float width = right - left, height = bottom - top;
+        if (!(width > 0.f && height > 0.f))
+            continue; // covers no pixel
+        const sf::Vector2f origin = corners[0]->texCoords;
+        const sf::Vector2f perX = (corners[1]->texCoords - origin) / width;
+        const sf::Vector2f perY = (corners[2]->texCoords - origin) / height;
+        const sf::Vector2f last = origin + perX * width + perY * height;
+        if (std::fabs(last.x - corners[3]->texCoords.x) > 1e-3f || std::fabs(last.y - corners[3]->texCoords.y) > 1e-3f)
+            return false;
+        const auto at = [&](float x, float y) {
+            return sf::Vertex(sf::Vector2f(x, y), quad[0].color, origin + perX * (x - left) + perY * (y - top));
+        };
+
+        for (unsigned row = 0; row < Rows; ++row)
+            for (unsigned column = 0; column < Columns; ++column)
+            {
+                // The cell's pixels in the quads' own coordinates.
+                const sf::FloatRect cell = toLocal.transformRect(
+                    sf::FloatRect(grid.worldColumns[column], grid.worldRows[row],
+                                  grid.worldColumns[column + 1] - grid.worldColumns[column],
+                                  grid.worldRows[row + 1] - grid.worldRows[row]));
+                const float l = std::max(left, cell.left), r = std::min(right, cell.left + cell.width);
+                const float t = std::max(top, cell.top), b = std::min(bottom, cell.top + cell.height);
+                if (!(l < r && t < b))
+                    continue;
+                out.vertices.push_back(at(l, t));
+                out.vertices.push_back(at(r, t));
+                out.vertices.push_back(at(r, b));
+                out.vertices.push_back(at(l, b));
+                out.cells.push_back(static_cast<std::uint8_t>(row * Columns + column));
+            }
+    }
+    return true;
+}
+
+void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& states, const std::vector<Quads>& sets,
+                         const Prepare& prepare, const Still* still) const
+{
+    const sf::View view = target.getView();
+    // Upright pictures only: no turn or shear on the way to the target.
+    const float* m = states.transform.getMatrix();
+    bool upright = m[1] == 0.f && m[4] == 0.f && view.getRotation() == 0.f;
+    Grid grid;
+    if (upright)
+        gridOf(target, grid);
+    m_pieces.resize(sets.size());
+    // Unlit, everything is one draw of the quads as they are.
+    for (std::size_t i = 0; i < sets.size() && upright && m_shaders.isLit(); ++i)
+    {
+        Pieces& pieces = m_pieces[i];
+        const bool same = pieces.size == target.getSize() && sameGrid(pieces.grid, grid) &&
+                          sameTransform(pieces.transform, states.transform) &&
+                          pieces.source.size() == sets[i].count &&
+                          std::equal(pieces.source.begin(), pieces.source.end(), sets[i].vertices,
+                                     [](const sf::Vertex& a, const sf::Vertex& b) {
+                                         return a.position == b.position && a.texCoords == b.texCoords &&
+                                                a.color == b.color;
+                                     });
+        if (same)
+            continue;
+        pieces.source.assign(sets[i].vertices, sets[i].vertices + sets[i].count);
+        pieces.transform = states.transform;
+        pieces.size = target.getSize();
+        pieces.grid = grid;
+        upright = cut(sets[i].vertices, sets[i].count, states.transform, grid, pieces);
+        if (!upright)
+            pieces.source.clear();
+    }
+
+    // Each set drawn whole with a program: lit, as its pieces, so that it
+    // is made of the triangles the strips draw.
+    const bool asPieces = upright && m_shaders.isLit();
+    const auto drawSets = [&](sf::RenderTarget& into, sf::Shader& program, const sf::BlendMode* blend) {
+        sf::RenderStates drawn = states;
+        drawn.shader = &program;
+        if (blend)
+            drawn.blendMode = *blend;
+        for (std::size_t i = 0; i < sets.size(); ++i)
+        {
+            const sf::Vertex* vertices = asPieces ? m_pieces[i].vertices.data() : sets[i].vertices;
+            const std::size_t count = asPieces ? m_pieces[i].vertices.size() : sets[i].count;
+            if (count == 0)
+                continue;
+            prepare(program, i);
+            drawn.texture = sets[i].texture;
+            into.draw(vertices, count, sf::Quads, drawn);
+        }
+    };
+    const DrawWith whole = [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect&,
+                               const sf::BlendMode* blend) { drawSets(into, program, blend); };
+
+    if (!upright || !m_scene || !m_shaders.isLit())
+    {
+        draw(target, whole, still);
+        return;
+    }
+
+    const sf::Texture* copy = still ? stillCopy(target, whole, *still) : nullptr;
+    strips(grid, m_strips);
+    unsigned cellMasks[Columns * Rows];
+    std::fill(std::begin(cellMasks), std::end(cellMasks), ~0u); // cells without pixels
+    for (const Strip& strip : m_strips)
+        for (unsigned column = strip.first; column < strip.end; ++column)
+            cellMasks[strip.row * Columns + column] = strip.mask;
+    // The strips of one light set together.
+    std::stable_sort(m_strips.begin(), m_strips.end(),
+                     [](const Strip& a, const Strip& b) { return a.mask < b.mask; });
+    for (std::size_t first = 0; first < m_strips.size();)
+    {
+        const unsigned mask = m_strips[first].mask;
+        std::size_t end = first;
+        while (end < m_strips.size() && m_strips[end].mask == mask)
+            ++end;
+
+        if (copy && mask == 0)
+        {
+            // The picture lit once, pixel for pixel.
+            m_drawn.clear();
+            for (std::size_t s = first; s < end; ++s)
+            {
+                const Strip& strip = m_strips[s];
+                const float l = static_cast<float>(grid.columns[strip.first]);
+                const float r = static_cast<float>(grid.columns[strip.end]);
+                const float t = static_cast<float>(grid.rows[strip.row]);
+                const float b = static_cast<float>(grid.rows[strip.row + 1]);
+                m_drawn.push_back(sf::Vertex({l, t}, {l, t}));
+                m_drawn.push_back(sf::Vertex({r, t}, {r, t}));
+                m_drawn.push_back(sf::Vertex({r, b}, {r, b}));
+                m_drawn.push_back(sf::Vertex({l, b}, {l, b}));
+            }
+            target.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
+                                                  static_cast<float>(target.getSize().y))));
+            sf::RenderStates copied(still->blendMode);
+            copied.texture = copy;
+            target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, copied);
+            target.setView(view);
+            first = end;
+            continue;
+        }
+
+        sf::Shader& program = *m_shaders.getLit(m_type, lightingOf(*m_scene, mask));
+        sf::RenderStates drawn = states;
+        drawn.shader = &program;
+        for (std::size_t i = 0; i < sets.size(); ++i)
+        {
+            const Pieces& pieces = m_pieces[i];
+            m_drawn.clear();
+            for (std::size_t p = 0; p < pieces.cells.size(); ++p)
+                if (cellMasks[pieces.cells[p]] == mask)
+                    m_drawn.insert(m_drawn.end(), pieces.vertices.begin() + static_cast<std::ptrdiff_t>(4 * p),
+                                   pieces.vertices.begin() + static_cast<std::ptrdiff_t>(4 * p + 4));
+            if (m_drawn.empty())
+                continue;
+            prepare(program, i);
+            drawn.texture = sets[i].texture;
+            target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, drawn);
+        }
+        first = end;
+    }
 }

@@ -139,12 +139,13 @@ void TextureResource::finishDecoding()
         m_closing = true;
     }
     m_wake.notify_all();
+    // Textures are filled here, on the thread that asked for them, each as
+    // soon as its picture is ready, while the others still decode.
+    for (const std::unique_ptr<Decode>& decode : m_decodes)
+        fill(*decode);
     for (std::thread& thread : m_threads)
         thread.join();
     m_threads.clear();
-    // Textures are filled here, on the thread that asked for them.
-    for (const std::unique_ptr<Decode>& decode : m_decodes)
-        fill(*decode);
     m_decodes.clear();
     m_nextDecode = 0;
     m_closing = false;

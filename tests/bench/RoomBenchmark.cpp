@@ -50,6 +50,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <time.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -66,11 +67,20 @@ constexpr std::int64_t StepNanoseconds = 16666667;
 constexpr int StepsForEnemies = 60 * 12;
 // Untimed frames drawn after the programs were rebuilt: the driver makes
 // its code for each program at its first draw.
-constexpr int SettlingFrames = 2;
+constexpr int SettlingFrames = 3;
 
 double milliseconds(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Processor time of all the process's threads: the rasterizer's too. It is
+// the view that other programs on the machine move least.
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -290,7 +300,7 @@ void RoomChangeWarm(benchmark::State& state)
     enterRoom(game, rooms[1].file);
     enterRoom(game, rooms[0].file);
     int at = 0;
-    std::vector<double> changes, stepMs, drawMs, secondMs;
+    std::vector<double> changes, processor;
     for (auto _ : state)
     {
         if (!waitForPlayer(game))
@@ -298,32 +308,23 @@ void RoomChangeWarm(benchmark::State& state)
             state.SkipWithError("player one never arrived");
             break;
         }
+        // A step of hers queues the look at where she is, which runs at the
+        // start of the next step.
+        game.step(StepAccumulator::Step);
+        // The last frame of the old room is what the frame limit counts from.
+        game.drawFrame();
         GameState& room = *currentRoom(game);
         CollisionWorld::Body* body = playerNode(room)->getCollisionBody();
         body->setPosition({1890.f, 500.f});
         body->setVelocity({0.f, 0.f});
         GameProgress::pendingRoom = rooms[1 - at].cell;
-        // Her position is looked at in the step after this one.
-        game.step(StepAccumulator::Step);
-        // The last frame of the old room is what the frame limit counts from.
-        game.drawFrame();
         const std::uint16_t before = gameData().currentRoom;
+        const double processorStart = processorMs();
         const Clock::time_point start = Clock::now();
         game.step(StepAccumulator::Step);
-        const Clock::time_point stepped = Clock::now();
-        game.getWindow().clear();
-        game.getStateStack().draw();
-        const Clock::time_point drawn = Clock::now();
-        game.getWindow().display();
+        game.drawFrame();
         const Clock::duration took = Clock::now() - start;
-        stepMs.push_back(milliseconds(stepped - start));
-        drawMs.push_back(milliseconds(drawn - stepped));
-        if (std::getenv("QW_SECOND"))
-        {
-            const Clock::time_point a = Clock::now();
-            game.drawFrame();
-            secondMs.push_back(milliseconds(Clock::now() - a));
-        }
+        processor.push_back(processorMs() - processorStart);
         if (gameData().currentRoom == before)
         {
             state.SkipWithError("the room did not change in the timed step");
@@ -334,9 +335,7 @@ void RoomChangeWarm(benchmark::State& state)
         at = 1 - at;
     }
     state.counters["median_ms"] = median(changes);
-    state.counters["step_ms"] = median(stepMs);
-    state.counters["draw_ms"] = median(drawMs);
-    state.counters["second_ms"] = median(secondMs);
+    state.counters["cpu_ms"] = median(processor);
     state.counters["nodes"] = static_cast<double>(rooms[0].nodes + rooms[1].nodes) / 2.;
 }
 
@@ -351,7 +350,7 @@ void FirstRoom(benchmark::State& state)
         return;
     }
     QuietRoomLines quiet;
-    std::vector<double> starts;
+    std::vector<double> starts, processor;
     for (auto _ : state)
     {
         // What the program keeps from room to room goes too.
@@ -374,17 +373,13 @@ void FirstRoom(benchmark::State& state)
             break;
         }
 
+        const double processorStart = processorMs();
         const Clock::time_point start = Clock::now();
         menu->startGame();
-        const Clock::time_point t1 = Clock::now();
         stack.applyPendingChanges();
-        const Clock::time_point t2 = Clock::now();
         game->step(StepAccumulator::Step);
         game->drawFrame();
         const Clock::duration took = Clock::now() - start;
-        if (std::getenv("QW_SPLIT"))
-            std::fprintf(stderr, "castle %.1f room %.1f frame %.1f\n", milliseconds(t1 - start), milliseconds(t2 - t1),
-                         milliseconds(Clock::now() - t2));
         if (!currentRoom(*game))
         {
             state.SkipWithError("the game did not start");
@@ -392,8 +387,32 @@ void FirstRoom(benchmark::State& state)
         }
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         starts.push_back(milliseconds(took));
+        processor.push_back(processorMs() - processorStart);
     }
     state.counters["median_ms"] = median(starts);
+    state.counters["cpu_ms"] = median(processor);
+}
+
+// The timed frames, apart for callgrind's sake: with
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no
+//     --toggle-collect='*drawLitFrame*' --toggle-collect='*drawUnlitFrame*'
+// the inclusive instruction counts of the two are the lit and the unlit
+// frames' work, whatever else runs on the machine.
+__attribute__((noinline)) void drawLitFrame(Game& game)
+{
+    game.drawFrame();
+}
+
+__attribute__((noinline)) void drawUnlitFrame(Game& game)
+{
+    game.drawFrame();
+}
+
+// Pairs per frame benchmark: QW_BENCH_PAIRS, or as given.
+int pairsToRun(int fallback)
+{
+    const char* given = std::getenv("QW_BENCH_PAIRS");
+    return given && std::atoi(given) > 0 ? std::atoi(given) : fallback;
 }
 
 // A room at 1920 x 1080 with all its enemies, drawn lit and unlit from the
@@ -439,12 +458,23 @@ public:
             step();
         m_enemies = enemiesPresent(*currentRoom(*m_game));
         m_lights = std::min(currentRoom(*m_game)->getScene().getLights().size(), Scene::ShaderLights);
+        // What a room makes once (the driver's code for its programs, the
+        // background lit once) is made before the first timed frame.
+        for (int i = 0; i < SettlingFrames; ++i)
+            m_game->drawFrame();
         return true;
     }
 
+    // What one frame took on the clock and in processor time.
+    struct Frame
+    {
+        double ms = 0.;
+        double cpuMs = 0.;
+    };
+
     // One step, then its frame lit and unlit (the order alternates); each
     // after a rebuild of the programs and a few untimed frames.
-    void pair(double& lit, double& unlit)
+    void pair(Frame& lit, Frame& unlit)
     {
         step();
         const bool litFirst = (m_pairs++ % 2) == 0;
@@ -465,7 +495,7 @@ private:
         m_game->step(StepAccumulator::Step);
     }
 
-    double frame(bool lighting)
+    Frame frame(bool lighting)
     {
         ShaderResource& shaders = m_game->getShaders();
         if (shaders.isLit() != lighting)
@@ -480,9 +510,13 @@ private:
         }
         // Shown on screen, the frame is finished: the rasterizer's threads
         // are done before its picture is copied to the window.
+        const double processorStart = processorMs();
         const Clock::time_point start = Clock::now();
-        m_game->drawFrame();
-        return milliseconds(Clock::now() - start);
+        (lighting ? drawLitFrame : drawUnlitFrame)(*m_game);
+        Frame drawn;
+        drawn.ms = milliseconds(Clock::now() - start);
+        drawn.cpuMs = processorMs() - processorStart;
+        return drawn;
     }
 
     benchmark::State& m_state;
@@ -511,19 +545,21 @@ void framePairs(benchmark::State& state, bool timeLit)
         state.SkipWithError("the castle did not load");
         return;
     }
-    std::vector<double> lits, unlits, ratios;
+    std::vector<double> lits, unlits, ratios, cpuRatios;
     for (auto _ : state)
     {
-        double lit = 0., unlit = 0.;
+        FramePairs::Frame lit, unlit;
         pairs.pair(lit, unlit);
-        state.SetIterationTime((timeLit ? lit : unlit) / 1000.);
-        lits.push_back(lit);
-        unlits.push_back(unlit);
-        ratios.push_back(lit / unlit);
+        state.SetIterationTime((timeLit ? lit.ms : unlit.ms) / 1000.);
+        lits.push_back(lit.ms);
+        unlits.push_back(unlit.ms);
+        ratios.push_back(lit.ms / unlit.ms);
+        cpuRatios.push_back(lit.cpuMs / unlit.cpuMs);
     }
     state.counters["lit_ms"] = median(lits);
     state.counters["unlit_ms"] = median(unlits);
     state.counters["lit_over_unlit"] = median(ratios);
+    state.counters["cpu_lit_over_unlit"] = median(cpuRatios);
     std::sort(ratios.begin(), ratios.end());
     state.counters["ratio_low"] = ratios.empty() ? 0. : ratios.front();
     state.counters["ratio_high"] = ratios.empty() ? 0. : ratios.back();
@@ -554,8 +590,8 @@ void FrameRatioBusyRooms(benchmark::State& state)
     QuietRoomLines quiet;
     const std::size_t roomCount = std::min(castle.rooms().size(), static_cast<std::size_t>(state.range(0)));
     constexpr int PairsPerRoom = 5;
-    std::vector<double> roomRatios;
-    double worst = 0.;
+    std::vector<double> roomRatios, roomCpuRatios;
+    double worst = 0., worstCpu = 0.;
     std::string worstRoom;
     for (auto _ : state)
     {
@@ -571,16 +607,19 @@ void FrameRatioBusyRooms(benchmark::State& state)
                 state.SkipWithError("the castle did not load");
                 return;
             }
-            std::vector<double> ratios;
+            std::vector<double> ratios, cpuRatios;
             for (int i = 0; i < PairsPerRoom; ++i)
             {
-                double lit = 0., unlit = 0.;
+                FramePairs::Frame lit, unlit;
                 pairs.pair(lit, unlit);
-                ratios.push_back(lit / unlit);
-                litTotal += lit;
+                ratios.push_back(lit.ms / unlit.ms);
+                cpuRatios.push_back(lit.cpuMs / unlit.cpuMs);
+                litTotal += lit.ms;
             }
             const double ratio = median(ratios);
             roomRatios.push_back(ratio);
+            roomCpuRatios.push_back(median(cpuRatios));
+            worstCpu = std::max(worstCpu, median(cpuRatios));
             if (ratio > worst)
             {
                 worst = ratio;
@@ -591,6 +630,8 @@ void FrameRatioBusyRooms(benchmark::State& state)
     }
     state.counters["median_ratio"] = median(roomRatios);
     state.counters["worst_ratio"] = worst;
+    state.counters["cpu_median_ratio"] = median(roomCpuRatios);
+    state.counters["cpu_worst_ratio"] = worstCpu;
     state.counters["rooms"] = static_cast<double>(roomCount);
     state.SetLabel("worst " + worstRoom);
 }
@@ -599,8 +640,8 @@ void FrameRatioBusyRooms(benchmark::State& state)
 // Real time: the rasterizer works on threads of its own.
 BENCHMARK(RoomChangeWarm)->ArgName("paced")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 BENCHMARK(FirstRoom)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
-BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
-BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(pairsToRun(30))->UseManualTime();
+BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(pairsToRun(30))->UseManualTime();
 BENCHMARK(FrameRatioBusyRooms)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv)
