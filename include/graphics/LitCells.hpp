@@ -49,6 +49,10 @@ public:
         sf::Transform transform;
         float xNormMultiplier = 1.f;
         sf::BlendMode blendMode;
+        // A layer of opaque tiles with gaps between them: lit once onto a
+        // clear picture with its own blending, and laid over what lies below
+        // only where it has tiles.
+        bool layer = false;
     };
 
     LitCells(ShaderResource& shaders, std::int32_t type);
@@ -85,6 +89,10 @@ public:
     void drawPiece(sf::RenderTarget& target, sf::Shader& own, const sf::FloatRect& bounds,
                    const DrawWith& drawWith) const;
 
+    // The copies' pictures are kept for the next room's; this drops them
+    // (measuring a first room).
+    static void forgetSparePictures();
+
     // Whether a light at a position, with that inverse range, adds anything
     // inside the rectangle (world pixels, z the light's height).
     static bool reaches(const sf::Vector3f& light, float inverseRange, const sf::FloatRect& area);
@@ -107,25 +115,23 @@ private:
         unsigned row = 0;
         unsigned first = 0, end = 0; // columns
     };
-    // A set of quads cut along the cells' edges, each piece within one cell:
-    // drawn whole or per light set, the triangles are the same.
-    struct Pieces
+    // An upright rectangle and how its texture coordinates and colour run.
+    struct Rectangle
     {
-        std::vector<sf::Vertex> source;
-        sf::Transform transform;
-        sf::Vector2u size;
-        Grid grid;
-        std::vector<sf::Vertex> vertices; // four per piece
-        std::vector<std::uint8_t> cells;  // the cell of each piece
+        sf::FloatRect area;
+        sf::Vector2f texCoords; // at the top-left corner
+        sf::Vector2f texPerX;   // change per unit of x
+        sf::Vector2f texPerY;   // and of y
+        sf::Color colour;
     };
 
     void gridOf(const sf::RenderTarget& target, Grid& grid) const;
     void strips(const Grid& grid, std::vector<Strip>& out) const;
-    // False when a quad is no upright rectangle with its picture running
+    // False when the quad is no upright rectangle with its picture running
     // along its sides.
-    static bool cut(const sf::Vertex* quads, std::size_t count, const sf::Transform& transform, const Grid& grid,
-                    Pieces& out);
-    static bool sameGrid(const Grid& a, const Grid& b);
+    static bool rectangleOf(const sf::Vertex* quad, Rectangle& out);
+    // The part of the rectangle inside the cut, as a quad.
+    static void appendCut(const Rectangle& rectangle, const sf::FloatRect& cut, std::vector<sf::Vertex>& out);
 
     unsigned lightsReaching(const sf::FloatRect& area, unsigned candidates) const;
     unsigned candidateLights() const;
@@ -137,7 +143,7 @@ private:
     mutable std::unique_ptr<Copy> m_copy;
     // Made again every frame; kept to spare the allocations.
     mutable std::vector<Strip> m_strips;
-    mutable std::vector<Pieces> m_pieces; // per set, kept while the quads stay
+    mutable std::vector<std::vector<Rectangle>> m_rectangles; // per set
     mutable std::vector<sf::Vertex> m_drawn;
 };
 

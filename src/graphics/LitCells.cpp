@@ -46,16 +46,52 @@ ShaderResource::Lighting lightingOf(const Scene& scene, unsigned mask)
 }
 } // namespace
 
+namespace
+{
+// Pictures of the copies of rooms left, for the next room's copies: making
+// one at the window's size is a good part of a room's first frame.
+std::vector<std::unique_ptr<sf::RenderTexture>>& sparePictures()
+{
+    static std::vector<std::unique_ptr<sf::RenderTexture>> spare;
+    return spare;
+}
+
+constexpr std::size_t SparePicturesKept = 2;
+
+std::unique_ptr<sf::RenderTexture> takePicture(sf::Vector2u size)
+{
+    std::vector<std::unique_ptr<sf::RenderTexture>>& spare = sparePictures();
+    for (auto it = spare.begin(); it != spare.end(); ++it)
+        if ((*it)->getSize() == size)
+        {
+            std::unique_ptr<sf::RenderTexture> picture = std::move(*it);
+            spare.erase(it);
+            return picture;
+        }
+    std::unique_ptr<sf::RenderTexture> picture(new sf::RenderTexture());
+    if (!picture->create(size.x, size.y))
+        return nullptr;
+    return picture;
+}
+} // namespace
+
 // The still picture lit by the ambient colour and the sun alone, at the
 // target's own pixels, and what it was drawn from.
 struct LitCells::Copy
 {
-    sf::RenderTexture picture;
+    std::unique_ptr<sf::RenderTexture> picture;
     Still still;
     ShaderResource::Lighting lighting;
     sf::Vector2u size;
     sf::Vector2f centre, extent;
     sf::FloatRect viewport;
+
+    ~Copy()
+    {
+        std::vector<std::unique_ptr<sf::RenderTexture>>& spare = sparePictures();
+        if (picture && spare.size() < SparePicturesKept)
+            spare.push_back(std::move(picture));
+    }
 };
 
 LitCells::LitCells(ShaderResource& shaders, std::int32_t type) : m_shaders(shaders), m_type(type)
@@ -63,6 +99,11 @@ LitCells::LitCells(ShaderResource& shaders, std::int32_t type) : m_shaders(shade
 }
 
 LitCells::~LitCells() = default;
+
+void LitCells::forgetSparePictures()
+{
+    sparePictures().clear();
+}
 
 const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith& drawWith, const Still& still) const
 {
@@ -75,16 +116,18 @@ const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith&
                           c.viewport == view.getViewport() && c.still.diffuse == still.diffuse &&
                           c.still.normalMap == still.normalMap && c.still.textureRect == still.textureRect &&
                           sameTransform(c.still.transform, still.transform) &&
-                          c.still.xNormMultiplier == still.xNormMultiplier && c.still.blendMode == still.blendMode && c.lighting.ambient == lighting.ambient &&
+                          c.still.xNormMultiplier == still.xNormMultiplier && c.still.blendMode == still.blendMode &&
+                          c.still.layer == still.layer && c.lighting.ambient == lighting.ambient &&
                           c.lighting.sunColour == lighting.sunColour &&
                           c.lighting.sunDirection == lighting.sunDirection;
         if (same)
-            return &c.picture.getTexture();
+            return &c.picture->getTexture();
     }
     if (!m_copy || m_copy->size != target.getSize())
     {
         m_copy.reset(new Copy());
-        if (!m_copy->picture.create(target.getSize().x, target.getSize().y))
+        m_copy->picture = takePicture(target.getSize());
+        if (!m_copy->picture)
         {
             m_copy.reset();
             return nullptr;
@@ -98,13 +141,14 @@ const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith&
     c.extent = view.getSize();
     c.viewport = view.getViewport();
     // Its own colours as the program gives them: nothing below shows
-    // through an opaque picture anyway.
-    c.picture.setView(view);
-    c.picture.clear(sf::Color::Transparent);
+    // through an opaque picture anyway. A layer's tiles are blended onto
+    // the clear picture as onto the room, so its gaps stay clear.
+    c.picture->setView(view);
+    c.picture->clear(sf::Color::Transparent);
     const sf::FloatRect world(view.getCenter() - view.getSize() / 2.f, view.getSize());
-    drawWith(c.picture, *m_shaders.getLit(m_type, lighting), world, &sf::BlendNone);
-    c.picture.display();
-    return &c.picture.getTexture();
+    drawWith(*c.picture, *m_shaders.getLit(m_type, lighting), world, still.layer ? nullptr : &sf::BlendNone);
+    c.picture->display();
+    return &c.picture->getTexture();
 }
 
 unsigned LitCells::candidateLights() const
@@ -179,14 +223,6 @@ void LitCells::gridOf(const sf::RenderTarget& target, Grid& grid) const
                                              world.height / static_cast<float>(std::max(viewport.height, 1))));
 }
 
-bool LitCells::sameGrid(const Grid& a, const Grid& b)
-{
-    return std::equal(std::begin(a.columns), std::end(a.columns), std::begin(b.columns)) &&
-           std::equal(std::begin(a.rows), std::end(a.rows), std::begin(b.rows)) &&
-           std::equal(std::begin(a.worldColumns), std::end(a.worldColumns), std::begin(b.worldColumns)) &&
-           std::equal(std::begin(a.worldRows), std::end(a.worldRows), std::begin(b.worldRows));
-}
-
 void LitCells::strips(const Grid& grid, std::vector<Strip>& out) const
 {
     out.clear();
@@ -246,7 +282,9 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const St
         if (copy && strip.mask == 0)
         {
             target.setView(pixels);
-            target.draw(copySprite, sf::RenderStates(still->blendMode));
+            target.draw(copySprite, sf::RenderStates(still->layer ? sf::BlendMode(sf::BlendMode::One,
+                                                                                  sf::BlendMode::OneMinusSrcAlpha)
+                                                                  : still->blendMode));
             target.setView(view);
         }
         else
@@ -261,108 +299,62 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const St
     glDisable(GL_SCISSOR_TEST);
 }
 
-bool LitCells::cut(const sf::Vertex* quads, std::size_t count, const sf::Transform& transform, const Grid& grid,
-                   Pieces& out)
+bool LitCells::rectangleOf(const sf::Vertex* quad, Rectangle& out)
 {
-    out.vertices.clear();
-    out.cells.clear();
-    const sf::Transform toLocal = transform.getInverse();
-    for (std::size_t q = 0; q + 4 <= count; q += 4)
+    float left = quad[0].position.x, right = left, top = quad[0].position.y, bottom = top;
+    for (int i = 1; i < 4; ++i)
     {
-        const sf::Vertex* quad = quads + q;
-        float left = quad[0].position.x, right = left, top = quad[0].position.y, bottom = top;
-        for (int i = 1; i < 4; ++i)
-        {
-            left = std::min(left, quad[i].position.x);
-            right = std::max(right, quad[i].position.x);
-            top = std::min(top, quad[i].position.y);
-            bottom = std::max(bottom, quad[i].position.y);
-        }
-        // Each corner once, one colour; the picture along the sides.
-        const sf::Vertex* corners[4] = {nullptr, nullptr, nullptr, nullptr}; // tl, tr, bl, br
-        for (int i = 0; i < 4; ++i)
-        {
-            const sf::Vector2f& p = quad[i].position;
-            const bool atLeft = p.x == left, atRight = p.x == right, atTop = p.y == top, atBottom = p.y == bottom;
-            if (!(atLeft || atRight) || !(atTop || atBottom) || quad[i].color != quad[0].color)
-                return false;
-            const int corner = (atLeft ? 0 : 1) + (atTop ? 0 : 2);
-            if (corners[corner])
-                return false;
-            corners[corner] = &quad[i];
-        }
-        const float width = right - left, height = bottom - top;
-        if (!(width > 0.f && height > 0.f))
-            continue; // covers no pixel
-        const sf::Vector2f origin = corners[0]->texCoords;
-        const sf::Vector2f perX = (corners[1]->texCoords - origin) / width;
-        const sf::Vector2f perY = (corners[2]->texCoords - origin) / height;
-        const sf::Vector2f last = origin + perX * width + perY * height;
-        if (std::fabs(last.x - corners[3]->texCoords.x) > 1e-3f || std::fabs(last.y - corners[3]->texCoords.y) > 1e-3f)
-            return false;
-        const auto at = [&](float x, float y) {
-            return sf::Vertex(sf::Vector2f(x, y), quad[0].color, origin + perX * (x - left) + perY * (y - top));
-        };
-
-        for (unsigned row = 0; row < Rows; ++row)
-            for (unsigned column = 0; column < Columns; ++column)
-            {
-                // The cell's pixels in the quads' own coordinates.
-                const sf::FloatRect cell = toLocal.transformRect(
-                    sf::FloatRect(grid.worldColumns[column], grid.worldRows[row],
-                                  grid.worldColumns[column + 1] - grid.worldColumns[column],
-                                  grid.worldRows[row + 1] - grid.worldRows[row]));
-                const float l = std::max(left, cell.left), r = std::min(right, cell.left + cell.width);
-                const float t = std::max(top, cell.top), b = std::min(bottom, cell.top + cell.height);
-                if (!(l < r && t < b))
-                    continue;
-                out.vertices.push_back(at(l, t));
-                out.vertices.push_back(at(r, t));
-                out.vertices.push_back(at(r, b));
-                out.vertices.push_back(at(l, b));
-                out.cells.push_back(static_cast<std::uint8_t>(row * Columns + column));
-            }
+        left = std::min(left, quad[i].position.x);
+        right = std::max(right, quad[i].position.x);
+        top = std::min(top, quad[i].position.y);
+        bottom = std::max(bottom, quad[i].position.y);
     }
-    return true;
+    // Each corner once, one colour.
+    const sf::Vertex* corners[4] = {nullptr, nullptr, nullptr, nullptr}; // tl, tr, bl, br
+    for (int i = 0; i < 4; ++i)
+    {
+        const sf::Vector2f& p = quad[i].position;
+        const bool atLeft = p.x == left, atRight = p.x == right, atTop = p.y == top, atBottom = p.y == bottom;
+        if (!(atLeft || atRight) || !(atTop || atBottom) || quad[i].color != quad[0].color)
+            return false;
+        const int corner = (atLeft ? 0 : 1) + (atTop ? 0 : 2);
+        if (corners[corner])
+            return false;
+        corners[corner] = &quad[i];
+    }
+    const float width = right - left, height = bottom - top;
+    out.area = sf::FloatRect(left, top, width, height);
+    out.colour = quad[0].color;
+    out.texCoords = corners[0]->texCoords;
+    out.texPerX = width > 0.f ? (corners[1]->texCoords - corners[0]->texCoords) / width : sf::Vector2f();
+    out.texPerY = height > 0.f ? (corners[2]->texCoords - corners[0]->texCoords) / height : sf::Vector2f();
+    // The picture must run straight along the sides (not skewed in its quad).
+    const sf::Vector2f last = out.texCoords + out.texPerX * width + out.texPerY * height;
+    return std::fabs(last.x - corners[3]->texCoords.x) < 1e-3f && std::fabs(last.y - corners[3]->texCoords.y) < 1e-3f;
+}
+
+void LitCells::appendCut(const Rectangle& rectangle, const sf::FloatRect& cut, std::vector<sf::Vertex>& out)
+{
+    const sf::FloatRect& a = rectangle.area;
+    const float left = std::max(a.left, cut.left);
+    const float right = std::min(a.left + a.width, cut.left + cut.width);
+    const float top = std::max(a.top, cut.top);
+    const float bottom = std::min(a.top + a.height, cut.top + cut.height);
+    if (!(left < right && top < bottom))
+        return;
+    const auto at = [&](float x, float y) {
+        return sf::Vertex(sf::Vector2f(x, y), rectangle.colour,
+                          rectangle.texCoords + rectangle.texPerX * (x - a.left) + rectangle.texPerY * (y - a.top));
+    };
+    out.push_back(at(left, top));
+    out.push_back(at(right, top));
+    out.push_back(at(right, bottom));
+    out.push_back(at(left, bottom));
 }
 
 void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& states, const std::vector<Quads>& sets,
                          const Prepare& prepare, const Still* still) const
 {
-    const sf::View view = target.getView();
-    // Upright pictures only: no turn or shear on the way to the target.
-    const float* m = states.transform.getMatrix();
-    bool upright = m[1] == 0.f && m[4] == 0.f && view.getRotation() == 0.f;
-    Grid grid;
-    if (upright)
-        gridOf(target, grid);
-    m_pieces.resize(sets.size());
-    // Unlit, everything is one draw of the quads as they are.
-    for (std::size_t i = 0; i < sets.size() && upright && m_shaders.isLit(); ++i)
-    {
-        Pieces& pieces = m_pieces[i];
-        const bool same = pieces.size == target.getSize() && sameGrid(pieces.grid, grid) &&
-                          sameTransform(pieces.transform, states.transform) &&
-                          pieces.source.size() == sets[i].count &&
-                          std::equal(pieces.source.begin(), pieces.source.end(), sets[i].vertices,
-                                     [](const sf::Vertex& a, const sf::Vertex& b) {
-                                         return a.position == b.position && a.texCoords == b.texCoords &&
-                                                a.color == b.color;
-                                     });
-        if (same)
-            continue;
-        pieces.source.assign(sets[i].vertices, sets[i].vertices + sets[i].count);
-        pieces.transform = states.transform;
-        pieces.size = target.getSize();
-        pieces.grid = grid;
-        upright = cut(sets[i].vertices, sets[i].count, states.transform, grid, pieces);
-        if (!upright)
-            pieces.source.clear();
-    }
-
-    // Each set drawn whole with a program: lit, as its pieces, so that it
-    // is made of the triangles the strips draw.
-    const bool asPieces = upright && m_shaders.isLit();
     const auto drawSets = [&](sf::RenderTarget& into, sf::Shader& program, const sf::BlendMode* blend) {
         sf::RenderStates drawn = states;
         drawn.shader = &program;
@@ -370,18 +362,31 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
             drawn.blendMode = *blend;
         for (std::size_t i = 0; i < sets.size(); ++i)
         {
-            const sf::Vertex* vertices = asPieces ? m_pieces[i].vertices.data() : sets[i].vertices;
-            const std::size_t count = asPieces ? m_pieces[i].vertices.size() : sets[i].count;
-            if (count == 0)
+            if (sets[i].count == 0)
                 continue;
             prepare(program, i);
             drawn.texture = sets[i].texture;
-            into.draw(vertices, count, sf::Quads, drawn);
+            into.draw(sets[i].vertices, sets[i].count, sf::Quads, drawn);
         }
     };
     const DrawWith whole = [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect&,
                                const sf::BlendMode* blend) { drawSets(into, program, blend); };
 
+    const sf::View view = target.getView();
+    // Upright pictures only: no turn or shear on the way to the target.
+    const float* m = states.transform.getMatrix();
+    bool upright = m[1] == 0.f && m[4] == 0.f && view.getRotation() == 0.f;
+    m_rectangles.resize(sets.size());
+    for (std::size_t i = 0; i < sets.size() && upright && m_scene && m_shaders.isLit(); ++i)
+    {
+        m_rectangles[i].clear();
+        for (std::size_t q = 0; q + 4 <= sets[i].count && upright; q += 4)
+        {
+            Rectangle rectangle;
+            upright = rectangleOf(sets[i].vertices + q, rectangle);
+            m_rectangles[i].push_back(rectangle);
+        }
+    }
     if (!upright || !m_scene || !m_shaders.isLit())
     {
         draw(target, whole, still);
@@ -389,23 +394,63 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
     }
 
     const sf::Texture* copy = still ? stillCopy(target, whole, *still) : nullptr;
+    Grid grid;
+    gridOf(target, grid);
     strips(grid, m_strips);
-    unsigned cellMasks[Columns * Rows];
-    std::fill(std::begin(cellMasks), std::end(cellMasks), ~0u); // cells without pixels
-    for (const Strip& strip : m_strips)
-        for (unsigned column = strip.first; column < strip.end; ++column)
-            cellMasks[strip.row * Columns + column] = strip.mask;
     // The strips of one light set together.
     std::stable_sort(m_strips.begin(), m_strips.end(),
                      [](const Strip& a, const Strip& b) { return a.mask < b.mask; });
+    const sf::Transform toLocal = states.transform.getInverse();
+    const sf::View pixels(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
+                                        static_cast<float>(target.getSize().y)));
+    // A layer's picture already holds its colours times their opacity.
+    const sf::BlendMode premultiplied(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha);
+    // Where a point of the quads lands in the target, in pixels.
+    const sf::IntRect viewport = target.getViewport(view);
+    sf::Transform toPixels;
+    toPixels.translate(static_cast<float>(viewport.left) + static_cast<float>(viewport.width) / 2.f,
+                       static_cast<float>(viewport.top) + static_cast<float>(viewport.height) / 2.f);
+    toPixels.scale(static_cast<float>(viewport.width) / 2.f, -static_cast<float>(viewport.height) / 2.f);
+    toPixels *= view.getTransform() * states.transform;
     for (std::size_t first = 0; first < m_strips.size();)
     {
         const unsigned mask = m_strips[first].mask;
         std::size_t end = first;
         while (end < m_strips.size() && m_strips[end].mask == mask)
             ++end;
+        const auto cutTo = [&](std::size_t set) {
+            m_drawn.clear();
+            for (std::size_t s = first; s < end; ++s)
+            {
+                const Strip& strip = m_strips[s];
+                const sf::FloatRect cut = toLocal.transformRect(
+                    sf::FloatRect(grid.worldColumns[strip.first], grid.worldRows[strip.row],
+                                  grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
+                                  grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]));
+                for (const Rectangle& rectangle : m_rectangles[set])
+                    appendCut(rectangle, cut, m_drawn);
+            }
+        };
 
-        if (copy && mask == 0)
+        if (copy && mask == 0 && still->layer)
+        {
+            // The tiles lit once, pixel for pixel, only where they lie.
+            sf::RenderStates copied(premultiplied);
+            copied.transform = states.transform;
+            copied.texture = copy;
+            for (std::size_t i = 0; i < sets.size(); ++i)
+            {
+                cutTo(i);
+                for (sf::Vertex& vertex : m_drawn)
+                {
+                    vertex.texCoords = toPixels.transformPoint(vertex.position);
+                    vertex.color = sf::Color::White;
+                }
+                if (!m_drawn.empty())
+                    target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, copied);
+            }
+        }
+        else if (copy && mask == 0)
         {
             // The picture lit once, pixel for pixel.
             m_drawn.clear();
@@ -421,32 +466,26 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
                 m_drawn.push_back(sf::Vertex({r, b}, {r, b}));
                 m_drawn.push_back(sf::Vertex({l, b}, {l, b}));
             }
-            target.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
-                                                  static_cast<float>(target.getSize().y))));
+            target.setView(pixels);
             sf::RenderStates copied(still->blendMode);
             copied.texture = copy;
             target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, copied);
             target.setView(view);
-            first = end;
-            continue;
         }
-
-        sf::Shader& program = *m_shaders.getLit(m_type, lightingOf(*m_scene, mask));
-        sf::RenderStates drawn = states;
-        drawn.shader = &program;
-        for (std::size_t i = 0; i < sets.size(); ++i)
+        else
         {
-            const Pieces& pieces = m_pieces[i];
-            m_drawn.clear();
-            for (std::size_t p = 0; p < pieces.cells.size(); ++p)
-                if (cellMasks[pieces.cells[p]] == mask)
-                    m_drawn.insert(m_drawn.end(), pieces.vertices.begin() + static_cast<std::ptrdiff_t>(4 * p),
-                                   pieces.vertices.begin() + static_cast<std::ptrdiff_t>(4 * p + 4));
-            if (m_drawn.empty())
-                continue;
-            prepare(program, i);
-            drawn.texture = sets[i].texture;
-            target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, drawn);
+            sf::Shader& program = *m_shaders.getLit(m_type, lightingOf(*m_scene, mask));
+            sf::RenderStates drawn = states;
+            drawn.shader = &program;
+            for (std::size_t i = 0; i < sets.size(); ++i)
+            {
+                cutTo(i);
+                if (m_drawn.empty())
+                    continue;
+                prepare(program, i);
+                drawn.texture = sets[i].texture;
+                target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, drawn);
+            }
         }
         first = end;
     }
