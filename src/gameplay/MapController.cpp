@@ -291,15 +291,9 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
             entries.push_back(&layerEntry);
         }
         const sf::Glsl::Mat4 inverse(states.transform.getInverse());
-        LitCells::Still still;
-        still.diffuse = this;
-        still.transform = states.transform;
-        still.blendMode = states.blendMode;
-        still.layer = true;
-        m_litCells->drawQuads(
-            target, states, sets,
-            [&](sf::Shader& program, std::size_t set) { setEntryUniforms(program, inverse, *entries[set]); },
-            m_litCellsStill ? &still : nullptr);
+        m_litCells->drawQuads(target, states, sets, [&](sf::Shader& program, std::size_t set) {
+            setEntryUniforms(program, inverse, *entries[set]);
+        });
         return;
     }
     drawEntries(target, states, m_shader, nullptr);
@@ -355,7 +349,6 @@ MapController::MapController(CommandQueue& commandQueue, TextureResource& textur
     , m_textures(textures)
     , m_shaders(shaders)
     , m_backgroundCells(shaders, ShaderResource::NormalMapped)
-    , m_brickCells(shaders, ShaderResource::NormalMapped)
     , m_normalMappedCells(shaders, ShaderResource::NormalMapped)
     , m_tintedCells(shaders, ShaderResource::NormalMappedTinted)
     , m_bricks(shaders.get(ShaderResource::NormalMapped), textures)
@@ -556,11 +549,9 @@ void MapController::loadBackground(const std::string& name)
 void MapController::setScene(const Scene* scene)
 {
     m_backgroundCells.setScene(scene);
-    m_brickCells.setScene(scene);
     m_normalMappedCells.setScene(scene);
     m_tintedCells.setScene(scene);
-    // Brick pictures are opaque tiles.
-    m_bricks.setLitCells(scene ? &m_brickCells : nullptr, true);
+    m_bricks.setLitCells(scene ? &m_normalMappedCells : nullptr);
     m_rearDetails.setLitCells(scene ? &m_normalMappedCells : nullptr);
     m_frontDetails.setLitCells(scene ? &m_tintedCells : nullptr);
 }

@@ -89,24 +89,43 @@ void TextureResource::decodeWaiting()
                 return;
             decode = m_decodes[m_nextDecode++].get();
         }
-        const bool decoded = decode->image.loadFromMemory(decode->bytes.data(), decode->bytes.size());
-        std::string().swap(decode->bytes);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            decode->decoded = decoded;
-            decode->done = true;
-        }
-        m_decoded.notify_all();
+        decodeOne(*decode);
     }
+}
+
+void TextureResource::decodeOne(Decode& decode)
+{
+    const bool decoded = decode.image.loadFromMemory(decode.bytes.data(), decode.bytes.size());
+    std::string().swap(decode.bytes);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        decode.decoded = decoded;
+        decode.done = true;
+    }
+    m_decoded.notify_all();
 }
 
 void TextureResource::fill(Decode& decode)
 {
     if (decode.filled)
         return;
+    for (;;)
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_decoded.wait(lock, [&decode] { return decode.done; });
+        // Rather than wait, this thread decodes a picture no other has taken.
+        Decode* waiting = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (decode.done)
+                break;
+            if (m_nextDecode < m_decodes.size())
+                waiting = m_decodes[m_nextDecode++].get();
+            else
+            {
+                m_decoded.wait(lock, [&decode] { return decode.done; });
+                break;
+            }
+        }
+        decodeOne(*waiting);
     }
     sf::Texture& texture = *decode.texture;
     if (decode.decoded && decode.image.getSize() == texture.getSize())
