@@ -103,8 +103,8 @@ public:
         Entry& entry(const std::string& name, const std::string& diffusePath, const std::string& normalMapPath);
         void drawEntries(sf::RenderTarget& target, sf::RenderStates states, sf::Shader* shader,
                          const sf::FloatRect* strip) const;
-        static void setEntryUniforms(sf::Shader& program, const sf::Glsl::Mat4& inverseTransform,
-                                     const Entry& layerEntry);
+        static void setSharedUniforms(sf::Shader& program, const sf::Glsl::Mat4& inverseTransform);
+        static void setEntryUniforms(sf::Shader& program, const Entry& layerEntry);
         // The silhouette into the target, blurred there with the help of the pass.
         void blurSilhouette(sf::Shader& blur, sf::RenderTexture& silhouette, sf::RenderTexture& pass) const;
 

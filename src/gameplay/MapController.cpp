@@ -291,24 +291,33 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
             entries.push_back(&layerEntry);
         }
         const sf::Glsl::Mat4 inverse(states.transform.getInverse());
+        // What all entries share is named once per program; nothing else
+        // draws with it until this layer is done.
+        const sf::Shader* named = nullptr;
         m_litCells->drawQuads(target, states, sets, [&](sf::Shader& program, std::size_t set) {
-            setEntryUniforms(program, inverse, *entries[set]);
+            if (&program != named)
+                setSharedUniforms(program, inverse);
+            named = &program;
+            setEntryUniforms(program, *entries[set]);
         });
         return;
     }
     drawEntries(target, states, m_shader, nullptr);
 }
 
-void MapController::LayerDrawable::setEntryUniforms(sf::Shader& program, const sf::Glsl::Mat4& inverseTransform,
-                                                    const Entry& layerEntry)
+void MapController::LayerDrawable::setSharedUniforms(sf::Shader& program, const sf::Glsl::Mat4& inverseTransform)
 {
     static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
     static const std::string diffuseMap = "u_diffuseMap";
-    static const std::string normalMap = "u_normalMap";
     static const std::string xNormMultiplier = "u_xNormMultiplier";
     program.setUniform(inverseWorldView, inverseTransform);
     program.setUniform(diffuseMap, sf::Shader::CurrentTexture);
     program.setUniform(xNormMultiplier, 1.f);
+}
+
+void MapController::LayerDrawable::setEntryUniforms(sf::Shader& program, const Entry& layerEntry)
+{
+    static const std::string normalMap = "u_normalMap";
     program.setUniform(normalMap, *layerEntry.normalMap);
 }
 

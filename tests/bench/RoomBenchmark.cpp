@@ -589,7 +589,7 @@ void FrameRatioBusyRooms(benchmark::State& state)
     }
     QuietRoomLines quiet;
     const std::size_t roomCount = std::min(castle.rooms().size(), static_cast<std::size_t>(state.range(0)));
-    constexpr int PairsPerRoom = 5;
+    constexpr int PairsPerRoom = 7;
     std::vector<double> roomRatios, roomCpuRatios;
     double worst = 0., worstCpu = 0.;
     std::string worstRoom;
