@@ -87,7 +87,13 @@ public:
         const sf::Texture* getShadowTexture() const;
         sf::Shader* getShader() const { return m_shader; }
         // Drawn strip by strip with the cells' programs (null: in one piece).
-        void setLitCells(const LitCells* cells) { m_litCells = cells; }
+        // Still: a layer of opaque tiles that never changes; where no light
+        // reaches, it is laid from a copy lit once.
+        void setLitCells(const LitCells* cells, bool still = false)
+        {
+            m_litCells = cells;
+            m_litCellsStill = still;
+        }
 
         // Where a brick texture lives, chosen by its name.
         static std::string brickFolder(const std::string& textureName);
@@ -110,6 +116,7 @@ public:
 
         sf::Shader* m_shader;
         const LitCells* m_litCells = nullptr;
+        bool m_litCellsStill = false;
         std::map<std::string, Entry> m_entries;
         TextureResource& m_textures;
         std::shared_ptr<const sf::RenderTexture> m_shadow; // absent until prepareShadow
@@ -207,6 +214,7 @@ private:
     SpawnFunction m_spawnNode;
     std::map<std::string, SpriteSheet> m_spriteSheets;
     LitCells m_backgroundCells; // keeps a copy of the background lit once
+    LitCells m_brickCells;      // and one of the bricks
     LitCells m_normalMappedCells;
     LitCells m_tintedCells;
     LayerDrawable m_bricks;

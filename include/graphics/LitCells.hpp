@@ -49,6 +49,10 @@ public:
         sf::Transform transform;
         float xNormMultiplier = 1.f;
         sf::BlendMode blendMode;
+        // A layer of opaque tiles with gaps between them: lit once onto a
+        // clear picture with its own blending, and laid over what lies below
+        // only where it has tiles.
+        bool layer = false;
     };
 
     LitCells(ShaderResource& shaders, std::int32_t type);

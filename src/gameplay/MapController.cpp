@@ -294,12 +294,20 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
         // What all entries share is named once per program; nothing else
         // draws with it until this layer is done.
         const sf::Shader* named = nullptr;
-        m_litCells->drawQuads(target, states, sets, [&](sf::Shader& program, std::size_t set) {
-            if (&program != named)
-                setSharedUniforms(program, inverse);
-            named = &program;
-            setEntryUniforms(program, *entries[set]);
-        });
+        LitCells::Still still;
+        still.diffuse = this;
+        still.transform = states.transform;
+        still.blendMode = states.blendMode;
+        still.layer = true;
+        m_litCells->drawQuads(
+            target, states, sets,
+            [&](sf::Shader& program, std::size_t set) {
+                if (&program != named)
+                    setSharedUniforms(program, inverse);
+                named = &program;
+                setEntryUniforms(program, *entries[set]);
+            },
+            m_litCellsStill ? &still : nullptr);
         return;
     }
     drawEntries(target, states, m_shader, nullptr);
@@ -358,6 +366,7 @@ MapController::MapController(CommandQueue& commandQueue, TextureResource& textur
     , m_textures(textures)
     , m_shaders(shaders)
     , m_backgroundCells(shaders, ShaderResource::NormalMapped)
+    , m_brickCells(shaders, ShaderResource::NormalMapped)
     , m_normalMappedCells(shaders, ShaderResource::NormalMapped)
     , m_tintedCells(shaders, ShaderResource::NormalMappedTinted)
     , m_bricks(shaders.get(ShaderResource::NormalMapped), textures)
@@ -558,9 +567,11 @@ void MapController::loadBackground(const std::string& name)
 void MapController::setScene(const Scene* scene)
 {
     m_backgroundCells.setScene(scene);
+    m_brickCells.setScene(scene);
     m_normalMappedCells.setScene(scene);
     m_tintedCells.setScene(scene);
-    m_bricks.setLitCells(scene ? &m_normalMappedCells : nullptr);
+    // Brick pictures are opaque tiles.
+    m_bricks.setLitCells(scene ? &m_brickCells : nullptr, true);
     m_rearDetails.setLitCells(scene ? &m_normalMappedCells : nullptr);
     m_frontDetails.setLitCells(scene ? &m_tintedCells : nullptr);
 }

@@ -117,7 +117,7 @@ const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith&
                           c.still.normalMap == still.normalMap && c.still.textureRect == still.textureRect &&
                           sameTransform(c.still.transform, still.transform) &&
                           c.still.xNormMultiplier == still.xNormMultiplier && c.still.blendMode == still.blendMode &&
-                          c.lighting.ambient == lighting.ambient &&
+                          c.still.layer == still.layer && c.lighting.ambient == lighting.ambient &&
                           c.lighting.sunColour == lighting.sunColour &&
                           c.lighting.sunDirection == lighting.sunDirection;
         if (same)
@@ -141,11 +141,12 @@ const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith&
     c.extent = view.getSize();
     c.viewport = view.getViewport();
     // Its own colours as the program gives them: nothing below shows
-    // through an opaque picture anyway.
+    // through an opaque picture anyway. A layer's tiles are blended onto
+    // the clear picture as onto the room, so its gaps stay clear.
     c.picture->setView(view);
     c.picture->clear(sf::Color::Transparent);
     const sf::FloatRect world(view.getCenter() - view.getSize() / 2.f, view.getSize());
-    drawWith(*c.picture, *m_shaders.getLit(m_type, lighting), world, &sf::BlendNone);
+    drawWith(*c.picture, *m_shaders.getLit(m_type, lighting), world, still.layer ? nullptr : &sf::BlendNone);
     c.picture->display();
     return &c.picture->getTexture();
 }
@@ -281,7 +282,9 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const St
         if (copy && strip.mask == 0)
         {
             target.setView(pixels);
-            target.draw(copySprite, sf::RenderStates(still->blendMode));
+            target.draw(copySprite, sf::RenderStates(still->layer ? sf::BlendMode(sf::BlendMode::One,
+                                                                                  sf::BlendMode::OneMinusSrcAlpha)
+                                                                  : still->blendMode));
             target.setView(view);
         }
         else
@@ -400,6 +403,15 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
     const sf::Transform toLocal = states.transform.getInverse();
     const sf::View pixels(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
                                         static_cast<float>(target.getSize().y)));
+    // A layer's picture already holds its colours times their opacity.
+    const sf::BlendMode premultiplied(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha);
+    // Where a point of the quads lands in the target, in pixels.
+    const sf::IntRect viewport = target.getViewport(view);
+    sf::Transform toPixels;
+    toPixels.translate(static_cast<float>(viewport.left) + static_cast<float>(viewport.width) / 2.f,
+                       static_cast<float>(viewport.top) + static_cast<float>(viewport.height) / 2.f);
+    toPixels.scale(static_cast<float>(viewport.width) / 2.f, -static_cast<float>(viewport.height) / 2.f);
+    toPixels *= view.getTransform() * states.transform;
     for (std::size_t first = 0; first < m_strips.size();)
     {
         const unsigned mask = m_strips[first].mask;
@@ -420,7 +432,28 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
             }
         };
 
-        if (copy && mask == 0)
+        if (copy && mask == 0 && still->layer)
+        {
+            // The tiles lit once, pixel for pixel, only where they lie.
+            sf::RenderStates copied(premultiplied);
+            copied.transform = states.transform;
+            copied.texture = copy;
+            // All the sets' tiles in one draw: they share the copy.
+            std::vector<sf::Vertex> tiles;
+            for (std::size_t i = 0; i < sets.size(); ++i)
+            {
+                cutTo(i);
+                tiles.insert(tiles.end(), m_drawn.begin(), m_drawn.end());
+            }
+            for (sf::Vertex& vertex : tiles)
+            {
+                vertex.texCoords = toPixels.transformPoint(vertex.position);
+                vertex.color = sf::Color::White;
+            }
+            if (!tiles.empty())
+                target.draw(tiles.data(), tiles.size(), sf::Quads, copied);
+        }
+        else if (copy && mask == 0)
         {
             // The picture lit once, pixel for pixel.
             m_drawn.clear();

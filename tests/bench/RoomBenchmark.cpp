@@ -639,7 +639,7 @@ void FrameRatioBusyRooms(benchmark::State& state)
 
 // Real time: the rasterizer works on threads of its own.
 BENCHMARK(RoomChangeWarm)->ArgName("paced")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
-BENCHMARK(FirstRoom)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+BENCHMARK(FirstRoom)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(pairsToRun(30))->UseManualTime();
 BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(pairsToRun(30))->UseManualTime();
 BENCHMARK(FrameRatioBusyRooms)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();

@@ -36,7 +36,7 @@ int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-Window findByTitle(Display* display, Window parent, const std::string& title)
+Window findByTitle(Display* display, Window parent, const std::string& title, const std::vector<Window>& old)
 {
     Window root = 0, up = 0;
     Window* children = nullptr;
@@ -49,12 +49,12 @@ Window findByTitle(Display* display, Window parent, const std::string& title)
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name)
         {
-            if (title == name)
+            if (title == name && std::find(old.begin(), old.end(), children[i]) == old.end())
                 found = children[i];
             XFree(name);
         }
         if (!found)
-            found = findByTitle(display, children[i], title);
+            found = findByTitle(display, children[i], title, old);
     }
     if (children)
         XFree(children);
@@ -92,6 +92,10 @@ bool showsSomething(Display* display, Window window)
 // when none came.
 double timeToFirstPicture(Display* display, const fs::path& bin, const char* program, const std::string& title)
 {
+    // Windows of that title already there (another program's) are not its.
+    std::vector<Window> old;
+    for (Window w; (w = findByTitle(display, DefaultRootWindow(display), title, old)) != 0;)
+        old.push_back(w);
     const Clock::time_point start = Clock::now();
     const pid_t pid = ::fork();
     if (pid == 0)
@@ -109,7 +113,7 @@ double timeToFirstPicture(Display* display, const fs::path& bin, const char* pro
     while (std::chrono::duration<double>(Clock::now() - start).count() < GiveUpSeconds)
     {
         if (!window)
-            window = findByTitle(display, DefaultRootWindow(display), title);
+            window = findByTitle(display, DefaultRootWindow(display), title, old);
         if (window && showsSomething(display, window))
         {
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -162,6 +166,27 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "startup_benchmark needs an X server (DISPLAY)\n");
         return 1;
+    }
+    // Another program's window under or over the one watched would show
+    // through what is read of the screen.
+    {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned count = 0, shown = 0;
+        XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count);
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            shown += XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                     attributes.width > 1 && attributes.height > 1;
+        }
+        if (children)
+            XFree(children);
+        if (shown > 0)
+        {
+            std::fprintf(stderr, "startup_benchmark needs an X display that shows no other window\n");
+            return 1;
+        }
     }
     const fs::path root = makeRoot();
     const double loadBefore = loadAverage();

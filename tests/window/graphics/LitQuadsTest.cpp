@@ -1,7 +1,8 @@
 // Quads drawn per light set, each set's quads cut to the strips those lights
 // reach, must give the picture that one draw with every light slot gives:
-// upright quads, quads whose picture is turned a quarter within them, and
-// quads of another shape, which are drawn strip by strip instead.
+// upright quads, quads whose picture is turned a quarter within them, quads
+// of another shape (drawn strip by strip instead), and a layer of opaque
+// tiles laid from a copy lit once where no light reaches.
 
 #include "LitCells.hpp"
 #include "Scene.hpp"
@@ -17,7 +18,7 @@
 
 namespace
 {
-sf::Image ramp(unsigned side, bool normals)
+sf::Image ramp(unsigned side, bool normals, bool opaque = false)
 {
     sf::Image image;
     image.create(side, side);
@@ -27,7 +28,8 @@ sf::Image ramp(unsigned side, bool normals)
             const auto v = [&](unsigned n) { return static_cast<sf::Uint8>(n % 256); };
             image.setPixel(x, y,
                            normals ? sf::Color(v(96 + x * 2), v(96 + y * 2), 230)
-                                   : sf::Color(v(40 + x * 3), v(60 + y * 3), v(200 - x), v(120 + (x + y) * 2)));
+                                   : sf::Color(v(40 + x * 3), v(60 + y * 3), v(200 - x),
+                                               opaque ? 255 : v(120 + (x + y) * 2)));
         }
     return image;
 }
@@ -57,15 +59,17 @@ TEST(LitQuadsTest, CutPerLightSetLooksAsOneDrawWithEverySlot)
         scene.addLight(lamp.colour, lamp.range)->setPosition(lamp.position);
     scene.update();
 
-    sf::Texture picture, normals;
+    sf::Texture picture, normals, opaque;
     ASSERT_TRUE(picture.loadFromImage(ramp(64, false)));
+    ASSERT_TRUE(opaque.loadFromImage(ramp(64, false, true)));
+    opaque.setRepeated(true);
     ASSERT_TRUE(normals.loadFromImage(ramp(64, true)));
     picture.setRepeated(true);
     normals.setRepeated(true);
     // Smooth: where a pixel's centre falls exactly between two texels (a
     // window half the view's size puts every other one there), the nearest
     // texel is either, however the quad is cut.
-    for (sf::Texture* texture : {&picture, &normals})
+    for (sf::Texture* texture : {&picture, &normals, &opaque})
         texture->setSmooth(true);
 
     // Upright tiles whose picture repeats in room coordinates, tiles that
@@ -90,30 +94,45 @@ TEST(LitQuadsTest, CutPerLightSetLooksAsOneDrawWithEverySlot)
         program.setUniform("u_xNormMultiplier", 1.f);
         program.setUniform("u_inverseWorldViewMatrix", identity);
     };
-    const auto render = [&](const std::vector<LitCells::Quads>& sets, const Scene* lit, sf::Vector2u size) {
+    const auto render = [&](const std::vector<LitCells::Quads>& sets, const Scene* lit, sf::Vector2u size,
+                            const LitCells::Still* still) {
         LitCells cells(shaders, ShaderResource::NormalMapped);
         cells.setScene(lit);
         sf::RenderTexture target;
         EXPECT_TRUE(target.create(size.x, size.y));
         target.setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
-        target.clear(sf::Color(20, 30, 40));
-        cells.drawQuads(target, sf::RenderStates::Default, sets, prepare);
+        // Twice: the second frame lays the tiles from the copy made in the first.
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            target.clear(sf::Color(20, 30, 40));
+            cells.drawQuads(target, sf::RenderStates::Default, sets, prepare, still);
+        }
         target.display();
         return target.getTexture().copyToImage();
     };
 
+    // A layer of opaque tiles laid from a copy lit once where no lamp reaches.
+    LitCells::Still layer;
+    layer.diffuse = &upright;
+    layer.blendMode = sf::BlendAlpha;
+    layer.layer = true;
     const struct
     {
         const char* what;
         const std::vector<sf::Vertex>* quads;
-    } cases[] = {{"upright", &upright}, {"turned", &turned}, {"with a slanted one", &slanted}};
+        const sf::Texture* texture;
+        const LitCells::Still* still;
+    } cases[] = {{"upright", &upright, &picture, nullptr},
+                 {"turned", &turned, &picture, nullptr},
+                 {"with a slanted one", &slanted, &picture, nullptr},
+                 {"opaque tiles laid from a copy", &upright, &opaque, &layer}};
     for (const sf::Vector2u size : {sf::Vector2u(960, 540), sf::Vector2u(1366, 768)})
         for (const auto& c : cases)
         {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(size.x));
-            const std::vector<LitCells::Quads> sets = {{c.quads->data(), c.quads->size(), &picture}};
-            const sf::Image strips = render(sets, &scene, size);
-            const sf::Image whole = render(sets, nullptr, size);
+            const std::vector<LitCells::Quads> sets = {{c.quads->data(), c.quads->size(), c.texture}};
+            const sf::Image strips = render(sets, &scene, size, c.still);
+            const sf::Image whole = render(sets, nullptr, size, c.still);
             const sf::Uint8* a = strips.getPixelsPtr();
             const sf::Uint8* b = whole.getPixelsPtr();
             int largest = 0;
