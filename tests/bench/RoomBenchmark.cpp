@@ -31,12 +31,17 @@
 #include "Map.hpp"
 #include "MapController.hpp"
 #include "MenuState.hpp"
+#include "NpcBehaviour.hpp"
+#include "NpcController.hpp"
+#include "ParticleSystem.hpp"
 #include "Player.hpp"
+#include "PowerUpRotation.hpp"
 #include "Settings.hpp"
 #include "ShaderResource.hpp"
 #include "SoundPlayer.hpp"
 #include "SteadyClock.hpp"
 #include "Util.hpp"
+#include "WaterDrawable.hpp"
 
 #include <SFML/System/Err.hpp>
 
@@ -62,6 +67,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t CastleSeed = 20261230;
+constexpr std::uint32_t RandomSeed = 7;
 constexpr std::int64_t StepNanoseconds = 16666667;
 // Enemies arrive one a second; this is long enough for the busiest room.
 constexpr int StepsForEnemies = 60 * 12;
@@ -453,6 +459,13 @@ public:
         if (!m_started && !startRun(*m_game, room.file))
             return false;
         m_started = true;
+        // Everything picked at random is picked alike in every run, so two
+        // builds draw the same enemies, power-ups and lights.
+        for (void (*seed)(std::uint32_t) :
+             {&MapController::seedRandom, &PowerUpRotation::seedRandom, &NpcController::seedRandom,
+              &Player::seedRandom, &ParticleSystem::seedRandom, &WaterDrawable::seedRandom,
+              &CollisionWorld::Body::seedRandom, &NpcBehaviour::seedRandom, &Node::seedRandom})
+            seed(RandomSeed);
         enterRoom(*m_game, room.file);
         for (int i = 0; i < StepsForEnemies; ++i)
             step();
