@@ -141,6 +141,7 @@ private:
     std::int32_t m_type;
     const Scene* m_scene = nullptr;
     mutable std::unique_ptr<Copy> m_copy;
+    mutable bool m_copyDue = false; // the first frame went without one
     // Made again every frame; kept to spare the allocations.
     mutable std::vector<Strip> m_strips;
     mutable std::vector<std::vector<Rectangle>> m_rectangles; // per set

@@ -107,6 +107,13 @@ void LitCells::forgetSparePictures()
 
 const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith& drawWith, const Still& still) const
 {
+    // A room's first frame draws its picture lit without the copy: making
+    // one would make the player wait longer for it. The next frame makes it.
+    if (!m_copy && !m_copyDue)
+    {
+        m_copyDue = true;
+        return nullptr;
+    }
     const sf::View& view = target.getView();
     const ShaderResource::Lighting lighting = lightingOf(*m_scene, 0);
     if (m_copy)
