@@ -17,6 +17,7 @@
 #include "NpcBehaviour.hpp"
 #include "CollisionWorld.hpp"
 #include "Node.hpp"
+#include "ShaderResource.hpp"
 #include "SoundPlayer.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -265,6 +266,33 @@ TEST_F(RoomTest, LitRoomLooksTheSameDrawnInStripsAndInOnePiece)
             shown += a[i] + a[i + 1] + a[i + 2] > 30;
         EXPECT_LE(largest, 1) << differing << " bytes differ";
         EXPECT_GT(shown, bytes / 4 / 4) << "not a blank window";
+    }
+}
+} // namespace
+
+namespace
+{
+// Measuring the lighting switches it off and on in a room. The programs are
+// rebuilt then; the next rooms are built behind the loading screen, whose
+// thread draws in the window while the shadows are blurred in a context of
+// their own: switched in two rooms, the third one's build once crashed there.
+TEST_F(RoomTest, LightingSwitchedOffAndOnInTwoRoomsLeavesTheNextRoomsWhole)
+{
+    ShaderResource& shaders = m_game->getShaders();
+    for (const char* roomFile : {"room_10_10.vqm", "room_11_10.vqm"})
+    {
+        enterRoom(roomFile);
+        run(2);
+        shaders.setLighting(false);
+        run(1);
+        shaders.setLighting(true);
+        run(1);
+    }
+    for (const char* roomFile : {"room_10_11.vqm", "room_11_9.vqm"})
+    {
+        enterRoom(roomFile);
+        run(2);
+        EXPECT_NE(room().getMapController().getBricks().getShadowTexture(), nullptr) << roomFile;
     }
 }
 } // namespace
