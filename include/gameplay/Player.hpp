@@ -174,7 +174,6 @@ private:
     std::int32_t takePower(std::int32_t code); // the codes that glow
     std::int32_t takeOtherPickUp(std::int32_t code, std::int32_t itemType);
     std::int32_t takeItem(std::int32_t itemType);
-    std::int32_t takeMegaImmunity();
 
     void queueForSelf(std::function<void(Node&)> action);
     void addEffect(const std::string& name, PlayerLooks::Glow glow);

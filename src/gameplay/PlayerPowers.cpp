@@ -110,6 +110,21 @@ Command useUpMegaImmunityItems()
             Category::Item};
 }
 
+// Protected for its rooms, once a room: a second one in the same step finds
+// the room's item taken.
+std::int32_t takeMegaImmunity(CommandQueue& commandQueue, std::uint32_t playerCategory)
+{
+    if (GameProgress::itemTakenInRoom)
+        return SoundIds::None;
+    commandQueue.push({[](Node& nodePlayer, float) { bodyOf(nodePlayer).setProtected(true); }, playerCategory});
+    GameProgress::invincible = true;
+    GameProgress::invincibleUntilRooms =
+        GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::megaImmunityRooms);
+    GameProgress::itemTakenInRoom = true;
+    commandQueue.push(useUpMegaImmunityItems());
+    return SoundIds::MegaImmunity;
+}
+
 // The room's one item: a second lever in the same step finds it taken.
 void operateLever(CommandQueue& commandQueue, const std::string& exitRemoved)
 {
@@ -356,7 +371,7 @@ std::int32_t Player::takeOtherPickUp(std::int32_t code, std::int32_t itemType)
     case PickUpCode::GhostPower:
         return takeGhostPower();
     case PickUpCode::MegaImmunity:
-        return takeMegaImmunity();
+        return takeMegaImmunity(m_commandQueue, m_category);
     case PickUpCode::Lever:
         operateLever(m_commandQueue, s_texts.exitRemoved);
         break;
@@ -398,19 +413,6 @@ std::int32_t Player::takePower(std::int32_t code)
         break;
     }
     return SoundIds::None;
-}
-
-std::int32_t Player::takeMegaImmunity()
-{
-    if (GameProgress::itemTakenInRoom)
-        return SoundIds::None;
-    queueForSelf([](Node& nodePlayer) { bodyOf(nodePlayer).setProtected(true); });
-    GameProgress::invincible = true;
-    GameProgress::invincibleUntilRooms =
-        GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::megaImmunityRooms);
-    GameProgress::itemTakenInRoom = true;
-    m_commandQueue.push(useUpMegaImmunityItems());
-    return SoundIds::MegaImmunity;
 }
 
 std::int32_t Player::takeItem(std::int32_t itemType)
