@@ -1,11 +1,18 @@
 #include "AudioOutput.hpp"
 #include "DisplayCheck.hpp"
+#include "FontResource.hpp"
 #include "Game.hpp"
 #include "GameStates.hpp"
+#include "PicturePrefetch.hpp"
+#include "TitleState.hpp"
+
+#include <SFML/Audio/SoundBuffer.hpp>
 
 #include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 int main()
 {
@@ -20,12 +27,22 @@ int main()
 
     // Without a sound device the game runs silent instead of failing at
     // every sound.
-    AudioOutput::detect();
+    const bool sound = AudioOutput::detect();
+    // While the window opens: the title's picture and the built-in font
+    // decode, and the sound device opens for the music player (a resource
+    // of the audio library held until the game has its own).
+    PicturePrefetch::start(TitleState::BackgroundFile);
+    std::future<const std::vector<unsigned char>&> defaultFont =
+        std::async(std::launch::async, &FontResource::defaultFontData);
+    std::future<std::unique_ptr<sf::SoundBuffer>> soundDevice = std::async(std::launch::async, [sound] {
+        return sound ? std::unique_ptr<sf::SoundBuffer>(new sf::SoundBuffer()) : nullptr;
+    });
 
     // There is no console window to hide on this platform.
     try
     {
         std::unique_ptr<Game> game(new Game(GameStates::registerAll));
+        soundDevice.get();
         game->run();
     }
     catch (const std::exception& error)

@@ -10,6 +10,7 @@
 #include "WaterDrawable.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/Glsl.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -87,7 +88,13 @@ public:
         const sf::Texture* getShadowTexture() const;
         sf::Shader* getShader() const { return m_shader; }
         // Drawn strip by strip with the cells' programs (null: in one piece).
-        void setLitCells(const LitCells* cells) { m_litCells = cells; }
+        // Still: a layer of opaque tiles that never changes; where no light
+        // reaches, it is laid from a copy lit once.
+        void setLitCells(const LitCells* cells, bool still = false)
+        {
+            m_litCells = cells;
+            m_litCellsStill = still;
+        }
 
         // Where a brick texture lives, chosen by its name.
         static std::string brickFolder(const std::string& textureName);
@@ -103,11 +110,14 @@ public:
         Entry& entry(const std::string& name, const std::string& diffusePath, const std::string& normalMapPath);
         void drawEntries(sf::RenderTarget& target, sf::RenderStates states, sf::Shader* shader,
                          const sf::FloatRect* strip) const;
+        static void setSharedUniforms(sf::Shader& program, const sf::Glsl::Mat4& inverseTransform);
+        static void setEntryUniforms(sf::Shader& program, const Entry& layerEntry);
         // The silhouette into the target, blurred there with the help of the pass.
         void blurSilhouette(sf::Shader& blur, sf::RenderTexture& silhouette, sf::RenderTexture& pass) const;
 
         sf::Shader* m_shader;
         const LitCells* m_litCells = nullptr;
+        bool m_litCellsStill = false;
         std::map<std::string, Entry> m_entries;
         TextureResource& m_textures;
         std::shared_ptr<const sf::RenderTexture> m_shadow; // absent until prepareShadow
@@ -185,10 +195,11 @@ public:
 
     // Seeds this file's generator (which generic block look a block gets).
     static void seedRandom(std::uint32_t seed);
-    // Every room reads the same animation files and blurs in the same two
-    // render textures, so both are kept for the life of the program; this
-    // drops them, so the next room does that work again (measuring a first
-    // room). What a controller already built keeps working.
+    // Every room reads the same animation files, blurs in the same two
+    // render textures and lights its copies in the same pictures, so these
+    // are kept for the life of the program; this drops them, so the next
+    // room does that work again (measuring a first room). What a controller
+    // already built keeps working.
     static void forgetSharedWork();
 
 private:
@@ -210,6 +221,7 @@ private:
     SpawnFunction m_spawnNode;
     std::map<std::string, SpriteSheet> m_spriteSheets;
     LitCells m_backgroundCells; // keeps a copy of the background lit once
+    LitCells m_brickCells;      // and one of the bricks
     LitCells m_normalMappedCells;
     LitCells m_tintedCells;
     LayerDrawable m_bricks;

@@ -9,11 +9,14 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Transform.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/View.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Scene;
 
@@ -46,6 +49,10 @@ public:
         sf::Transform transform;
         float xNormMultiplier = 1.f;
         sf::BlendMode blendMode;
+        // A layer of opaque tiles with gaps between them: lit once onto a
+        // clear picture with its own blending, and laid over what lies below
+        // only where it has tiles.
+        bool layer = false;
     };
 
     LitCells(ShaderResource& shaders, std::int32_t type);
@@ -59,11 +66,32 @@ public:
     // still: null for a picture that may change or let what lies below show.
     void draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still = nullptr) const;
 
+    // Quads with one texture: a layer's tiles of one picture, a sprite.
+    struct Quads
+    {
+        const sf::Vertex* vertices = nullptr;
+        std::size_t count = 0; // four per quad
+        const sf::Texture* texture = nullptr;
+    };
+    // Names the textures of one set of quads on the program about to draw it.
+    using Prepare = std::function<void(sf::Shader& program, std::size_t set)>;
+
+    // A picture of upright rectangles, drawn as draw() draws it but with one
+    // draw per set of quads for all the strips that the same lights reach:
+    // the quads are cut to those strips here. Quads of any other shape, or a
+    // turned picture, are drawn strip by strip instead.
+    void drawQuads(sf::RenderTarget& target, const sf::RenderStates& states, const std::vector<Quads>& sets,
+                   const Prepare& prepare, const Still* still = nullptr) const;
+
     // A small picture in one draw: with the program of its own program's
     // type made for the lights that reach its bounds (world pixels). A
     // program that is not a lighting program is used as it is.
     void drawPiece(sf::RenderTarget& target, sf::Shader& own, const sf::FloatRect& bounds,
                    const DrawWith& drawWith) const;
+
+    // The copies' pictures are kept for the next room's; this drops them
+    // (measuring a first room).
+    static void forgetSparePictures();
 
     // Whether a light at a position, with that inverse range, adds anything
     // inside the rectangle (world pixels, z the light's height).
@@ -71,6 +99,39 @@ public:
 
 private:
     struct Copy;
+    // The cells' edges: in target pixels, and the world at those pixels.
+    struct Grid
+    {
+        int columns[Columns + 1];
+        int rows[Rows + 1];
+        float worldColumns[Columns + 1];
+        float worldRows[Rows + 1];
+        float margin = 0.f; // what a light is tested against beyond a cell
+    };
+    // One strip of cells side by side that the same lights reach.
+    struct Strip
+    {
+        unsigned mask = 0;
+        unsigned row = 0;
+        unsigned first = 0, end = 0; // columns
+    };
+    // An upright rectangle and how its texture coordinates and colour run.
+    struct Rectangle
+    {
+        sf::FloatRect area;
+        sf::Vector2f texCoords; // at the top-left corner
+        sf::Vector2f texPerX;   // change per unit of x
+        sf::Vector2f texPerY;   // and of y
+        sf::Color colour;
+    };
+
+    void gridOf(const sf::RenderTarget& target, Grid& grid) const;
+    void strips(const Grid& grid, std::vector<Strip>& out) const;
+    // False when the quad is no upright rectangle with its picture running
+    // along its sides.
+    static bool rectangleOf(const sf::Vertex* quad, Rectangle& out);
+    // The part of the rectangle inside the cut, as a quad.
+    static void appendCut(const Rectangle& rectangle, const sf::FloatRect& cut, std::vector<sf::Vertex>& out);
 
     unsigned lightsReaching(const sf::FloatRect& area, unsigned candidates) const;
     unsigned candidateLights() const;
@@ -80,6 +141,11 @@ private:
     std::int32_t m_type;
     const Scene* m_scene = nullptr;
     mutable std::unique_ptr<Copy> m_copy;
+    mutable bool m_copyDue = false; // the first frame went without one
+    // Made again every frame; kept to spare the allocations.
+    mutable std::vector<Strip> m_strips;
+    mutable std::vector<std::vector<Rectangle>> m_rectangles; // per set
+    mutable std::vector<sf::Vertex> m_drawn;
 };
 
 #endif

@@ -57,14 +57,20 @@ public:
     // program of the type.
     sf::Shader* getLit(std::int32_t type, const Lighting& lighting);
 
+    // Whether a program as compiled kept a uniform: the compiler drops what
+    // the program never reads, and the graphics library names every uniform
+    // set on a program without it. Asks the driver, so it needs a context
+    // that shares the program active on this thread.
+    static bool hasUniform(const sf::Shader& program, const char* name);
+
     // The type of a program get gave for a lighting type (0 to 5); -1 for
     // any other.
     std::int32_t typeOf(const sf::Shader* program) const;
 
     // Off: the lighting programs (0 to 5) show the plain diffuse colour,
     // times the vertex colour where they multiply by it, and read no normal
-    // map and no light; programs already built are rebuilt in place. It
-    // measures what the lighting costs.
+    // map and no light; lighting programs already built are rebuilt in
+    // place, the blur is left as it is. It measures what the lighting costs.
     void setLighting(bool lit);
     bool isLit() const { return m_lit; }
 

@@ -59,6 +59,7 @@ private:
     };
 
     void decodeWaiting();
+    void decodeOne(Decode& decode);
     // Waits for the picture's decoding and puts the result in its texture.
     void fill(Decode& decode);
 

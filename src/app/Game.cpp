@@ -100,6 +100,9 @@ void Game::run()
     m_console.execute("exec ../Data/default.con");
 
     m_frameClock.restart();
+    // The title's push waits for the first step: the first pass owes one,
+    // so the first frame shown is the title's rather than an empty one.
+    m_accumulator.add(StepAccumulator::Step);
     while (m_window.isOpen())
     {
         const float dt = static_cast<float>(static_cast<double>(m_frameClock.restart()) / 1e9);

@@ -154,9 +154,20 @@ void State::runLoadingScreen()
     // Real time: this paces the drawing as the window's frame limit would.
     using Clock = std::chrono::steady_clock;
     const Clock::duration frame = std::chrono::microseconds(1000000 / Game::FrameRateLimit);
-    Clock::time_point shown = Clock::now() - frame;
-    while (m_loading.load())
+    // The game's last frame stays up for a frame first: work done within
+    // it never shows this screen, and its end never waits for a frame of it
+    // in the window's frame limit.
+    Clock::time_point shown = Clock::now();
+    bool drawn = false;
+    for (;;)
     {
+        {
+            // A stop during the wait leaves the frame unshown, as the game
+            // draws next.
+            std::unique_lock<std::mutex> lock(m_loadingMutex);
+            if (m_loadingWake.wait_until(lock, shown + frame, [this] { return !m_loading.load(); }))
+                break;
+        }
         const float dt = m_loadingClock.restart().asSeconds();
         m_loadingEnemy->update(dt);
         m_loadingPlayer->update(dt);
@@ -164,16 +175,10 @@ void State::runLoadingScreen()
         window.draw(*m_loadingEnemy);
         window.draw(*m_loadingPlayer);
         window.draw(m_loadingText);
-        {
-            // The frame is shown no sooner than the limit allows, so the
-            // window's own limit has nothing left to wait for; a stop during
-            // the wait leaves the frame unshown, as the game draws next.
-            std::unique_lock<std::mutex> lock(m_loadingMutex);
-            if (m_loadingWake.wait_until(lock, shown + frame, [this] { return !m_loading.load(); }))
-                break;
-        }
         window.display();
+        drawn = true;
         shown = Clock::now();
     }
-    window.setActive(false);
+    if (drawn)
+        window.setActive(false);
 }

@@ -278,11 +278,55 @@ void MapController::LayerDrawable::draw(sf::RenderTarget& target, sf::RenderStat
 
     if (m_shader && m_litCells)
     {
-        m_litCells->draw(target, [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect& strip,
-                                     const sf::BlendMode*) { drawEntries(into, states, &program, &strip); });
+        // Each entry once for all the strips that the same lights reach.
+        std::vector<LitCells::Quads> sets;
+        std::vector<const Entry*> entries;
+        sets.reserve(m_entries.size());
+        entries.reserve(m_entries.size());
+        for (const auto& named : m_entries)
+        {
+            const Entry& layerEntry = named.second;
+            sets.push_back({layerEntry.quads.getVertexCount() ? &layerEntry.quads[0] : nullptr,
+                            layerEntry.quads.getVertexCount(), layerEntry.diffuse});
+            entries.push_back(&layerEntry);
+        }
+        const sf::Glsl::Mat4 inverse(states.transform.getInverse());
+        // What all entries share is named once per program; nothing else
+        // draws with it until this layer is done.
+        const sf::Shader* named = nullptr;
+        LitCells::Still still;
+        still.diffuse = this;
+        still.transform = states.transform;
+        still.blendMode = states.blendMode;
+        still.layer = true;
+        m_litCells->drawQuads(
+            target, states, sets,
+            [&](sf::Shader& program, std::size_t set) {
+                if (&program != named)
+                    setSharedUniforms(program, inverse);
+                named = &program;
+                setEntryUniforms(program, *entries[set]);
+            },
+            m_litCellsStill ? &still : nullptr);
         return;
     }
     drawEntries(target, states, m_shader, nullptr);
+}
+
+void MapController::LayerDrawable::setSharedUniforms(sf::Shader& program, const sf::Glsl::Mat4& inverseTransform)
+{
+    static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
+    static const std::string diffuseMap = "u_diffuseMap";
+    static const std::string xNormMultiplier = "u_xNormMultiplier";
+    program.setUniform(inverseWorldView, inverseTransform);
+    program.setUniform(diffuseMap, sf::Shader::CurrentTexture);
+    program.setUniform(xNormMultiplier, 1.f);
+}
+
+void MapController::LayerDrawable::setEntryUniforms(sf::Shader& program, const Entry& layerEntry)
+{
+    static const std::string normalMap = "u_normalMap";
+    program.setUniform(normalMap, *layerEntry.normalMap);
 }
 
 // The program is shared with the room's sprites, so its values are set at
@@ -322,6 +366,7 @@ MapController::MapController(CommandQueue& commandQueue, TextureResource& textur
     , m_textures(textures)
     , m_shaders(shaders)
     , m_backgroundCells(shaders, ShaderResource::NormalMapped)
+    , m_brickCells(shaders, ShaderResource::NormalMapped)
     , m_normalMappedCells(shaders, ShaderResource::NormalMapped)
     , m_tintedCells(shaders, ShaderResource::NormalMappedTinted)
     , m_bricks(shaders.get(ShaderResource::NormalMapped), textures)
@@ -435,6 +480,7 @@ void MapController::forgetSharedWork()
 {
     animationFiles().clear();
     shadowPasses().reset();
+    LitCells::forgetSparePictures();
 }
 
 void MapController::loadRoom(const Map& map)
@@ -521,9 +567,11 @@ void MapController::loadBackground(const std::string& name)
 void MapController::setScene(const Scene* scene)
 {
     m_backgroundCells.setScene(scene);
+    m_brickCells.setScene(scene);
     m_normalMappedCells.setScene(scene);
     m_tintedCells.setScene(scene);
-    m_bricks.setLitCells(scene ? &m_normalMappedCells : nullptr);
+    // Brick pictures are opaque tiles.
+    m_bricks.setLitCells(scene ? &m_brickCells : nullptr, true);
     m_rearDetails.setLitCells(scene ? &m_normalMappedCells : nullptr);
     m_frontDetails.setLitCells(scene ? &m_tintedCells : nullptr);
 }

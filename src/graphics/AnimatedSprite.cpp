@@ -397,8 +397,7 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
     {
         static const std::string inverseWorldView = "u_inverseWorldViewMatrix";
         states.transform *= getTransform();
-        const auto drawWith = [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect&,
-                                  const sf::BlendMode* blend) {
+        const auto setLitUniforms = [&](sf::Shader& program) {
             program.setUniform("u_normalMap", getNormalMap());
             if (const sf::Texture* diffuse = m_sprite.getTexture())
                 program.setUniform("u_diffuseMap", *diffuse);
@@ -407,6 +406,10 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
             // nodes sit at the origin.
             if (&program != m_shader)
                 program.setUniform(inverseWorldView, sf::Glsl::Mat4(sf::Transform::Identity));
+        };
+        const auto drawWith = [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect&,
+                                  const sf::BlendMode* blend) {
+            setLitUniforms(program);
             sf::RenderStates drawn = states;
             drawn.shader = &program;
             if (blend)
@@ -422,7 +425,23 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
         still.xNormMultiplier = getScale().x;
         still.blendMode = states.blendMode;
         if (m_litCellsStill)
-            m_litCells->draw(target, drawWith, &still);
+        {
+            // The inner sprite's quad, as the sprite itself makes it.
+            const sf::FloatRect bounds = m_sprite.getLocalBounds();
+            const sf::IntRect rect = m_sprite.getTextureRect();
+            const float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
+            const float right = left + static_cast<float>(rect.width), bottom = top + static_cast<float>(rect.height);
+            const sf::Color colour = m_sprite.getColor();
+            const sf::Vertex quad[4] = {sf::Vertex({0.f, 0.f}, colour, {left, top}),
+                                        sf::Vertex({bounds.width, 0.f}, colour, {right, top}),
+                                        sf::Vertex({bounds.width, bounds.height}, colour, {right, bottom}),
+                                        sf::Vertex({0.f, bounds.height}, colour, {left, bottom})};
+            sf::RenderStates inner = states;
+            inner.transform *= m_sprite.getTransform();
+            const std::vector<LitCells::Quads> sets = {{quad, 4, m_sprite.getTexture()}};
+            m_litCells->drawQuads(target, inner, sets,
+                                  [&](sf::Shader& program, std::size_t) { setLitUniforms(program); }, &still);
+        }
         else
             m_litCells->drawPiece(target, *m_shader, states.transform.transformRect(m_sprite.getLocalBounds()),
                                   drawWith);

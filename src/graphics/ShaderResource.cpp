@@ -4,6 +4,8 @@
 
 #include <SFML/Graphics/Glsl.hpp>
 #include <SFML/Graphics/Transform.hpp>
+#include <SFML/OpenGL.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include <vector>
 
@@ -428,6 +430,18 @@ sf::Shader* ShaderResource::get(std::int32_t type)
     return result;
 }
 
+bool ShaderResource::hasUniform(const sf::Shader& program, const char* name)
+{
+    using GetUniformLocation = GLint (*)(GLuint, const char*);
+    // The graphics library's programs are shader objects of the ARB extension.
+    static const GetUniformLocation locate =
+        reinterpret_cast<GetUniformLocation>(sf::Context::getFunction("glGetUniformLocationARB"));
+    const unsigned handle = program.getNativeHandle();
+    if (!locate || handle == 0)
+        return false;
+    return locate(handle, name) != -1;
+}
+
 std::int32_t ShaderResource::typeOf(const sf::Shader* program) const
 {
     for (const auto& built : m_programs)
@@ -441,8 +455,13 @@ void ShaderResource::setLighting(bool lit)
     if (lit == m_lit)
         return;
     m_lit = lit;
+    // Only the lighting programs change. The blur stays as it was built: it
+    // works in the shadows' own context, and a rebuild here, in whatever
+    // context is current, would leave the driver freeing its old code there
+    // later, while the loading screen draws with the window's.
     for (auto& program : m_programs)
-        build(program.first, *program.second);
+        if (program.first >= VertexColourSpecular && program.first <= Reflect)
+            build(program.first, *program.second);
     for (auto& variant : m_variants)
         buildVariant(variant.first / 8, static_cast<std::size_t>(variant.first % 8), variant.second);
 }

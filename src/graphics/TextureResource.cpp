@@ -2,6 +2,7 @@
 
 #include "PictureFile.hpp"
 #include "PictureHeader.hpp"
+#include "PicturePrefetch.hpp"
 
 #include <algorithm>
 
@@ -33,6 +34,8 @@ unsigned TextureResource::largestSide()
 
 bool TextureResource::load(sf::Texture& texture, const std::string& path)
 {
+    if (const std::unique_ptr<sf::Image> early = PicturePrefetch::take(path))
+        return texture.loadFromImage(*early);
     std::string bytes;
     // Nothing of it reaches the decoder: the library only says why it
     // cannot open the file.
@@ -71,24 +74,43 @@ void TextureResource::decodeWaiting()
                 return;
             decode = m_decodes[m_nextDecode++].get();
         }
-        const bool decoded = decode->image.loadFromMemory(decode->bytes.data(), decode->bytes.size());
-        std::string().swap(decode->bytes);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            decode->decoded = decoded;
-            decode->done = true;
-        }
-        m_decoded.notify_all();
+        decodeOne(*decode);
     }
+}
+
+void TextureResource::decodeOne(Decode& decode)
+{
+    const bool decoded = decode.image.loadFromMemory(decode.bytes.data(), decode.bytes.size());
+    std::string().swap(decode.bytes);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        decode.decoded = decoded;
+        decode.done = true;
+    }
+    m_decoded.notify_all();
 }
 
 void TextureResource::fill(Decode& decode)
 {
     if (decode.filled)
         return;
+    for (;;)
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_decoded.wait(lock, [&decode] { return decode.done; });
+        // Rather than wait, this thread decodes a picture no other has taken.
+        Decode* waiting = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (decode.done)
+                break;
+            if (m_nextDecode < m_decodes.size())
+                waiting = m_decodes[m_nextDecode++].get();
+            else
+            {
+                m_decoded.wait(lock, [&decode] { return decode.done; });
+                break;
+            }
+        }
+        decodeOne(*waiting);
     }
     sf::Texture& texture = *decode.texture;
     if (decode.decoded && decode.image.getSize() == texture.getSize())
@@ -121,12 +143,13 @@ void TextureResource::finishDecoding()
         m_closing = true;
     }
     m_wake.notify_all();
+    // Textures are filled here, on the thread that asked for them, each as
+    // soon as its picture is ready, while the others still decode.
+    for (const std::unique_ptr<Decode>& decode : m_decodes)
+        fill(*decode);
     for (std::thread& thread : m_threads)
         thread.join();
     m_threads.clear();
-    // Textures are filled here, on the thread that asked for them.
-    for (const std::unique_ptr<Decode>& decode : m_decodes)
-        fill(*decode);
     m_decodes.clear();
     m_nextDecode = 0;
     m_closing = false;

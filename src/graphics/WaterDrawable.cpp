@@ -1,6 +1,7 @@
 #include "WaterDrawable.hpp"
 
 #include "LiquidKinds.hpp"
+#include "ShaderResource.hpp"
 #include "Util.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -21,6 +22,8 @@ constexpr int SpreadPasses = 4;
 constexpr float ScrollSpeed = 0.1f;
 // Made once rather than at every draw.
 const std::string inverseWorldViewUniform = "u_inverseWorldViewMatrix";
+const std::string normalMapUniform = "u_normalMap";
+const std::string textureOffsetUniform = "u_textureOffset";
 
 struct KindColours
 {
@@ -147,9 +150,15 @@ void WaterDrawable::draw(sf::RenderTarget& target, sf::RenderStates states) cons
     fillStrip(m_strip);
     if (m_shader)
     {
-        m_shader->setUniform("u_normalMap", sf::Shader::CurrentTexture);
+        // The plain liquids' program reads neither the normal map nor its
+        // offset. Asked at every draw: a rebuilt program may get the old
+        // one's name.
+        target.setActive(true);
+        if (ShaderResource::hasUniform(*m_shader, normalMapUniform.c_str()))
+            m_shader->setUniform(normalMapUniform, sf::Shader::CurrentTexture);
         m_shader->setUniform(inverseWorldViewUniform, sf::Glsl::Mat4(states.transform.getInverse()));
-        m_shader->setUniform("u_textureOffset", m_textureOffset);
+        if (ShaderResource::hasUniform(*m_shader, textureOffsetUniform.c_str()))
+            m_shader->setUniform(textureOffsetUniform, m_textureOffset);
     }
     states.shader = m_shader;
     states.texture = &m_normalMap;

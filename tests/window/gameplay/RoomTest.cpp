@@ -17,6 +17,8 @@
 #include "NpcBehaviour.hpp"
 #include "CollisionWorld.hpp"
 #include "Node.hpp"
+#include "ShaderResource.hpp"
+#include "SoundIds.hpp"
 #include "SoundPlayer.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -151,6 +153,43 @@ TEST_F(RoomTest, BlocksShowTheMapControllersLooks)
     EXPECT_GT(typed, 0u);
 }
 
+// A room entered by a teleporter or at the start places her where its file
+// says, with the teleport sound; one entered on foot where the last room
+// handed her over, in silence, and the hand-over is used up.
+TEST_F(RoomTest, PlayersStartAtTheFilesSpawnOrTheHandedOverPlace)
+{
+    struct Case
+    {
+        const char* what;
+        sf::Vector2f handOver;
+        sf::Vector2f playerOne;
+        sf::Vector2f playerTwo;
+        bool teleportSound;
+    };
+    const Case cases[] = {
+        {"no hand-over", {0.f, 0.f}, {300.f, 976.f}, {100.f, 100.f}, true},
+        {"handed over", {500.f, 600.f}, {500.f, 600.f}, {540.f, 600.f}, false},
+        {"a hand-over on the left edge counts as none", {0.f, 600.f}, {300.f, 976.f}, {100.f, 100.f}, true},
+        {"a hand-over on the top edge counts as none", {500.f, 0.f}, {300.f, 976.f}, {100.f, 100.f}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        enterRoom("room_10_10.vqm", [&c] { GameProgress::spawnPosition = c.handOver; });
+        EXPECT_EQ(room().getPlayer(0).getSpawnPosition(), c.playerOne);
+        EXPECT_EQ(room().getPlayer(1).getSpawnPosition(), c.playerTwo);
+        EXPECT_EQ(GameProgress::entryPosition, c.playerOne);
+        EXPECT_EQ(GameProgress::spawnPosition, c.teleportSound ? c.handOver : sf::Vector2f());
+        run(1);
+        SoundPlayer& sounds = room().getAudio().getPlayer();
+        ASSERT_TRUE(sounds.hasBuffer(SoundIds::PlayerTeleport));
+        bool teleported = false;
+        for (const sf::Sound& sound : sounds.sounds())
+            teleported = teleported || sound.getBuffer() == sounds.buffer(SoundIds::PlayerTeleport);
+        EXPECT_EQ(teleported, c.teleportSound);
+    }
+}
+
 TEST(GameStateRules, DarkRoomThreshold)
 {
     EXPECT_TRUE(GameState::isDark(sf::Color(39, 39, 39)));
@@ -265,6 +304,33 @@ TEST_F(RoomTest, LitRoomLooksTheSameDrawnInStripsAndInOnePiece)
             shown += a[i] + a[i + 1] + a[i + 2] > 30;
         EXPECT_LE(largest, 1) << differing << " bytes differ";
         EXPECT_GT(shown, bytes / 4 / 4) << "not a blank window";
+    }
+}
+} // namespace
+
+namespace
+{
+// Measuring the lighting switches it off and on in a room. The programs are
+// rebuilt then; the next rooms are built behind the loading screen, whose
+// thread draws in the window while the shadows are blurred in a context of
+// their own: switched in two rooms, the third one's build once crashed there.
+TEST_F(RoomTest, LightingSwitchedOffAndOnInTwoRoomsLeavesTheNextRoomsWhole)
+{
+    ShaderResource& shaders = m_game->getShaders();
+    for (const char* roomFile : {"room_10_10.vqm", "room_11_10.vqm"})
+    {
+        enterRoom(roomFile);
+        run(2);
+        shaders.setLighting(false);
+        run(1);
+        shaders.setLighting(true);
+        run(1);
+    }
+    for (const char* roomFile : {"room_10_11.vqm", "room_11_9.vqm"})
+    {
+        enterRoom(roomFile);
+        run(2);
+        EXPECT_NE(room().getMapController().getBricks().getShadowTexture(), nullptr) << roomFile;
     }
 }
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "FontResource.hpp"
 #include "NeedsDisplay.hpp"
+#include "PicturePrefetch.hpp"
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
 #include "TestFiles.hpp"
@@ -170,6 +171,28 @@ TEST_F(ResourceTest, DamagedPicturesAreRefusedBeforeTheyDecode)
         EXPECT_EQ(textures.get((found / "depth_4_colour_type_6.png").string()).copyToImage().getPixel(3, 3),
                   TextureResource::DefaultColour);
     }
+}
+
+// A picture decoded before the cache exists (the title's, while the window
+// opens) is the one the cache's first load of that path gives, taken once;
+// one that cannot be decoded leaves the cache to load the file as usual.
+TEST_F(ResourceTest, PictureDecodedAheadIsTheCachesFirstLoad)
+{
+    const TempFolder scratch("qw_ahead");
+    const fs::path& folder = scratch.path();
+    sf::Image picture;
+    picture.create(6, 4, sf::Color(10, 20, 30));
+    picture.setPixel(5, 3, sf::Color::Green);
+    ASSERT_TRUE(picture.saveToFile((folder / "ahead.png").string()));
+    PicturePrefetch::start((folder / "ahead.png").string());
+    PicturePrefetch::start((folder / "missing.png").string());
+
+    TextureResource textures;
+    const sf::Texture& ahead = textures.get((folder / "ahead.png").string());
+    ASSERT_EQ(ahead.getSize(), sf::Vector2u(6, 4));
+    EXPECT_EQ(ahead.copyToImage().getPixel(5, 3), sf::Color::Green);
+    EXPECT_EQ(PicturePrefetch::take((folder / "ahead.png").string()), nullptr) << "handed over once";
+    EXPECT_EQ(textures.get((folder / "missing.png").string()).getSize(), sf::Vector2u(20, 20)) << "the default";
 }
 
 TEST_F(ResourceTest, CentreOriginSnapsToWholePixels)

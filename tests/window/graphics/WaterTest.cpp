@@ -2,14 +2,19 @@
 // graphics context even for its spring columns.
 
 #include "NeedsDisplay.hpp"
+#include "ShaderResource.hpp"
 #include "WaterDrawable.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
 
+#include <SFML/System/Err.hpp>
+
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <sstream>
 
 namespace
 {
@@ -144,6 +149,45 @@ TEST_F(WaterTest, SurfaceStaysCalmOverAMinute)
         }
         EXPECT_LE(highest, 2.4f) << width << ": no ripple outgrows the edge wave";
         EXPECT_GT(inner, 0.5f) << width << ": the wave reaches the next column";
+    }
+}
+// The water program reads the normal map and its scrolling offset; the plain
+// liquids' program reads neither, and naming them on it would have the
+// graphics library complain at every room.
+TEST_F(WaterTest, SetsOnlyTheUniformsItsProgramReads)
+{
+    struct Case
+    {
+        std::int32_t program;
+        float kind;
+        bool readsNormalMap;
+    };
+    const Case cases[] = {{ShaderResource::Sky, 1.f, true},
+                          {ShaderResource::VertexColourSpecular, 6.f, false},
+                          {ShaderResource::VertexColourSpecular, 9.f, false}};
+    ShaderResource shaders;
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(64, 64));
+    for (const Case& c : cases)
+    {
+        sf::Shader& program = *shaders.get(c.program);
+        std::ostringstream complaints;
+        std::streambuf* const errors = sf::err().rdbuf(complaints.rdbuf());
+        WaterDrawable water(*normal, &program, {20.f, c.kind});
+        water.setSize({60.f, 40.f});
+        target.clear();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            water.update(1.f / 60.f);
+            target.draw(water);
+        }
+        target.display();
+        sf::err().rdbuf(errors);
+        EXPECT_EQ(complaints.str(), "") << c.kind;
+        target.setActive(true);
+        EXPECT_EQ(ShaderResource::hasUniform(program, "u_normalMap"), c.readsNormalMap) << c.kind;
+        EXPECT_EQ(ShaderResource::hasUniform(program, "u_textureOffset"), c.readsNormalMap) << c.kind;
+        EXPECT_TRUE(ShaderResource::hasUniform(program, "u_inverseWorldViewMatrix")) << c.kind;
     }
 }
 } // namespace
