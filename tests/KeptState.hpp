@@ -6,6 +6,7 @@
 // holds one as a member: it is taken before SetUp and put back after
 // TearDown.
 
+#include "Camera.hpp"
 #include "CastleGrid.hpp"
 #include "ItemTable.hpp"
 
@@ -41,6 +42,14 @@ class KeptItemTable
 {
 private:
     Kept<std::vector<ItemInfo>> m_table{itemTable};
+};
+
+// The camera every scene shares: each room copies its view into it.
+class KeptCamera
+{
+private:
+    Kept<sf::View> m_view{defaultCamera.view};
+    Kept<Node*> m_target{defaultCamera.target};
 };
 
 #endif

@@ -1,14 +1,19 @@
 // Every unit test runs in one process with the others, in any order and any
-// number of times (--gtest_shuffle, --gtest_repeat). So each test must leave
-// the program-wide state as it found it; this listener fails the test that
-// does not. The state is compared as text, part by part, before and after.
+// number of times (--gtest_shuffle, --gtest_repeat); so do the window tests,
+// which link this file too. So each test must leave the program-wide state
+// as it found it; this listener fails the test that does not. The state is
+// compared as text, part by part, before and after.
 //
-// Not compared, since nothing outside can read them: the random generators
-// (tests seed those they rely on), the DiskWrites calls (DiskFault puts them
-// back) and the shared state of the player behaviours and looks (their
-// fixtures reset it).
+// The listener only reports: it puts nothing back, so the fault stays with
+// the test that made it. Not compared, since nothing outside can read them:
+// the random generators (tests seed those they rely on) and the shared state
+// of the player behaviours and looks (their fixtures reset it).
 
+#include "Assert.hpp"
+#include "AudioOutput.hpp"
+#include "Camera.hpp"
 #include "CastleGrid.hpp"
+#include "DiskWrites.hpp"
 #include "GameData.hpp"
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
@@ -23,16 +28,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -45,7 +57,10 @@ std::string streams()
     std::ostringstream text;
     for (const auto& [name, stream] : named)
         text << name << " writes to " << static_cast<const void*>(stream->rdbuf()) << (stream->bad() ? " bad" : "")
-             << (stream->fail() ? " failed" : "") << (stream->eof() ? " at its end" : "") << "; ";
+             << (stream->fail() ? " failed" : "") << (stream->eof() ? " at its end" : "") << " flags "
+             << static_cast<long>(stream->flags()) << " precision " << stream->precision() << " width " << stream->width() << " fill "
+             << int(stream->fill()) << " throws " << static_cast<int>(stream->exceptions()) << " tied to "
+             << static_cast<const void*>(stream->tie()) << " in " << stream->getloc().name() << "; ";
     return text.str();
 }
 
@@ -119,13 +134,19 @@ std::string progress()
     return text.str();
 }
 
-std::string run()
+std::string inventory()
 {
     std::ostringstream text;
     for (const InventoryEntry& entry : Inventory::items())
         text << entry.itemId << 'x' << entry.count << ';';
+    return text.str();
+}
+
+std::string data()
+{
     const GameData& data = gameData();
-    text << '|' << data.currentRoom;
+    std::ostringstream text;
+    text << data.currentRoom;
     for (const std::string& file : data.roomFiles)
         text << ',' << file;
     for (const PlayerSettings& player : data.players)
@@ -136,9 +157,25 @@ std::string run()
         for (std::uint8_t button : player.joystickButtons)
             text << ',' << int(button);
     }
-    text << '|' << objectiveTarget.x << ',' << objectiveTarget.y << '|' << roomSolidNodes.size() << '|'
-         << RoomCleaning::cleanedText << '|' << RoomCleaning::unlockText << '|' << RoomCleaning::cleanedMessagePending;
     return text.str();
+}
+
+// What a room hands on to the next: its solid tiles, the cleaning texts and
+// the objective chosen on the pause screen.
+std::string room()
+{
+    std::ostringstream text;
+    text << roomSolidNodes.size() << " tiles|" << RoomCleaning::cleanedText << '|' << RoomCleaning::unlockText << '|'
+         << RoomCleaning::cleanedMessagePending << '|' << objectiveTarget.x << ',' << objectiveTarget.y;
+    return text.str();
+}
+
+// The umask can only be read by setting it; it is set straight back.
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 std::string processLimits()
@@ -148,12 +185,38 @@ std::string processLimits()
     ::getrlimit(RLIMIT_FSIZE, &fileSize);
     struct sigaction tooLarge {};
     ::sigaction(SIGXFSZ, nullptr, &tooLarge);
-    text << fileSize.rlim_cur << ' ' << (tooLarge.sa_handler == SIG_DFL ? "default" : "own");
-    for (const char* name : {"ALSOFT_DRIVERS", "ALSOFT_CONF", "HOME", "TMPDIR"})
+    text << fileSize.rlim_cur << ' ' << (tooLarge.sa_handler == SIG_DFL ? "default" : "own") << " umask "
+         << currentUmask() << " locale " << std::locale().name() << ' ' << std::setlocale(LC_ALL, nullptr);
+    return text.str();
+}
+
+// Every variable by name, in order, so a test that sets or removes any is
+// named. Values stand as a hash: they are no business of a test log.
+std::string environment()
+{
+    std::vector<std::string> variables;
+    for (char** at = environ; *at; ++at)
     {
-        const char* value = std::getenv(name);
-        text << ' ' << name << '=' << (value ? value : "(unset)");
+        const std::string variable = *at;
+        const std::size_t equals = variable.find('=');
+        variables.push_back(variable.substr(0, equals) + " #" +
+                            std::to_string(std::hash<std::string>()(variable.substr(equals + 1))));
     }
+    std::sort(variables.begin(), variables.end());
+    std::ostringstream text;
+    for (const std::string& variable : variables)
+        text << variable << ';';
+    return text.str();
+}
+
+std::string camera()
+{
+    const sf::View& view = defaultCamera.view;
+    std::ostringstream text;
+    text << static_cast<const void*>(defaultCamera.target) << ' ' << view.getCenter().x << ',' << view.getCenter().y
+         << ' ' << view.getSize().x << ',' << view.getSize().y << ' ' << view.getRotation() << ' '
+         << view.getViewport().left << ',' << view.getViewport().top << ',' << view.getViewport().width << ','
+         << view.getViewport().height;
     return text.str();
 }
 
@@ -164,12 +227,19 @@ Parts processState()
         {"working folder", std::filesystem::current_path(error).string()},
         {"standard streams", streams()},
         {"clock source", clockSource()},
+        {"assertion handler", Assert::currentHandler() ? "a test's own" : "the plain stop"},
+        {"disk calls", DiskWrites::systemCallsInstalled() ? "the system's" : "a test's own"},
         {"settings", std::to_string(sfxVolume) + (englishLanguage ? " English" : " Spanish")},
         {"item table", items()},
         {"castle grid", grid()},
         {"game progress", progress()},
-        {"inventory, game data and room globals", run()},
-        {"file size limit, its signal or the environment", processLimits()},
+        {"inventory", inventory()},
+        {"game data", data()},
+        {"room hand-over", room()},
+        {"file size limit, its signal, the umask or the locale", processLimits()},
+        {"environment", environment()},
+        {"default camera", camera()},
+        {"sound device answer", AudioOutput::available() ? "a device" : "none"},
     };
 }
 

@@ -70,6 +70,7 @@ protected:
     // First, so that they go back last.
     KeptCastle m_keptCastle;
     KeptItemTable m_keptItems;
+    KeptCamera m_keptCamera;
     std::filesystem::path m_root;
     std::filesystem::path m_oldDirectory;
     std::unique_ptr<Game> m_game;

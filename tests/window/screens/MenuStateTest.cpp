@@ -140,6 +140,7 @@ protected:
     // First, so that they go back last.
     KeptCastle keptCastle;
     KeptItemTable keptItems;
+    KeptCamera keptCamera;
     std::unique_ptr<Game> game;
     fs::path root;
     fs::path oldDirectory;
