@@ -20,6 +20,7 @@
 #include "ItemTable.hpp"
 #include "MapController.hpp"
 #include "ObjectiveBoard.hpp"
+#include "PauseState.hpp"
 #include "RoomCleaning.hpp"
 #include "Settings.hpp"
 #include "SteadyClock.hpp"
@@ -160,13 +161,15 @@ std::string data()
     return text.str();
 }
 
-// What a room hands on to the next: its solid tiles, the cleaning texts and
-// the objective chosen on the pause screen.
+// What a room hands on to the next: its solid tiles, the cleaning texts, the
+// objective chosen on the pause screen and the teleport trip paid there.
 std::string room()
 {
+    const sf::Vector2u paid = PauseState::teleportAccount().paidRoom();
     std::ostringstream text;
     text << roomSolidNodes.size() << " tiles|" << RoomCleaning::cleanedText << '|' << RoomCleaning::unlockText << '|'
-         << RoomCleaning::cleanedMessagePending << '|' << objectiveTarget.x << ',' << objectiveTarget.y;
+         << RoomCleaning::cleanedMessagePending << '|' << objectiveTarget.x << ',' << objectiveTarget.y
+         << "|trip paid to " << paid.x << ',' << paid.y;
     return text.str();
 }
 
