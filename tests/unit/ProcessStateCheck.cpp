@@ -250,13 +250,16 @@ class ProcessStateCheck : public testing::EmptyTestEventListener
 {
     void OnTestStart(const testing::TestInfo&) override { m_before = processState(); }
 
-    void OnTestEnd(const testing::TestInfo&) override
+    // The test is named: gtest's printer has told of its end already, and
+    // --gtest_brief names no passed test at all.
+    void OnTestEnd(const testing::TestInfo& test) override
     {
         const Parts after = processState();
         for (const auto& [name, text] : m_before)
             if (after.at(name) != text)
-                ADD_FAILURE() << "the test left the " << name << " changed: \"" << around(text, after.at(name))
-                              << "\" became \"" << around(after.at(name), text) << "\"";
+                ADD_FAILURE() << test.test_suite_name() << '.' << test.name() << " left the " << name
+                              << " changed: \"" << around(text, after.at(name)) << "\" became \""
+                              << around(after.at(name), text) << "\"";
     }
 
     // The part of `text` where it first differs from `other`.
@@ -273,6 +276,6 @@ class ProcessStateCheck : public testing::EmptyTestEventListener
     Parts m_before;
 };
 
-// Appended at start-up, after gtest's printer, which so reports its failures.
+// Appended at start-up, after gtest's printer, which so prints its failures.
 const bool checkInstalled = (testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateCheck), true);
 } // namespace
