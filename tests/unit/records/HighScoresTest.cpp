@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,12 +33,17 @@ Pairs pairsOf(const HighScoreList& list)
 
 // Files may grow only to `bytes` while this lives: writes beyond fail with
 // EFBIG instead of raising SIGXFSZ. The limit and the signal's handler are
-// put back however the test leaves.
+// put back however the test leaves. The limit holds for the test log as
+// well when standard output goes to a file: what waits in its buffers is
+// written out first, or the next flush (std::cerr flushes std::cout) would
+// fail and leave std::cout bad for every later test.
 class SmallFileLimit
 {
 public:
     explicit SmallFileLimit(rlim_t bytes)
     {
+        std::cout.flush();
+        std::fflush(nullptr);
         EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_saved), 0);
         m_handler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = m_saved;
