@@ -12,6 +12,7 @@
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
+#include "KeptState.hpp"
 #include "Util.hpp"
 
 #include <filesystem>
@@ -72,6 +73,8 @@ inline void writeCastle(const std::string& folder, const std::function<void()>& 
 
     std::ofstream(folder + CastleLoader::SettingsFile) << CastleWriter::settingsText("3 Medium", {10, 10});
 
+    // The grid is only where the cells are laid out: it goes back as it was.
+    const KeptCastle keptCastle;
     buildGrid();
     if (addToGrid)
         addToGrid();
@@ -81,7 +84,6 @@ inline void writeCastle(const std::string& folder, const std::function<void()>& 
             if (x == CastleGrid::Width - 1 || y == CastleGrid::Height - 1)
                 castleGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].typeCell = CellType::Outside;
     std::ofstream(folder + CastleLoader::MapFile) << CastleWriter::gameMapText({}, castleGrid, 0);
-    resetGrid();
 }
 } // namespace FixtureCastle
 

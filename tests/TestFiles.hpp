@@ -59,4 +59,22 @@ private:
     std::filesystem::path m_path;
 };
 
+// The working folder as the test found it, put back however the test leaves
+// its scope; the game reads its data relative to it.
+class KeptWorkingFolder
+{
+public:
+    KeptWorkingFolder() : m_saved(std::filesystem::current_path()) {}
+    ~KeptWorkingFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_saved, ignored);
+    }
+    KeptWorkingFolder(const KeptWorkingFolder&) = delete;
+    KeptWorkingFolder& operator=(const KeptWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_saved;
+};
+
 #endif

@@ -13,6 +13,8 @@ namespace Assert
 using Handler = void (*)(const char* expression, const char* file, int line);
 // nullptr restores the plain stop.
 void setHandler(Handler handler);
+// The handler set now; nullptr: the plain stop.
+Handler currentHandler();
 
 // What GAME_ASSERT calls on a false expression: the handler, if one is set,
 // then the line with the expression, file and line on standard error, and the

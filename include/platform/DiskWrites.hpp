@@ -30,6 +30,8 @@ public:
     // Installs calls; a member left empty is the system's own.
     static void setCalls(Calls calls);
     static void restoreCalls() { setCalls(Calls()); }
+    // False while a test's calls stand in for any of the system's own.
+    static bool systemCallsInstalled();
 
     // Puts a file holding exactly the text in place of path. False, with
     // the reason in problem, when anything failed: the old file is then as it

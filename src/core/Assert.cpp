@@ -16,6 +16,11 @@ void setHandler(Handler newHandler)
     handler = newHandler;
 }
 
+Handler currentHandler()
+{
+    return handler.load();
+}
+
 void fail(const char* expression, const char* file, int line)
 {
     if (const Handler h = handler.load())

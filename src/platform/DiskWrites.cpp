@@ -48,6 +48,8 @@ DiskWrites::Calls& active()
     return calls;
 }
 
+bool replacedCalls = false;
+
 std::string failure(const std::string& what, const std::string& path, int error)
 {
     return what + " " + path + ": " + std::strerror(error);
@@ -97,6 +99,12 @@ void DiskWrites::setCalls(Calls calls)
     active() = Calls{calls.write ? calls.write : system.write, calls.fsync ? calls.fsync : system.fsync,
                      calls.rename ? calls.rename : system.rename,
                      calls.removeAll ? calls.removeAll : system.removeAll};
+    replacedCalls = calls.write || calls.fsync || calls.rename || calls.removeAll;
+}
+
+bool DiskWrites::systemCallsInstalled()
+{
+    return !replacedCalls;
 }
 
 bool DiskWrites::replaceFile(const std::string& path, const std::string& text, std::string& problem)

@@ -9,6 +9,7 @@
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
+#include "KeptState.hpp"
 #include "Map.hpp"
 #include "MapController.hpp"
 #include "Player.hpp"
@@ -90,7 +91,6 @@ protected:
         PlayerBehaviour::resetShared();
         Inventory::clear();
         roomSolidNodes.clear();
-        itemTable.clear();
         resetSettings();
     }
 
@@ -227,6 +227,7 @@ protected:
         return count;
     }
 
+    KeptItemTable keptItems; // first: the last to go
     GameHooks hooks;
     Scene scene{hooks};
     CommandQueue queue;

@@ -6,6 +6,7 @@
 
 #include "CastleGrid.hpp"
 #include "GameProgress.hpp"
+#include "KeptState.hpp"
 #include "RoomFileSupport.hpp"
 #include "TestFiles.hpp"
 
@@ -51,12 +52,12 @@ protected:
     ~SampleRoomTest() override
     {
         std::filesystem::remove_all(dir);
-        resetGrid();
         GameProgress::resetToProgramStart();
     }
 
     std::string write(const SampleRoom& room) { return room.write(dir); }
 
+    KeptCastle keptCastle; // first, so that it is taken before the grid is reset
     std::filesystem::path dir;
 };
 } // namespace test

@@ -11,6 +11,8 @@
 #include "GameProgress.hpp"
 #include "GameStates.hpp"
 #include "Inventory.hpp"
+#include "MapController.hpp"
+#include "RoomCleaning.hpp"
 #include "Settings.hpp"
 #include "SteadyClock.hpp"
 
@@ -45,7 +47,9 @@ void RoomFixture::TearDown()
     gameData() = GameData();
     GameProgress::resetToProgramStart();
     Inventory::clear();
-    resetGrid();
+    // What a room leaves for the next one of its run.
+    RoomCleaning::reset();
+    roomSolidNodes.clear();
     resetSettings();
     if (!m_oldDirectory.empty())
         fs::current_path(m_oldDirectory);

@@ -5,6 +5,7 @@
 // step by step with scripted controls and a simulated clock.
 
 #include "Game.hpp"
+#include "KeptState.hpp"
 #include "GameState.hpp"
 #include "PlayerInput.hpp"
 
@@ -66,6 +67,10 @@ protected:
     bool leaveFrom(sf::Vector2f topLeft);
     std::string currentRoomFile() const;
 
+    // First, so that they go back last.
+    KeptCastle m_keptCastle;
+    KeptItemTable m_keptItems;
+    KeptCamera m_keptCamera;
     std::filesystem::path m_root;
     std::filesystem::path m_oldDirectory;
     std::unique_ptr<Game> m_game;

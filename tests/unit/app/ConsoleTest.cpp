@@ -413,20 +413,22 @@ TEST_F(ConsoleTest, FailedWritesAreReported)
     console.execute("export_config " + (dir / "no/such/folder/out.con").string());
     EXPECT_EQ(lastOutput().rfind("Could not write " + (dir / "no/such/folder/out.con").string() + ": ", 0), 0u)
         << lastOutput();
-    const fs::path old = fs::current_path();
     fs::create_directories(dir / "commands.txt"); // a folder in the way
-    fs::current_path(dir);
-    console.execute("create_cmd_list");
-    fs::current_path(old);
+    {
+        const KeptWorkingFolder keptFolder;
+        fs::current_path(dir);
+        console.execute("create_cmd_list");
+    }
     EXPECT_EQ(lastOutput(), "Could not write file commands.txt");
 }
 
 TEST_F(ConsoleTest, CreateCommandListWritesCommandsAndInputNames)
 {
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
-    console.execute("create_cmd_list");
-    fs::current_path(old);
+    {
+        const KeptWorkingFolder keptFolder;
+        fs::current_path(dir);
+        console.execute("create_cmd_list");
+    }
     EXPECT_EQ(lastOutput(), "Wrote file commands.txt");
     const std::string text = readFile(dir / "commands.txt");
     EXPECT_EQ(text.rfind("args: \nbind: params", 0), 0u);

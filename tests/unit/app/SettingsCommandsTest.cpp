@@ -6,6 +6,7 @@
 #include "SettingsCommands.hpp"
 
 #include "ConsoleReply.hpp"
+#include "KeptState.hpp"
 #include "SettingsValues.hpp"
 #include "TestFiles.hpp"
 #include "TestFont.hpp"
@@ -62,11 +63,11 @@ protected:
         gameData() = GameData();
         resetSettings();
         GameProgress::pendingRoom = sf::Vector2u(0, 0);
-        resetGrid();
     }
 
     std::string run(const std::string& line) { return consoleReply(console, line); }
 
+    KeptCastle keptCastle;
     FakeGame fake;
     Console console;
 };
@@ -235,11 +236,12 @@ TEST_F(SettingsCommandsTest, SetRoomIsNeverKeptFromTheSettingsScript)
 // into a fresh one, in a scratch folder laid out like the game's.
 TEST(SettingsRoundTrip, ExportThenExecRestoresSettings)
 {
-    const fs::path root = tempPath("qw_roundtrip");
-    fs::remove_all(root);
+    // Removed after the working folder is back.
+    const TempFolder scratch("qw_roundtrip");
+    const fs::path& root = scratch.path();
     fs::create_directories(root / "bin");
     fs::create_directories(root / "Data");
-    const fs::path old = fs::current_path();
+    const KeptWorkingFolder keptFolder;
     fs::current_path(root / "bin");
 
     gameData() = GameData();
@@ -275,8 +277,6 @@ TEST(SettingsRoundTrip, ExportThenExecRestoresSettings)
     console.execute("export_config");
     EXPECT_EQ(readFile(root / "Data/default.con"), first);
 
-    fs::current_path(old);
-    fs::remove_all(root);
     gameData() = GameData();
     resetSettings();
 }

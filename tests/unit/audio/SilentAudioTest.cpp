@@ -25,7 +25,22 @@ bool aDevice()
     return true;
 }
 
-TEST(AudioOutput, DetectSaysOnceWhenNoDeviceOpens)
+// The answer detect gave before the test is given again however the test
+// ends: the sound code of every later test reads it.
+class AudioOutputTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        std::ostringstream report;
+        AudioOutput::detect(m_found ? aDevice : noDevice, report);
+    }
+
+private:
+    const bool m_found = AudioOutput::available();
+};
+
+TEST_F(AudioOutputTest, DetectSaysOnceWhenNoDeviceOpens)
 {
     std::ostringstream report;
     EXPECT_FALSE(AudioOutput::detect(noDevice, report));
@@ -38,18 +53,13 @@ TEST(AudioOutput, DetectSaysOnceWhenNoDeviceOpens)
     EXPECT_EQ(report.str(), "");
 }
 
-class SilentAudio : public testing::Test
+class SilentAudio : public AudioOutputTest
 {
 protected:
     void SetUp() override
     {
         std::ostringstream report;
         AudioOutput::detect(noDevice, report);
-    }
-    void TearDown() override
-    {
-        std::ostringstream report;
-        AudioOutput::detect(aDevice, report);
     }
 };
 

@@ -29,22 +29,39 @@ struct Stopped
 }
 
 void returnAtOnce(const char*, const char*, int) {}
+
+// The handler found comes back however the test ends.
+class HandlerSet
+{
+public:
+    explicit HandlerSet(Assert::Handler handler) { Assert::setHandler(handler); }
+    ~HandlerSet() { Assert::setHandler(m_found); }
+    HandlerSet(const HandlerSet&) = delete;
+    HandlerSet& operator=(const HandlerSet&) = delete;
+
+private:
+    const Assert::Handler m_found = Assert::currentHandler();
+};
 } // namespace
 
 // The fuzz targets tell an intended stop from a crash through the handler.
 TEST(AssertDeathTest, HandlerTakesTheStopUntilReset)
 {
-    Assert::setHandler(throwStop);
-    try
     {
-        GAME_ASSERT(1 + 1 == 3);
-        ADD_FAILURE() << "the assertion passed";
+        const HandlerSet set(throwStop);
+        EXPECT_EQ(Assert::currentHandler(), &throwStop);
+        try
+        {
+            GAME_ASSERT(1 + 1 == 3);
+            ADD_FAILURE() << "the assertion passed";
+        }
+        catch (const Stopped& stop)
+        {
+            EXPECT_STREQ(stop.expression, "1 + 1 == 3");
+        }
+        Assert::setHandler(nullptr);
+        EXPECT_EQ(Assert::currentHandler(), nullptr);
     }
-    catch (const Stopped& stop)
-    {
-        EXPECT_STREQ(stop.expression, "1 + 1 == 3");
-    }
-    Assert::setHandler(nullptr);
     EXPECT_DEATH(GAME_ASSERT(1 + 1 == 3), "Assertion failed: 1 \\+ 1 == 3");
     // A handler that returns does not make the assertion pass.
     EXPECT_DEATH(

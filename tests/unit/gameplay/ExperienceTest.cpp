@@ -2,6 +2,7 @@
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
+#include "KeptState.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ protected:
         Inventory::clear();
         GameProgress::resetToProgramStart();
     }
+
+private:
+    KeptItemTable m_items;
 };
 
 TEST_F(ExperienceTest, ValueAddsTheContributionsWithTheirCaps)

@@ -4,6 +4,7 @@
 #include "GameProgress.hpp"
 #include "HudEvents.hpp"
 #include "HudRules.hpp"
+#include "KeptState.hpp"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +57,13 @@ protected:
         GameProgress::startNewRun();
         resetGrid();
     }
-    void TearDown() override
-    {
-        GameProgress::resetToProgramStart();
-        resetGrid();
-    }
+    void TearDown() override { GameProgress::resetToProgramStart(); }
 
     GameData data;
     EventLog events;
+
+private:
+    KeptCastle m_castle;
 };
 
 // The rules alone, without a state stack: the run's end goes out once,

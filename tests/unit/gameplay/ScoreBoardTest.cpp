@@ -4,6 +4,7 @@
 #include "GameProgress.hpp"
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
+#include "KeptState.hpp"
 #include "ScoreBoard.hpp"
 #include "Settings.hpp"
 #include "StateStack.hpp"
@@ -126,9 +127,7 @@ protected:
     void TearDown() override
     {
         GameProgress::resetToProgramStart();
-        resetGrid();
         resetSettings();
-        itemTable.clear();
         builtStates = nullptr;
     }
 
@@ -166,6 +165,9 @@ protected:
 
     CastleCell& cell(int x, int y) { return castleGrid[x][y]; }
 
+    // First, so that they are taken before anything else is built.
+    KeptCastle keptCastle;
+    KeptItemTable keptItems;
     GameData data;
     std::vector<StateId> built;
     StateStack stack;
@@ -1003,6 +1005,7 @@ namespace
 {
 TEST(InventoryStrip, OnlyCountedItemsTakeSlots)
 {
+    const KeptItemTable keptItems;
     initItemTable(true);
     using Slots = std::vector<ScoreBoard::InventorySlot>;
     auto slots = [](std::vector<ScoreBoard::HeldItem> items) { return ScoreBoard::inventorySlots(items); };

@@ -85,7 +85,6 @@ protected:
     {
         fs::remove_all(root);
         GameProgress::resetToProgramStart();
-        SharedCastle::TearDown();
     }
 
     bool generate(std::uint32_t seed, const fs::path& folder, CastleFolder::Writer writer = nullptr)

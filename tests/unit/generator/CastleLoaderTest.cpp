@@ -3,6 +3,7 @@
 #include "GameProgress.hpp"
 #include "IniFile.hpp"
 #include "Integrity.hpp"
+#include "KeptState.hpp"
 #include "SeedSetting.hpp"
 #include "TestFiles.hpp"
 
@@ -36,8 +37,6 @@ protected:
         fs::remove_all(folder);
         GameProgress::difficulty.clear();
         GameProgress::totalRooms = 0;
-        headerData.clear();
-        resetGrid();
     }
 
     void writeText(const std::string& name, const std::string& text)
@@ -118,6 +117,9 @@ protected:
     }
 
     std::string folder;
+
+private:
+    KeptCastle m_castle;
 };
 } // namespace
 

@@ -57,7 +57,6 @@ protected:
     {
         fs::remove_all(folder);
         GameProgress::resetToProgramStart();
-        SharedCastle::TearDown();
     }
 
     // The room file of cell (12, 7) as the game reads it.

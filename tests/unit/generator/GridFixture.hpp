@@ -6,6 +6,7 @@
 
 #include "CastleGrid.hpp"
 #include "ItemType.hpp"
+#include "KeptState.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,26 +123,20 @@ inline void lockPassage(const Cell& a, const Cell& b, std::int32_t lock)
     at(b).blockedExit = sideToward(b, a);
 }
 
-// Puts the shared castle globals back as the program starts with them.
+// A fresh castle for each test; the shared castle globals go back as the
+// test found them.
 class SharedCastle : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        restore();
-        resetGrid();
-    }
-    void TearDown() override { restore(); }
-
-private:
-    static void restore()
-    {
-        for (std::size_t x = 0; x < CastleGrid::Width; ++x)
-            for (std::size_t y = 0; y < CastleGrid::Height; ++y)
-                castleGrid[x][y] = CastleCell();
         headerData.clear();
         pathKeys.clear();
+        resetGrid();
     }
+
+private:
+    KeptCastle m_kept;
 };
 } // namespace GridFixture
 

@@ -79,7 +79,6 @@ protected:
     void TearDown() override
     {
         fs::remove_all(data);
-        SharedCastle::TearDown();
     }
 
     static CastleCell& room() { return castleGrid[RoomX][RoomY]; }

@@ -11,12 +11,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 namespace
 {
 using NodeAction = Notification::NodeAction;
 constexpr float step = 1.f / 60.f;
+
+// The steady clock at `now`, moved by the test; the real clock comes back
+// however the test ends.
+struct HandClock
+{
+    HandClock() { SteadyClock::setSource([this] { return now; }); }
+    ~HandClock() { SteadyClock::setSource(nullptr); }
+    HandClock(const HandClock&) = delete;
+    HandClock& operator=(const HandClock&) = delete;
+
+    std::int64_t now = 0;
+};
 
 TEST(ParticleSystem, StartsAsMade)
 {
@@ -35,8 +48,8 @@ TEST(ParticleSystem, StartsAsMade)
 // on a machine that keeps up and on one that falls far behind.
 TEST(ParticleSystem, ShortBurstsStillEmit)
 {
-    std::int64_t now = 0;
-    SteadyClock::setSource([&now]() { return now; });
+    HandClock clock;
+    std::int64_t& now = clock.now;
     for (const float duration : {0.02f, 0.03f, 0.1f})
     {
         for (const bool slow : {false, true})
@@ -55,7 +68,6 @@ TEST(ParticleSystem, ShortBurstsStillEmit)
             }
         }
     }
-    SteadyClock::setSource(nullptr);
 }
 
 // A burst emits as often as its rate and its duration give (30 a second
@@ -75,8 +87,8 @@ TEST(ParticleSystem, BurstLengthGivesTheNumberOfEmissions)
         {0.1f, false, 3}, {0.03f, false, 1}, {0.02f, false, 1},
         {0.1f, true, 4},  {0.03f, true, 1},  {0.02f, true, 1},
     };
-    std::int64_t now = 0;
-    SteadyClock::setSource([&now]() { return now; });
+    HandClock clock;
+    std::int64_t& now = clock.now;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.duration) + (c.startedInStep ? " s, started in the step" : " s"));
@@ -96,7 +108,6 @@ TEST(ParticleSystem, BurstLengthGivesTheNumberOfEmissions)
         EXPECT_FALSE(system.isEmitting());
         EXPECT_EQ(system.getParticleCount(), 5u * c.emissions);
     }
-    SteadyClock::setSource(nullptr);
 }
 
 TEST(ParticleSystem, BurstsFollowTheRateAfterTheFirst)

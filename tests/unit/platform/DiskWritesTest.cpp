@@ -108,7 +108,9 @@ TEST_F(DiskWritesTest, EveryFailingCallLeavesTheOldFileAndNothingBeside)
         EXPECT_NE(problem.find(test.said), std::string::npos) << problem;
         EXPECT_EQ(readFile(path), old);
         EXPECT_FALSE(fs::exists(path + ".new"));
+        EXPECT_FALSE(DiskWrites::systemCallsInstalled());
     }
+    EXPECT_TRUE(DiskWrites::systemCallsInstalled()) << "each fault's end puts the system's calls back";
 
     std::string problem;
     bool created = true;

@@ -1,22 +1,17 @@
 #include "CastleGrid.hpp"
 #include "ItemTable.hpp"
+#include "KeptState.hpp"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+// The grid and the item table go back as each test found them.
 class CastleTest : public ::testing::Test
 {
-protected:
-    void TearDown() override
-    {
-        for (std::size_t x = 0; x < CastleGrid::Width; ++x)
-            for (std::size_t y = 0; y < CastleGrid::Height; ++y)
-                castleGrid[x][y] = CastleCell();
-        itemTable.clear();
-        headerData.clear();
-        pathKeys.clear();
-    }
+private:
+    KeptCastle m_castle;
+    KeptItemTable m_items;
 };
 
 TEST_F(CastleTest, ResetGridPutsEveryCellInItsResetStateAndMarksTheOutsideBlock)
@@ -157,6 +152,7 @@ TEST_F(CastleTest, ItemTableInBothLanguages)
 
 TEST_F(CastleTest, FindItemInfoRefusesCodesOutsideTheTable)
 {
+    itemTable.clear(); // as before the first game
     EXPECT_EQ(findItemInfo(0), nullptr) << "empty before the first game";
     initItemTable(true);
     EXPECT_EQ(findItemInfo(-1), nullptr);

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 
@@ -27,6 +30,56 @@ Pairs pairsOf(const HighScoreList& list)
         pairs.emplace_back(entry.name, entry.score);
     return pairs;
 }
+
+// Files may grow only to `bytes` while this lives: writes beyond fail with
+// EFBIG instead of raising SIGXFSZ. The limit and the signal's handler are
+// put back however the test leaves. The limit holds for the test log as
+// well when standard output goes to a file: what waits in its buffers is
+// written out first, or the next flush (std::cerr flushes std::cout) would
+// fail and leave std::cout bad for every later test.
+class SmallFileLimit
+{
+public:
+    explicit SmallFileLimit(rlim_t bytes)
+    {
+        std::cout.flush();
+        std::fflush(nullptr);
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &m_saved), 0);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~SmallFileLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    SmallFileLimit(const SmallFileLimit&) = delete;
+    SmallFileLimit& operator=(const SmallFileLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
+// What the game says on std::cerr, kept in memory. Under a small file limit
+// gtest's capture file would fill, and std::cerr would stay failed for every
+// later test of the process.
+class ErrorsInMemory
+{
+public:
+    ErrorsInMemory() : m_previous(std::cerr.rdbuf(m_text.rdbuf())) {}
+    ~ErrorsInMemory() { std::cerr.rdbuf(m_previous); }
+    ErrorsInMemory(const ErrorsInMemory&) = delete;
+    ErrorsInMemory& operator=(const ErrorsInMemory&) = delete;
+
+    std::string text() const { return m_text.str(); }
+
+private:
+    std::ostringstream m_text;
+    std::streambuf* m_previous;
+};
 
 class HighScoreFileTest : public testing::Test
 {
@@ -164,17 +217,13 @@ TEST_F(HighScoreFileTest, SaveThatFailsPartWayLosesNothing)
     HighScoreList list;
     for (int i = 0; i < 10; ++i)
         list.push_back({std::string(40, 'n'), i});
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(saveHighScores(list, path));
-    const std::string errors = testing::internal::GetCapturedStderr();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    std::string errors;
+    {
+        const SmallFileLimit limit(64);
+        const ErrorsInMemory captured;
+        EXPECT_FALSE(saveHighScores(list, path));
+        errors = captured.text();
+    }
 
     EXPECT_FALSE(errors.empty());
     EXPECT_EQ(readFile(path), old);

@@ -1,6 +1,7 @@
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
+#include "KeptState.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,9 @@ protected:
         Inventory::clear();
         GameProgress::resetToProgramStart();
     }
+
+private:
+    KeptItemTable m_items;
 };
 
 TEST_F(InventoryTest, StartOfRunHoldsTorchesBatteriesAndJumpersInThatOrder)

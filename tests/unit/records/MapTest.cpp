@@ -3,6 +3,7 @@
 #include "GameProgress.hpp"
 #include "Integrity.hpp"
 #include "ItemType.hpp"
+#include "KeptState.hpp"
 #include "Map.hpp"
 #include "SampleRoomSupport.hpp"
 #include "Util.hpp"
@@ -443,6 +444,7 @@ namespace
 // reader's integrity check.
 TEST(FixtureCastle, EveryRoomLoads)
 {
+    const KeptCastle keptCastle;
     const std::string folder = std::string(QW_TEST_FIXTURES) + "/castle/";
     for (const std::string& name : Util::File::listFiles(folder))
     {
@@ -455,7 +457,6 @@ TEST(FixtureCastle, EveryRoomLoads)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
         EXPECT_GT(map.nodes.size(), 4u) << name;
     }
-    resetGrid();
     GameProgress::resetToProgramStart();
 }
 } // namespace

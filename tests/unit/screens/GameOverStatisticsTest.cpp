@@ -5,6 +5,7 @@
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemTable.hpp"
+#include "KeptState.hpp"
 #include "SteadyClock.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@ protected:
     void SetUp() override { initItemTable(true); }
     void TearDown() override
     {
-        itemTable.clear();
         Inventory::clear();
         GameProgress::resetToProgramStart();
         SteadyClock::setSource(nullptr);
@@ -48,6 +48,9 @@ protected:
         run.items = {{3, 2}, {9, 1}, {10, 5}, {11, 4}, {19, 1}, {21, 1}};
         return run;
     }
+
+private:
+    KeptItemTable m_items;
 };
 
 TEST_F(GameOverStatisticsTest, RowsOfAHandMadeRunInBothLanguages)

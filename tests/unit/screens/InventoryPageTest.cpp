@@ -4,6 +4,7 @@
 #include "InventoryPage.hpp"
 #include "ItemTable.hpp"
 #include "ItemType.hpp"
+#include "KeptState.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@ class InventoryPageTest : public testing::Test
 {
 protected:
     void SetUp() override { initItemTable(true); }
+
+private:
+    KeptItemTable m_items;
 };
 
 TEST_F(InventoryPageTest, TheStartOfARunShowsThreeIconsInARowWithTheirCounts)

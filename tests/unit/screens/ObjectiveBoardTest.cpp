@@ -43,7 +43,6 @@ protected:
     {
         Inventory::clear();
         objectiveTarget = {};
-        GridFixture::SharedCastle::TearDown();
     }
 
     static void standIn(const Cell& room)

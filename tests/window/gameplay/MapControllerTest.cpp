@@ -5,6 +5,7 @@
 #include "CastleGrid.hpp"
 #include "Category.hpp"
 #include "CommandQueue.hpp"
+#include "KeptState.hpp"
 #include "GameProgress.hpp"
 #include "ItemType.hpp"
 #include "Map.hpp"
@@ -63,7 +64,6 @@ protected:
             return;
         fs::current_path(previous);
         fs::remove_all(root);
-        resetGrid();
         GameProgress::resetToProgramStart();
         RoomCleaning::reset();
         roomSolidNodes.clear();
@@ -174,6 +174,7 @@ protected:
         return controller;
     }
 
+    KeptCastle keptCastle;
     fs::path root;
     fs::path previous;
     TextureResource textures;

@@ -54,7 +54,6 @@ protected:
     {
         Inventory::clear();
         objectiveTarget = {};
-        GridFixture::SharedCastle::TearDown();
     }
 
     // Colour at a view pixel of what the map drew over white.

@@ -4,6 +4,7 @@
 
 #include "CastleGenerator.hpp"
 #include "FixtureCastle.hpp"
+#include "KeptState.hpp"
 #include "GameProcess.hpp"
 #include "NeedsDisplay.hpp"
 #include "PixelCount.hpp"
@@ -16,6 +17,8 @@
 #include "GameStates.hpp"
 #include "IniFile.hpp"
 #include "Inventory.hpp"
+#include "MapController.hpp"
+#include "RoomCleaning.hpp"
 #include "ItemType.hpp"
 #include "MenuState.hpp"
 #include "OptionsState.hpp"
@@ -73,7 +76,9 @@ protected:
         gameData() = GameData();
         GameProgress::resetToProgramStart();
         Inventory::clear();
-        resetGrid();
+        // What a room leaves for the next one of its run.
+        RoomCleaning::reset();
+        roomSolidNodes.clear();
         resetSettings();
         if (!oldDirectory.empty())
             fs::current_path(oldDirectory);
@@ -132,6 +137,10 @@ protected:
         return files;
     }
 
+    // First, so that they go back last.
+    KeptCastle keptCastle;
+    KeptItemTable keptItems;
+    KeptCamera keptCamera;
     std::unique_ptr<Game> game;
     fs::path root;
     fs::path oldDirectory;

@@ -11,9 +11,11 @@
 #include "GameProgress.hpp"
 #include "Inventory.hpp"
 #include "ItemType.hpp"
+#include "KeptState.hpp"
 #include "MenuState.hpp"
 #include "OptionsState.hpp"
 #include "PauseState.hpp"
+#include "TeleportAccount.hpp"
 #include "UIButton.hpp"
 #include "PixelCount.hpp"
 #include "unit/TestEvents.hpp"
@@ -88,6 +90,9 @@ protected:
     }
 
     StateStack& stack() { return m_game->getStateStack(); }
+
+    // Shared by every pause screen of the program.
+    Kept<TeleportAccount> m_keptAccount{PauseState::teleportAccount()};
 
     PauseState& openPause()
     {
