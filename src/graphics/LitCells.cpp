@@ -85,6 +85,25 @@ std::unique_ptr<sf::RenderTexture> takePicture(sf::Vector2u size)
         return nullptr;
     return picture;
 }
+
+// Lays the copy's pixels as they are. The graphics library's own drawing
+// without a program multiplies them by the vertices' white: the same colours,
+// but the software rasterizer takes about a fifth longer over it.
+sf::Shader* copyProgram()
+{
+    static std::unique_ptr<sf::Shader> program;
+    if (!program)
+    {
+        program.reset(new sf::Shader());
+        if (!program->loadFromMemory("#version 120\n"
+                                     "uniform sampler2D u_copy;\n"
+                                     "void main() { gl_FragColor = texture2D(u_copy, gl_TexCoord[0].xy); }\n",
+                                     sf::Shader::Fragment))
+            return nullptr;
+        program->setUniform("u_copy", sf::Shader::CurrentTexture);
+    }
+    return program->getNativeHandle() ? program.get() : nullptr;
+}
 } // namespace
 
 // The still picture, each cell lit as it last was into it, at the target's
@@ -553,6 +572,7 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
             sf::RenderStates copied(premultiplied);
             copied.transform = states.transform;
             copied.texture = copy;
+            copied.shader = copyProgram();
             // All the sets' tiles in one draw: they share the copy.
             std::vector<sf::Vertex> tiles;
             for (std::size_t i = 0; i < sets.size(); ++i)
@@ -575,6 +595,7 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
             target.setView(pixels);
             sf::RenderStates copied(still->blendMode);
             copied.texture = copy;
+            copied.shader = copyProgram();
             target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, copied);
             target.setView(view);
         }
