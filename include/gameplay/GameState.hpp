@@ -64,6 +64,12 @@ private:
     static constexpr float TorchOffRange = 140.f;
     static constexpr float TorchOnRange = 650.f;
 
+    // The steps of building the room, in their order.
+    void setUpScene();
+    void createPlayers(const GameData& data);
+    void placePlayers(const Map& map);
+    void buildRoom(const Map& map, const GameData& data);
+
     void spawnPlayer(sf::Vector2f position, Player& player);
     void spawnNpc(sf::Vector2f position, sf::Vector2f size);
     void addMapNode(const Map::Node& node);

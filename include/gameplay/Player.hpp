@@ -170,6 +170,9 @@ private:
     void onGameEvent(const Notification& notification);
     void onDeath();
     void onPickUp(std::int32_t code, std::int32_t itemType);
+    // Each returns the sound to play for it, or SoundIds::None.
+    std::int32_t takePower(std::int32_t code); // the codes that glow
+    std::int32_t takeOtherPickUp(std::int32_t code, std::int32_t itemType);
     std::int32_t takeItem(std::int32_t itemType);
 
     void queueForSelf(std::function<void(Node&)> action);

@@ -3,6 +3,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <vector>
 
@@ -56,6 +57,12 @@ public:
 
 private:
     void answer(MessageBoxAnswer answer);
+    void onKeyPressed(sf::Keyboard::Key key);
+    void onKeyReleased(sf::Keyboard::Key key);
+    void onMousePressed(sf::Vector2f point);
+    void onMouseReleased(sf::Vector2f point);
+    // 1 to the next button, -1 to the one before (both wrap), 0 stays.
+    void moveFocus(int step);
     std::size_t buttonAt(sf::Vector2f point) const;
 
     std::vector<MessageBoxAnswer> m_answers;

@@ -35,6 +35,14 @@ sf::Drawable* litSprite(sf::Drawable* drawable, const LitCells& cells)
     return drawable;
 }
 
+// The room's music, empty for a room without a theme.
+std::string themePathOf(const Map& map)
+{
+    if (map.audioTheme.empty())
+        return std::string();
+    return DataFolder::path("sound/themes/") + map.audioTheme + "/main.ogg";
+}
+
 // From the first member on, the room's new pictures decode on other threads
 // while the room is built; they are all in their textures before the
 // loading screen stops.
@@ -78,6 +86,29 @@ GameState::GameState(StateStack& stack, Context context)
     startLoadingScreen(false, true);
 
     defaultCamera.view = context.view;
+    setUpScene();
+
+    GameData& data = *context.data;
+    GAME_ASSERT(data.currentRoom < data.roomFiles.size());
+    Map map(DataFolder::path("maps/current/") + data.roomFiles[data.currentRoom]);
+    RoomProgress::apply(map);
+
+    createPlayers(data);
+    m_darkRoom = isDark(map.ambientColour);
+    placePlayers(map);
+    buildRoom(map, data);
+
+    const std::string themePath = themePathOf(map);
+    m_textures.finishDecoding();
+    stopLoadingScreen();
+    if (!themePath.empty())
+        context.game->getMusic().play(themePath);
+    registerConsoleCommands();
+    context.game->setMouseCursorVisible(false);
+}
+
+void GameState::setUpScene()
+{
     // The scene's programs, in the order of its slots.
     for (std::int32_t type : {ShaderResource::VertexColourSpecular, ShaderResource::NormalMappedTinted,
                               ShaderResource::NormalMapped, ShaderResource::Reflect, ShaderResource::Sky,
@@ -91,12 +122,10 @@ GameState::GameState(StateStack& stack, Context context)
     halo.setFillColor(sf::Color(255, 255, 255, 140));
     halo.setOutlineColor(sf::Color(255, 255, 255, 11));
     halo.setOutlineThickness(80.f);
+}
 
-    GameData& data = *context.data;
-    GAME_ASSERT(data.currentRoom < data.roomFiles.size());
-    Map map(DataFolder::path("maps/current/") + data.roomFiles[data.currentRoom]);
-    RoomProgress::apply(map);
-
+void GameState::createPlayers(const GameData& data)
+{
     m_players.reserve(playerCount);
     sf::Shader* playerShader = m_shaders.get(ShaderResource::NormalMappedTinted);
     for (std::uint32_t category : {Category::PlayerOne, Category::PlayerTwo})
@@ -108,9 +137,12 @@ GameState::GameState(StateStack& stack, Context context)
     }
     for (auto& player : m_players)
         player->setSpawnFunction([this](sf::Vector2f position, Player& who) { spawnPlayer(position, who); });
+}
 
-    m_darkRoom = isDark(map.ambientColour);
-
+// Where the last room handed her over, or else the file's spawn, announced
+// by the teleport sound.
+void GameState::placePlayers(const Map& map)
+{
     const sf::Vector2f handOver = GameProgress::spawnPosition;
     if (handOver.x != 0.f && handOver.y != 0.f)
     {
@@ -125,7 +157,11 @@ GameState::GameState(StateStack& stack, Context context)
         queueSound(SoundIds::PlayerTeleport);
     }
     GameProgress::entryPosition = m_players[0]->getSpawnPosition();
+}
 
+// The enemies, the room's nodes and pictures, the HUD and the light.
+void GameState::buildRoom(const Map& map, const GameData& data)
+{
     m_npcController.setSpawnFunction([this](sf::Vector2f position, sf::Vector2f size) { spawnNpc(position, size); });
     m_npcController.setPendingCount(map.npcCount);
     m_npcController.setNpcCode(map.npcCode);
@@ -147,17 +183,6 @@ GameState::GameState(StateStack& stack, Context context)
     m_scene.getLayer(Scene::Background).setDrawable(m_mapController.getDrawable(MapController::BackgroundDrawable));
     m_scene.setAmbientColour(colourOf(map.ambientColour));
     m_scene.getSun().setColour(colourOf(map.sunColour));
-
-    std::string themePath;
-    if (!map.audioTheme.empty())
-        themePath = DataFolder::path("sound/themes/") + map.audioTheme + "/main.ogg";
-
-    m_textures.finishDecoding();
-    stopLoadingScreen();
-    if (!themePath.empty())
-        context.game->getMusic().play(themePath);
-    registerConsoleCommands();
-    context.game->setMouseCursorVisible(false);
 }
 
 GameState::~GameState()

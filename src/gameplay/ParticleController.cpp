@@ -37,6 +37,95 @@ ParticleController::Burst burst(ParticleSystem::Kind kind, sf::Vector2f position
     result.duration = duration;
     return result;
 }
+
+// Where a kind's pictures and program come from.
+struct Looks
+{
+    TextureResource& textures;
+    ShaderResource& shaders;
+
+    const sf::Texture* texture(const char* name) const { return &textures.get(particleFolder + name); }
+};
+
+void makeDustPuff(ParticleSystem& system, const Looks& looks)
+{
+    system.setTexture(looks.texture("dust_puff.png"));
+    system.setShader(looks.shaders.get(ShaderResource::VertexColourSpecular));
+    system.setLifetime(1.f);
+    system.setParticleSize({10.f, 10.f});
+    system.setRandomVelocities(ringVelocities);
+    system.addAffector(ForceAffector{{0.f, -20.f}});
+    system.addAffector(ScaleAffector{{4.f, 2.f}});
+    system.addAffector(RotateAffector{40.f});
+    system.setBlendMode(sf::BlendAdd);
+}
+
+void makeSpark(ParticleSystem& system, const Looks& looks)
+{
+    system.setTexture(looks.texture("particle2.png"));
+    system.setNormalMap(looks.texture("particle2_normal.png"));
+    system.setShader(looks.shaders.get(ShaderResource::NormalMapped));
+    system.setLifetime(2.f);
+    system.setParticleSize({4.f, 4.f});
+    system.setRandomVelocities(sparkVelocities);
+    system.addAffector(ForceAffector{{0.f, 3500.f}});
+    system.addAffector(RotateAffector{380.f});
+    system.addAffector(ScaleAffector{{25.5f, 25.5f}});
+    system.setBlendMode(sf::BlendAdd);
+}
+
+void makeWaterSplash(ParticleSystem& system, const Looks& looks)
+{
+    system.setTexture(looks.texture("water_splash.png"));
+    system.setNormalMap(looks.texture("water_splash_normal.png"));
+    system.setShader(looks.shaders.get(ShaderResource::SkyTinted));
+    system.setLifetime(1.2f);
+    system.setParticleSize({4.f, 9.f});
+    system.setRandomVelocities(splashVelocities);
+    system.addAffector(ForceAffector{{0.f, 1500.f}});
+    system.addAffector(ScaleAffector{{1.f, 8.5f}});
+    system.setBlendMode(sf::BlendAlpha);
+}
+
+// As large as its picture, and all at one speed.
+void makePlayerParticle(ParticleSystem& system, const Looks& looks)
+{
+    const sf::Texture* picture = looks.texture("player_one_particle.png");
+    system.setTexture(picture);
+    system.setShader(looks.shaders.get(ShaderResource::VertexColourSpecular));
+    system.setLifetime(3.f);
+    system.setParticleSize(sf::Vector2f(picture->getSize()));
+    system.setVelocity({12.f, -100.f});
+    system.addAffector(ForceAffector{{0.f, 20.f}});
+    system.setBlendMode(sf::BlendAdd);
+}
+
+void makeSparkle(ParticleSystem& system, const Looks& looks)
+{
+    system.setTexture(looks.texture("sparkle.png"));
+    system.setShader(looks.shaders.get(ShaderResource::VertexColourSpecular));
+    system.setLifetime(0.5f);
+    system.setParticleSize({10.f, 10.f});
+    system.setRandomVelocities(sparkleVelocities);
+    system.addAffector(ForceAffector{{0.f, 20.f}});
+    system.addAffector(ScaleAffector{{2.f, 2.f}});
+    system.addAffector(RotateAffector{140.f});
+    system.setBlendMode(sf::BlendAdd);
+}
+
+void makeRedSpray(ParticleSystem& system, const Looks& looks)
+{
+    system.setTexture(looks.texture("water_splash.png"));
+    system.setNormalMap(looks.texture("water_splash_normal.png"));
+    system.setColour(sf::Color(255, 0, 0, 30));
+    system.setShader(looks.shaders.get(ShaderResource::SkyTinted));
+    system.setLifetime(1.5f);
+    system.setParticleSize({5.f, 5.f});
+    system.setRandomVelocities(ringVelocities);
+    system.addAffector(ForceAffector{{0.f, -80.f}});
+    system.addAffector(ScaleAffector{{4.f, 2.f}});
+    system.setBlendMode(sf::BlendAlpha);
+}
 } // namespace
 
 ParticleController::ParticleController(TextureResource& textures, ShaderResource& shaders)
@@ -102,78 +191,26 @@ ParticleSystem& ParticleController::createSystem(ParticleSystem::Kind kind)
 {
     m_systems.emplace_back(new ParticleSystem(kind));
     ParticleSystem& system = *m_systems.back();
-    const auto texture = [this](const char* name) { return &m_textures.get(particleFolder + name); };
-
+    const Looks looks{m_textures, m_shaders};
     switch (kind)
     {
     case ParticleSystem::DustPuff:
-        system.setTexture(texture("dust_puff.png"));
-        system.setShader(m_shaders.get(ShaderResource::VertexColourSpecular));
-        system.setLifetime(1.f);
-        system.setParticleSize({10.f, 10.f});
-        system.setRandomVelocities(ringVelocities);
-        system.addAffector(ForceAffector{{0.f, -20.f}});
-        system.addAffector(ScaleAffector{{4.f, 2.f}});
-        system.addAffector(RotateAffector{40.f});
-        system.setBlendMode(sf::BlendAdd);
+        makeDustPuff(system, looks);
         break;
     case ParticleSystem::Spark:
-        system.setTexture(texture("particle2.png"));
-        system.setNormalMap(texture("particle2_normal.png"));
-        system.setShader(m_shaders.get(ShaderResource::NormalMapped));
-        system.setLifetime(2.f);
-        system.setParticleSize({4.f, 4.f});
-        system.setRandomVelocities(sparkVelocities);
-        system.addAffector(ForceAffector{{0.f, 3500.f}});
-        system.addAffector(RotateAffector{380.f});
-        system.addAffector(ScaleAffector{{25.5f, 25.5f}});
-        system.setBlendMode(sf::BlendAdd);
+        makeSpark(system, looks);
         break;
     case ParticleSystem::WaterSplash:
-        system.setTexture(texture("water_splash.png"));
-        system.setNormalMap(texture("water_splash_normal.png"));
-        system.setShader(m_shaders.get(ShaderResource::SkyTinted));
-        system.setLifetime(1.2f);
-        system.setParticleSize({4.f, 9.f});
-        system.setRandomVelocities(splashVelocities);
-        system.addAffector(ForceAffector{{0.f, 1500.f}});
-        system.addAffector(ScaleAffector{{1.f, 8.5f}});
-        system.setBlendMode(sf::BlendAlpha);
+        makeWaterSplash(system, looks);
         break;
     case ParticleSystem::PlayerParticle:
-    {
-        const sf::Texture* picture = texture("player_one_particle.png");
-        system.setTexture(picture);
-        system.setShader(m_shaders.get(ShaderResource::VertexColourSpecular));
-        system.setLifetime(3.f);
-        system.setParticleSize(sf::Vector2f(picture->getSize()));
-        system.setVelocity({12.f, -100.f});
-        system.addAffector(ForceAffector{{0.f, 20.f}});
-        system.setBlendMode(sf::BlendAdd);
+        makePlayerParticle(system, looks);
         break;
-    }
     case ParticleSystem::Sparkle:
-        system.setTexture(texture("sparkle.png"));
-        system.setShader(m_shaders.get(ShaderResource::VertexColourSpecular));
-        system.setLifetime(0.5f);
-        system.setParticleSize({10.f, 10.f});
-        system.setRandomVelocities(sparkleVelocities);
-        system.addAffector(ForceAffector{{0.f, 20.f}});
-        system.addAffector(ScaleAffector{{2.f, 2.f}});
-        system.addAffector(RotateAffector{140.f});
-        system.setBlendMode(sf::BlendAdd);
+        makeSparkle(system, looks);
         break;
     case ParticleSystem::RedSpray:
-        system.setTexture(texture("water_splash.png"));
-        system.setNormalMap(texture("water_splash_normal.png"));
-        system.setColour(sf::Color(255, 0, 0, 30));
-        system.setShader(m_shaders.get(ShaderResource::SkyTinted));
-        system.setLifetime(1.5f);
-        system.setParticleSize({5.f, 5.f});
-        system.setRandomVelocities(ringVelocities);
-        system.addAffector(ForceAffector{{0.f, -80.f}});
-        system.addAffector(ScaleAffector{{4.f, 2.f}});
-        system.setBlendMode(sf::BlendAlpha);
+        makeRedSpray(system, looks);
         break;
     }
     return system;

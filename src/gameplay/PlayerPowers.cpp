@@ -44,6 +44,97 @@ void sendRequest(Node& node, std::uint32_t category, const std::string& text, st
         request.payload.request.setText(text);
     node.notify(request);
 }
+
+// Twenty seconds of protection from now, as a fresh spawn has.
+void protectForPowerTime(Node& nodePlayer)
+{
+    Body& body = bodyOf(nodePlayer);
+    body.setSpawnProtection(true);
+    body.setLongProtection(true);
+    body.setProtectionTime(0.f);
+}
+
+void askForTeleport(Node& nodePlayer, sf::Vector2f at)
+{
+    Notification exit = Notification::request(Category::RoomExit);
+    exit.payload.request.at = at;
+    exit.payload.request.side = RoomExitSide::Teleport;
+    exit.payload.request.room = {static_cast<int>(GameProgress::teleportTarget.x),
+                                 static_cast<int>(GameProgress::teleportTarget.y)};
+    nodePlayer.notify(exit);
+}
+
+// A silent death, reported through the node alone (the body's report would
+// bring the death sounds). The body is marked dead: a world kill in the
+// same step finds it dead and says nothing more.
+void loseLifeSilently(Node& nodePlayer)
+{
+    Body& body = bodyOf(nodePlayer);
+    if (body.isProtected() || body.hasSpawnProtection() || !body.markDead())
+        return;
+    Player::reportPlayerOneDeath(nodePlayer);
+}
+
+Command killMortalEnemies()
+{
+    return {[](Node& nodes, float) {
+                GAME_ASSERT(nodes.getCollisionBody());
+                Body& enemy = *nodes.getCollisionBody();
+                if (!enemy.isImmortal())
+                    enemy.forceKill(); // reports nothing for one already dead
+            },
+            Category::Npc};
+}
+
+std::int32_t takeGhostPower()
+{
+    GameProgress::ghostPower = true;
+    GameProgress::ghostUntilRooms =
+        GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::ghostPowerRooms);
+    return SoundIds::GhostPower;
+}
+
+// The room's mega-immunity items go once one is taken.
+Command useUpMegaImmunityItems()
+{
+    return {[](Node& nodes, float) {
+                if (nodes.getSubType() != ItemType::MegaImmunity)
+                    return;
+                GAME_ASSERT(nodes.getCollisionBody());
+                Notification used = Notification::node(Notification::NodeAction::Died);
+                used.payload.node.category = Category::Item;
+                used.payload.node.subType = MegaImmunityUsed;
+                used.payload.node.position = nodes.getCollisionBody()->getCentre();
+                nodes.notify(used);
+            },
+            Category::Item};
+}
+
+// Protected for its rooms, once a room: a second one in the same step finds
+// the room's item taken.
+std::int32_t takeMegaImmunity(CommandQueue& commandQueue, std::uint32_t playerCategory)
+{
+    if (GameProgress::itemTakenInRoom)
+        return SoundIds::None;
+    commandQueue.push({[](Node& nodePlayer, float) { bodyOf(nodePlayer).setProtected(true); }, playerCategory});
+    GameProgress::invincible = true;
+    GameProgress::invincibleUntilRooms =
+        GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::megaImmunityRooms);
+    GameProgress::itemTakenInRoom = true;
+    commandQueue.push(useUpMegaImmunityItems());
+    return SoundIds::MegaImmunity;
+}
+
+// The room's one item: a second lever in the same step finds it taken.
+void operateLever(CommandQueue& commandQueue, const std::string& exitRemoved)
+{
+    if (GameProgress::itemTakenInRoom)
+        return;
+    GameProgress::leverOperated = true;
+    GameProgress::exitUnblockedInRoom = true;
+    GameProgress::itemTakenInRoom = true;
+    commandQueue.push(RoomCleaning::makeExitUnlockedCommand(exitRemoved));
+}
 } // namespace
 
 void Player::seedRandom(std::uint32_t seed)
@@ -252,7 +343,46 @@ void Player::onDeath()
 
 void Player::onPickUp(std::int32_t code, std::int32_t itemType)
 {
-    std::int32_t sound = SoundIds::None;
+    // The health codes glow too, though they start no power time.
+    const bool glows = code >= PickUpCode::SuperJump && code <= PickUpCode::Invincible;
+    const std::int32_t sound = glows ? takePower(code) : takeOtherPickUp(code, itemType);
+    if (glows)
+        addEffect(PowerGlowName, PlayerLooks::Glow::Power);
+    if (sound != SoundIds::None)
+        queueSound(sound);
+}
+
+std::int32_t Player::takeOtherPickUp(std::int32_t code, std::int32_t itemType)
+{
+    switch (code)
+    {
+    case PickUpCode::Item:
+        return takeItem(itemType);
+    case PickUpCode::Teleporter:
+        // Where she stands when the request goes, in the next step.
+        queueForSelf([this](Node& nodePlayer) { askForTeleport(nodePlayer, m_centre); });
+        break;
+    case PickUpCode::LoseLife:
+        queueForSelf(loseLifeSilently);
+        break;
+    case PickUpCode::KillEnemies:
+        m_commandQueue.push(killMortalEnemies());
+        break;
+    case PickUpCode::GhostPower:
+        return takeGhostPower();
+    case PickUpCode::MegaImmunity:
+        return takeMegaImmunity(m_commandQueue, m_category);
+    case PickUpCode::Lever:
+        operateLever(m_commandQueue, s_texts.exitRemoved);
+        break;
+    default: // ExtraLife and Escape belong to the HUD
+        break;
+    }
+    return SoundIds::None;
+}
+
+std::int32_t Player::takePower(std::int32_t code)
+{
     switch (code)
     {
     case PickUpCode::SuperJump:
@@ -271,99 +401,18 @@ void Player::onPickUp(std::int32_t code, std::int32_t itemType)
         break;
     case PickUpCode::Health:
         GameProgress::health += 40;
-        sound = SoundIds::PlayerIncreaseHealth;
-        break;
+        return SoundIds::PlayerIncreaseHealth;
     case PickUpCode::Health2:
         GameProgress::health += 80;
-        sound = SoundIds::PlayerIncreaseHealth;
-        break;
+        return SoundIds::PlayerIncreaseHealth;
     case PickUpCode::Invincible:
-        queueForSelf([](Node& nodePlayer) {
-            Body& body = bodyOf(nodePlayer);
-            body.setSpawnProtection(true);
-            body.setLongProtection(true);
-            body.setProtectionTime(0.f);
-        });
+        queueForSelf(protectForPowerTime);
         m_powerFlags |= InvinciblePower;
         break;
-    case PickUpCode::Item:
-        sound = takeItem(itemType);
-        break;
-    case PickUpCode::Teleporter:
-        queueForSelf([this](Node& nodePlayer) {
-            Notification exit = Notification::request(Category::RoomExit);
-            exit.payload.request.at = m_centre;
-            exit.payload.request.side = RoomExitSide::Teleport;
-            exit.payload.request.room = {static_cast<int>(GameProgress::teleportTarget.x),
-                                         static_cast<int>(GameProgress::teleportTarget.y)};
-            nodePlayer.notify(exit);
-        });
-        break;
-    case PickUpCode::LoseLife:
-        // A silent death, reported through the node alone (the body's report
-        // would bring the death sounds). The body is marked dead: a world
-        // kill in the same step finds it dead and says nothing more.
-        queueForSelf([](Node& nodePlayer) {
-            Body& body = bodyOf(nodePlayer);
-            if (body.isProtected() || body.hasSpawnProtection() || !body.markDead())
-                return;
-            reportPlayerOneDeath(nodePlayer);
-        });
-        break;
-    case PickUpCode::KillEnemies:
-        m_commandQueue.push({[](Node& nodes, float) {
-                                 GAME_ASSERT(nodes.getCollisionBody());
-                                 Body& enemy = *nodes.getCollisionBody();
-                                 if (!enemy.isImmortal())
-                                     enemy.forceKill(); // reports nothing for one already dead
-                             },
-                             Category::Npc});
-        break;
-    case PickUpCode::GhostPower:
-        GameProgress::ghostPower = true;
-        GameProgress::ghostUntilRooms =
-            GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::ghostPowerRooms);
-        sound = SoundIds::GhostPower;
-        break;
-    case PickUpCode::MegaImmunity:
-        if (GameProgress::itemTakenInRoom)
-            break;
-        queueForSelf([](Node& nodePlayer) { bodyOf(nodePlayer).setProtected(true); });
-        GameProgress::invincible = true;
-        GameProgress::invincibleUntilRooms =
-            GameProgress::roomsVisited + static_cast<std::uint32_t>(GameProgress::megaImmunityRooms);
-        GameProgress::itemTakenInRoom = true;
-        m_commandQueue.push({[](Node& nodes, float) {
-                                 if (nodes.getSubType() != ItemType::MegaImmunity)
-                                     return;
-                                 GAME_ASSERT(nodes.getCollisionBody());
-                                 Notification used = Notification::node(Notification::NodeAction::Died);
-                                 used.payload.node.category = Category::Item;
-                                 used.payload.node.subType = MegaImmunityUsed;
-                                 used.payload.node.position = nodes.getCollisionBody()->getCentre();
-                                 nodes.notify(used);
-                             },
-                             Category::Item});
-        sound = SoundIds::MegaImmunity;
-        break;
-    case PickUpCode::Lever:
-        // The room's one item: a second lever in the same step finds it taken.
-        if (GameProgress::itemTakenInRoom)
-            break;
-        GameProgress::leverOperated = true;
-        GameProgress::exitUnblockedInRoom = true;
-        GameProgress::itemTakenInRoom = true;
-        m_commandQueue.push(RoomCleaning::makeExitUnlockedCommand(s_texts.exitRemoved));
-        break;
-    default: // ExtraLife and Escape belong to the HUD
+    default:
         break;
     }
-
-    // The health codes glow too, though they start no power time.
-    if (code >= PickUpCode::SuperJump && code <= PickUpCode::Invincible)
-        addEffect(PowerGlowName, PlayerLooks::Glow::Power);
-    if (sound != SoundIds::None)
-        queueSound(sound);
+    return SoundIds::None;
 }
 
 std::int32_t Player::takeItem(std::int32_t itemType)

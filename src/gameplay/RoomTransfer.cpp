@@ -33,6 +33,64 @@ sf::Vector2f arrivalPoint(const Notification::RequestEvent& request)
     default: return {};
     }
 }
+
+// The neighbour behind an edge, or a teleporter's target; (0, 0) for none.
+sf::Vector2u exitTarget(const Notification::RequestEvent& request, sf::Vector2u from)
+{
+    const std::int32_t direction = Direction::ofRoomExit(request.side);
+    if (direction != Direction::None)
+    {
+        const sf::Vector2i step = Direction::offset(direction);
+        return {from.x + static_cast<unsigned>(step.x), from.y + static_cast<unsigned>(step.y)};
+    }
+    if (request.room.x != 0 && request.room.y != 0)
+        return {static_cast<unsigned>(request.room.x), static_cast<unsigned>(request.room.y)};
+    return {};
+}
+
+bool refusesGhost(std::int32_t side, sf::Vector2u target)
+{
+    if (!GameProgress::ghostPower || (side != RoomExitSide::Left && side != RoomExitSide::Right))
+        return false;
+    const CastleCell* cell = castleGrid.find(target.x, target.y);
+    return cell && barsGhosts(cell->typeItemObject);
+}
+
+// The powers kept for a number of rooms end once she has visited them.
+void endSpentPowers()
+{
+    if (GameProgress::invincible && GameProgress::roomsVisited >= GameProgress::invincibleUntilRooms)
+    {
+        GameProgress::invincibleEnded = true;
+        GameProgress::invincible = false;
+        GameProgress::invincibleUntilRooms = 0;
+    }
+    if (GameProgress::ghostPower && GameProgress::roomsVisited >= GameProgress::ghostUntilRooms)
+    {
+        GameProgress::ghostPower = false;
+        GameProgress::ghostUntilRooms = 0;
+    }
+}
+
+// What the next room takes from this one: the room left in the grid, where
+// she appears, her protection, the powers and the distance walked.
+void handOver(const Notification::RequestEvent& request, sf::Vector2u from, sf::Vector2f spawn)
+{
+    if (CastleCell* left = castleGrid.find(from.x, from.y))
+    {
+        left->current = 0;
+        left->killedMutants = GameProgress::mutantKillsInRoom;
+    }
+    GameProgress::spawnPosition = spawn;
+    if (request.side != RoomExitSide::Teleport)
+        GameProgress::spawnProtectionCancel = true;
+
+    endSpentPowers();
+
+    const double dx = static_cast<double>(request.at.x) - GameProgress::entryPosition.x;
+    const double dy = static_cast<double>(request.at.y) - GameProgress::entryPosition.y;
+    GameProgress::distance += 1.5 * std::sqrt(dx * dx + dy * dy);
+}
 } // namespace
 
 RoomTransfer::RoomTransfer(StateStack& stack, GameData& data)
@@ -49,19 +107,8 @@ RoomTransfer::Outcome RoomTransfer::changeRoom(const Notification::RequestEvent&
     if (m_roomChangeUnderWay)
         return Outcome::Stayed;
 
-    sf::Vector2u target;
-    const std::int32_t direction = Direction::ofRoomExit(request.side);
-    if (direction != Direction::None)
-    {
-        const sf::Vector2i step = Direction::offset(direction);
-        target = {from.x + static_cast<unsigned>(step.x), from.y + static_cast<unsigned>(step.y)};
-    }
-    else if (request.room.x != 0 && request.room.y != 0)
-    {
-        target = {static_cast<unsigned>(request.room.x), static_cast<unsigned>(request.room.y)};
-    }
+    sf::Vector2u target = exitTarget(request, from);
     sf::Vector2f spawn = arrivalPoint(request);
-
     // A room chosen on the pause screen wins over wherever the exit leads.
     if (GameProgress::pendingRoom != sf::Vector2u())
     {
@@ -76,39 +123,10 @@ RoomTransfer::Outcome RoomTransfer::changeRoom(const Notification::RequestEvent&
     if (index == NoRoomFile)
         return Outcome::Stayed;
     std::cout << "New room exist " << target.x << ":" << target.y << std::endl;
+    if (refusesGhost(request.side, target))
+        return Outcome::GhostRefused;
 
-    if (GameProgress::ghostPower && (request.side == RoomExitSide::Left || request.side == RoomExitSide::Right))
-    {
-        const CastleCell* cell = castleGrid.find(target.x, target.y);
-        if (cell && barsGhosts(cell->typeItemObject))
-            return Outcome::GhostRefused;
-    }
-
-    if (CastleCell* left = castleGrid.find(from.x, from.y))
-    {
-        left->current = 0;
-        left->killedMutants = GameProgress::mutantKillsInRoom;
-    }
-    GameProgress::spawnPosition = spawn;
-    if (request.side != RoomExitSide::Teleport)
-        GameProgress::spawnProtectionCancel = true;
-
-    if (GameProgress::invincible && GameProgress::roomsVisited >= GameProgress::invincibleUntilRooms)
-    {
-        GameProgress::invincibleEnded = true;
-        GameProgress::invincible = false;
-        GameProgress::invincibleUntilRooms = 0;
-    }
-    if (GameProgress::ghostPower && GameProgress::roomsVisited >= GameProgress::ghostUntilRooms)
-    {
-        GameProgress::ghostPower = false;
-        GameProgress::ghostUntilRooms = 0;
-    }
-
-    const double dx = static_cast<double>(request.at.x) - GameProgress::entryPosition.x;
-    const double dy = static_cast<double>(request.at.y) - GameProgress::entryPosition.y;
-    GameProgress::distance += 1.5 * std::sqrt(dx * dx + dy * dy);
-
+    handOver(request, from, spawn);
     m_data.currentRoom = index;
     m_roomChangeUnderWay = true;
     m_stack.clearStates();

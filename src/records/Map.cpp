@@ -191,159 +191,221 @@ std::uint32_t typeOf(const std::string& name)
     return 0;
 }
 
-} // namespace
-
-Map::Map(const std::string& path)
+// The room file's text, its lines joined. A room must have one: without it
+// the program stops.
+std::string readRoomText(const std::string& path)
 {
     std::ifstream file(path);
     GAME_ASSERT(file.good());
     GAME_ASSERT(Util::File::validLength(file));
     const std::string jsonString = Util::File::joinLines(file);
     GAME_ASSERT(!jsonString.empty());
+    return jsonString;
+}
 
-    std::uint32_t sum = 0;
-    std::int32_t checksum_Room_file = 0;
-
-    picojson::value root;
+// False, reported, for a text that is no room at all: there are no values to
+// check, and the room is built from the defaults.
+bool parseRoomObject(const std::string& jsonString, picojson::value& root)
+{
     const std::string error = Util::Json::parse(root, jsonString);
-    if (!error.empty() || !root.is<Object>())
+    if (error.empty() && root.is<Object>())
+        return true;
+    std::cerr << "Map Parse: " << (error.empty() ? std::string("the file holds no JSON object") : error)
+              << std::endl;
+    return false;
+}
+
+void readEnemies(const Object& object, Map& map)
+{
+    readByte(object, "NpcCount", map.npcCount, "Map Parse: missing NpcCount value.");
+    readByte(object, "NpcTotal", map.npcTotal, "Map Parse: missing NpcTotal value.");
+    readByte(object, "NpcMutant", map.npcMutant, "Map Parse: missing NpcMutant value.");
+    readByte(object, "NpcInmortal", map.npcInmortal, "Map Parse: missing NpcInmortal value.");
+    readByte(object, "NpcCode", map.npcCode, "Map Parse: missing NpcCode value.");
+}
+
+// The room's integrity value as written; 0, which no room has, when absent.
+std::int32_t readDataRoom(const Object& object)
+{
+    double dataRoom = 0.0;
+    if (readNumber(object, "DataRoom", dataRoom, nullptr))
+        return RoomFile::toInt32(dataRoom);
+    return 0;
+}
+
+void readTextureNames(const Object& object, Map& map)
+{
+    const struct
     {
-        // Not a room at all: there are no values to check, and the room is
-        // built from the defaults.
-        std::cerr << "Map Parse: " << (error.empty() ? std::string("the file holds no JSON object") : error)
-                  << std::endl;
-        return;
-    }
+        const char* key;
+        std::string* field;
+        const char* message;
+    } names[] = {
+        {"BackgroundTexture", &map.backgroundTexture, "Map Parse: missing BackgroundTexture value"},
+        {"PlatformTexture", &map.platformTexture, "Map Parse: missing platform texture 1 value"},
+        {"PlatformTexture2", &map.platformTexture2, "Map Parse: missing platform texture 2 value"},
+        {"PlatformTexture3", &map.platformTexture3, "Map Parse: missing platform texture 3 value"},
+        {"PlatformTexture4", &map.platformTexture4, "Map Parse: missing platform texture 4 value"},
+        {"PlatformImageNameCeiling1", &map.platformImageNameCeiling1, "Map Parse: missing platform texture Ceiling1 value"},
+        {"PlatformImageNameCeiling2", &map.platformImageNameCeiling2, "Map Parse: missing platform texture Ceiling2 value"},
+        {"PlatformImageNameCeiling3", &map.platformImageNameCeiling3, "Map Parse: missing platform texture Ceiling3 value"},
+        {"PlatformImageNameFloor1", &map.platformImageNameFloor1, "Map Parse: missing platform texture Floor1 value"},
+        {"PlatformImageNameFloor2", &map.platformImageNameFloor2, "Map Parse: missing platform texture Floor2 value"},
+        {"PlatformImageNameFloor3", &map.platformImageNameFloor3, "Map Parse: missing platform texture Floor3 value"},
+        {"PlatformImageNameColumn1", &map.platformImageNameColumn1, "Map Parse: missing platform texture Column1 value"},
+        {"PlatformImageNameColumn2", &map.platformImageNameColumn2, "Map Parse: missing platform texture Column2 value"},
+        {"PlatformImageNameColumn3", &map.platformImageNameColumn3, "Map Parse: missing platform texture Column3 value"},
+        {"PlatformImageNameCaveTop", &map.platformImageNameCaveTop,
+         "Map Parse: missing platform texture PlatformImageNameCaveTop value"},
+        {"PlatformImageNameCaveDown", &map.platformImageNameCaveDown,
+         "Map Parse: missing platform texture PlatformImageNameCaveDown value"},
+        {"PlatformImageNameCaveLeft", &map.platformImageNameCaveLeft,
+         "Map Parse: missing platform texture PlatformImageNameCaveLeft value"},
+        {"PlatformImageNameCaveRight", &map.platformImageNameCaveRight,
+         "Map Parse: missing platform texture PlatformImageNameCaveRight value"},
+    };
+    for (const auto& name : names)
+        readFileName(object, name.key, *name.field, name.message);
+}
+
+// The player's entry, the light and the music.
+void readSpawnLightAndTheme(const Object& object, Map& map)
+{
+    const picojson::value* spawnValue = member(object, "PlayerOneSpawn");
+    if (spawnValue && spawnValue->is<std::string>())
+        map.playerOneSpawn = RoomFile::readPoint(spawnValue->get<std::string>());
     else
+        std::cerr << "Map Parse: missing Player One spawn position." << std::endl;
+    map.playerTwoSpawn = {100.f, 100.f};
+
+    double colour = 0.0;
+    if (readNumber(object, "AmbientColour", colour, "Map Parse: missing ambient lighting colour."))
+        map.ambientColour = RoomFile::readColour(colour);
+    if (readNumber(object, "SunColour", colour, "Map Parse: missing sun light colour."))
+        map.sunColour = RoomFile::readColour(colour);
+    readFileName(object, "AudioTheme", map.audioTheme, "Map Parse: missing audio theme");
+}
+
+bool isString(const picojson::value* value)
+{
+    return value && value->is<std::string>();
+}
+
+bool isNumber(const picojson::value* value)
+{
+    return value && value->is<double>();
+}
+
+// A node without one of these, or with one of another type, is left out.
+bool hasRequiredNodeKeys(const Object& entry)
+{
+    return isString(member(entry, "Position")) && isString(member(entry, "Size")) &&
+           isString(member(entry, "Type")) && isNumber(member(entry, "Colour")) && isString(member(entry, "Layer"));
+}
+
+// A node from its required keys and the optional keys of its picture.
+Map::Node readNode(const Object& entry)
+{
+    Map::Node node;
+    node.position = RoomFile::readPoint(member(entry, "Position")->get<std::string>());
+    node.size = RoomFile::readPoint(member(entry, "Size")->get<std::string>());
+    node.type = typeOf(member(entry, "Type")->get<std::string>());
+    node.colour = RoomFile::readColour(member(entry, "Colour")->get<double>());
+    node.layer = static_cast<std::int32_t>(layerOf(member(entry, "Layer")->get<std::string>()));
+
+    readFileName(entry, "SpriteSheet", node.spriteSheet, nullptr);
+    const picojson::value* frame = member(entry, "FrameName");
+    if (isString(frame))
+        node.frameName = frame->get<std::string>();
+    const picojson::value* anchor = member(entry, "AnchorOffset");
+    if (isNumber(anchor))
+        node.anchorOffset = static_cast<float>(anchor->get<double>());
+    return node;
+}
+
+// A later node's target replaces an earlier one's; a missing row is row 1.
+void readTeleportTarget(const Object& entry, Map& map)
+{
+    const picojson::value* gotoX = member(entry, "GotoRoomX");
+    if (!isNumber(gotoX))
+        return;
+    const picojson::value* gotoY = member(entry, "GotoRoomY");
+    const double y = isNumber(gotoY) ? gotoY->get<double>() : 1.0;
+    map.hasTeleportTarget = true;
+    map.teleportTarget = sf::Vector2u(static_cast<std::uint32_t>(RoomFile::toInt32(gotoX->get<double>())),
+                                      static_cast<std::uint32_t>(RoomFile::toInt32(y)));
+}
+
+// The sub-type, when the node names one; returns what it adds to the sum.
+std::uint32_t readNodeSubType(const Object& entry, Map::Node& node)
+{
+    const picojson::value* subType = member(entry, "SubType");
+    if (!isString(subType))
+        return 0;
+    node.subType = RoomFile::readSubType(subType->get<std::string>());
+    return Integrity::textSum(subType->get<std::string>());
+}
+
+// The nodes of the room; returns what they add to the integrity sum (their
+// positions and sub-types, those left out adding nothing).
+std::uint32_t readNodes(const Object& object, Map& map)
+{
+    const picojson::value* list = member(object, "Nodes");
+    if (!list || !list->is<picojson::array>())
     {
-        parsed = true;
-        const Object& object = root.get<Object>();
-        room = RoomFile::roomCoordinates(path);
-        std::cout << "Loading room " << room.x << ":" << room.y << std::endl;
-
-        readByte(object, "NpcCount", npcCount, "Map Parse: missing NpcCount value.");
-        readByte(object, "NpcTotal", npcTotal, "Map Parse: missing NpcTotal value.");
-        readByte(object, "NpcMutant", npcMutant, "Map Parse: missing NpcMutant value.");
-        readByte(object, "NpcInmortal", npcInmortal, "Map Parse: missing NpcInmortal value.");
-        readByte(object, "NpcCode", npcCode, "Map Parse: missing NpcCode value.");
-        sum = static_cast<std::uint32_t>(room.x) + static_cast<std::uint32_t>(room.y) + npcCount + npcTotal +
-              npcMutant + npcInmortal;
-
-        double dataRoom = 0.0;
-        if (readNumber(object, "DataRoom", dataRoom, nullptr))
-            checksum_Room_file = RoomFile::toInt32(dataRoom);
-
-        const struct
-        {
-            const char* key;
-            std::string* field;
-            const char* message;
-        } names[] = {
-            {"BackgroundTexture", &backgroundTexture, "Map Parse: missing BackgroundTexture value"},
-            {"PlatformTexture", &platformTexture, "Map Parse: missing platform texture 1 value"},
-            {"PlatformTexture2", &platformTexture2, "Map Parse: missing platform texture 2 value"},
-            {"PlatformTexture3", &platformTexture3, "Map Parse: missing platform texture 3 value"},
-            {"PlatformTexture4", &platformTexture4, "Map Parse: missing platform texture 4 value"},
-            {"PlatformImageNameCeiling1", &platformImageNameCeiling1, "Map Parse: missing platform texture Ceiling1 value"},
-            {"PlatformImageNameCeiling2", &platformImageNameCeiling2, "Map Parse: missing platform texture Ceiling2 value"},
-            {"PlatformImageNameCeiling3", &platformImageNameCeiling3, "Map Parse: missing platform texture Ceiling3 value"},
-            {"PlatformImageNameFloor1", &platformImageNameFloor1, "Map Parse: missing platform texture Floor1 value"},
-            {"PlatformImageNameFloor2", &platformImageNameFloor2, "Map Parse: missing platform texture Floor2 value"},
-            {"PlatformImageNameFloor3", &platformImageNameFloor3, "Map Parse: missing platform texture Floor3 value"},
-            {"PlatformImageNameColumn1", &platformImageNameColumn1, "Map Parse: missing platform texture Column1 value"},
-            {"PlatformImageNameColumn2", &platformImageNameColumn2, "Map Parse: missing platform texture Column2 value"},
-            {"PlatformImageNameColumn3", &platformImageNameColumn3, "Map Parse: missing platform texture Column3 value"},
-            {"PlatformImageNameCaveTop", &platformImageNameCaveTop,
-             "Map Parse: missing platform texture PlatformImageNameCaveTop value"},
-            {"PlatformImageNameCaveDown", &platformImageNameCaveDown,
-             "Map Parse: missing platform texture PlatformImageNameCaveDown value"},
-            {"PlatformImageNameCaveLeft", &platformImageNameCaveLeft,
-             "Map Parse: missing platform texture PlatformImageNameCaveLeft value"},
-            {"PlatformImageNameCaveRight", &platformImageNameCaveRight,
-             "Map Parse: missing platform texture PlatformImageNameCaveRight value"},
-        };
-        for (const auto& name : names)
-            readFileName(object, name.key, *name.field, name.message);
-
-        readString(object, "RoomVariant", roomVariant, "Map Parse: missing RoomVariant value");
-
-        const picojson::value* spawnValue = member(object, "PlayerOneSpawn");
-        if (spawnValue && spawnValue->is<std::string>())
-            playerOneSpawn = RoomFile::readPoint(spawnValue->get<std::string>());
-        else
-            std::cerr << "Map Parse: missing Player One spawn position." << std::endl;
-        playerTwoSpawn = {100.f, 100.f};
-
-        double colour = 0.0;
-        if (readNumber(object, "AmbientColour", colour, "Map Parse: missing ambient lighting colour."))
-            ambientColour = RoomFile::readColour(colour);
-        if (readNumber(object, "SunColour", colour, "Map Parse: missing sun light colour."))
-            sunColour = RoomFile::readColour(colour);
-        readFileName(object, "AudioTheme", audioTheme, "Map Parse: missing audio theme");
-
-        const picojson::value* list = member(object, "Nodes");
-        if (!list || !list->is<picojson::array>())
-            std::cerr << "Map Parse: missing or corrupt node data array." << std::endl;
-        else
-        {
-            for (const picojson::value& element : list->get<picojson::array>())
-            {
-                const Object empty;
-                const Object& entry = element.is<Object>() ? element.get<Object>() : empty;
-                const picojson::value* position = member(entry, "Position");
-                const picojson::value* size = member(entry, "Size");
-                const picojson::value* type = member(entry, "Type");
-                const picojson::value* nodeColour = member(entry, "Colour");
-                const picojson::value* layer = member(entry, "Layer");
-                if (!position || !position->is<std::string>() || !size || !size->is<std::string>() || !type ||
-                    !type->is<std::string>() || !nodeColour || !nodeColour->is<double>() || !layer ||
-                    !layer->is<std::string>())
-                {
-                    std::cerr << "Map Parse: ignoring data node ..." << std::endl;
-                    continue;
-                }
-                Node node;
-                node.position = RoomFile::readPoint(position->get<std::string>());
-                node.size = RoomFile::readPoint(size->get<std::string>());
-                node.type = typeOf(type->get<std::string>());
-                node.colour = RoomFile::readColour(nodeColour->get<double>());
-                node.layer = static_cast<std::int32_t>(layerOf(layer->get<std::string>()));
-                sum += static_cast<std::uint32_t>(RoomFile::toInt32(node.position.x)) +
-                       static_cast<std::uint32_t>(RoomFile::toInt32(node.position.y));
-
-                readFileName(entry, "SpriteSheet", node.spriteSheet, nullptr);
-                const picojson::value* frame = member(entry, "FrameName");
-                if (frame && frame->is<std::string>())
-                    node.frameName = frame->get<std::string>();
-                const picojson::value* anchor = member(entry, "AnchorOffset");
-                if (anchor && anchor->is<double>())
-                    node.anchorOffset = static_cast<float>(anchor->get<double>());
-
-                const picojson::value* gotoX = member(entry, "GotoRoomX");
-                if (gotoX && gotoX->is<double>())
-                {
-                    const picojson::value* gotoY = member(entry, "GotoRoomY");
-                    const double y = gotoY && gotoY->is<double>() ? gotoY->get<double>() : 1.0;
-                    hasTeleportTarget = true;
-                    teleportTarget =
-                        sf::Vector2u(static_cast<std::uint32_t>(RoomFile::toInt32(gotoX->get<double>())),
-                                     static_cast<std::uint32_t>(RoomFile::toInt32(y)));
-                }
-
-                const picojson::value* subType = member(entry, "SubType");
-                if (subType && subType->is<std::string>())
-                {
-                    node.subType = RoomFile::readSubType(subType->get<std::string>());
-                    sum += Integrity::textSum(subType->get<std::string>());
-                }
-
-                nodes.push_back(node);
-            }
-        }
+        std::cerr << "Map Parse: missing or corrupt node data array." << std::endl;
+        return 0;
     }
+    std::uint32_t sum = 0;
+    for (const picojson::value& element : list->get<picojson::array>())
+    {
+        const Object empty;
+        const Object& entry = element.is<Object>() ? element.get<Object>() : empty;
+        if (!hasRequiredNodeKeys(entry))
+        {
+            std::cerr << "Map Parse: ignoring data node ..." << std::endl;
+            continue;
+        }
+        Map::Node node = readNode(entry);
+        sum += static_cast<std::uint32_t>(RoomFile::toInt32(node.position.x)) +
+               static_cast<std::uint32_t>(RoomFile::toInt32(node.position.y));
+        readTeleportTarget(entry, map);
+        sum += readNodeSubType(entry, node);
+        map.nodes.push_back(node);
+    }
+    return sum;
+}
 
+// The room's value as the writer computed it: ends the program when the
+// file does not match it.
+void checkIntegrity(std::uint32_t sum, std::int32_t checksum_Room_file)
+{
     const std::int32_t checksum_Room = Integrity::checkValue(sum);
     GAME_ASSERT(checksum_Room == checksum_Room_file);
+}
+
+} // namespace
+
+Map::Map(const std::string& path)
+{
+    picojson::value root;
+    if (!parseRoomObject(readRoomText(path), root))
+        return;
+    parsed = true;
+    const Object& object = root.get<Object>();
+    room = RoomFile::roomCoordinates(path);
+    std::cout << "Loading room " << room.x << ":" << room.y << std::endl;
+
+    readEnemies(object, *this);
+    // The enemies as written, before the game takes the room's kills off.
+    std::uint32_t sum = static_cast<std::uint32_t>(room.x) + static_cast<std::uint32_t>(room.y) + npcCount +
+                        npcTotal + npcMutant + npcInmortal;
+    const std::int32_t checksum_Room_file = readDataRoom(object);
+    readTextureNames(object, *this);
+    readString(object, "RoomVariant", roomVariant, "Map Parse: missing RoomVariant value");
+    readSpawnLightAndTheme(object, *this);
+    sum += readNodes(object, *this);
+    checkIntegrity(sum, checksum_Room_file);
 }
 
 const std::string& Map::getPlatformTexture(unsigned kind) const

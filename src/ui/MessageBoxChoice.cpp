@@ -16,6 +16,23 @@ bool isConfirmButton(unsigned button)
 {
     return button == JoystickConfirmButton || button == JoystickStartButton;
 }
+
+// The hat moves the focus as it moves a page's selection: 1 to the next
+// button, -1 to the one before, 0 at rest or on another axis.
+int hatStep(const sf::Event::JoystickMoveEvent& move)
+{
+    const float position = move.position;
+    if (move.axis == sf::Joystick::PovY)
+        return position > PovThreshold ? -1 : (position < -PovThreshold ? 1 : 0);
+    if (move.axis == sf::Joystick::PovX)
+        return position > PovThreshold ? 1 : (position < -PovThreshold ? -1 : 0);
+    return 0;
+}
+
+sf::Vector2f pointOf(const sf::Event::MouseButtonEvent& button)
+{
+    return {static_cast<float>(button.x), static_cast<float>(button.y)};
+}
 } // namespace
 
 MessageBoxChoice::MessageBoxChoice(MessageBoxButtons buttons)
@@ -57,38 +74,16 @@ void MessageBoxChoice::handleEvent(const sf::Event& event)
 {
     if (m_answered)
         return;
-    const std::size_t count = m_answers.size();
     switch (event.type)
     {
     case sf::Event::Closed:
         answer(getCancelAnswer());
         break;
     case sf::Event::KeyPressed:
-        switch (event.key.code)
-        {
-        case sf::Keyboard::Return:
-            m_returnDown = true;
-            break;
-        case sf::Keyboard::Escape:
-            m_escapeDown = true;
-            break;
-        case sf::Keyboard::Left:
-        case sf::Keyboard::Up:
-            m_focus = (m_focus + count - 1) % count;
-            break;
-        case sf::Keyboard::Right:
-        case sf::Keyboard::Down:
-            m_focus = (m_focus + 1) % count;
-            break;
-        default:
-            break;
-        }
+        onKeyPressed(event.key.code);
         break;
     case sf::Event::KeyReleased:
-        if (event.key.code == sf::Keyboard::Return && m_returnDown)
-            answer(m_answers[m_focus]);
-        else if (event.key.code == sf::Keyboard::Escape && m_escapeDown)
-            answer(getCancelAnswer());
+        onKeyReleased(event.key.code);
         break;
     case sf::Event::JoystickButtonPressed:
         if (isConfirmButton(event.joystickButton.button))
@@ -99,44 +94,76 @@ void MessageBoxChoice::handleEvent(const sf::Event& event)
             answer(m_answers[m_focus]);
         break;
     case sf::Event::JoystickMoved:
-    {
-        // The hat moves the focus as it moves a page's selection.
-        const float position = event.joystickMove.position;
-        int step = 0;
-        if (event.joystickMove.axis == sf::Joystick::PovY)
-            step = position > PovThreshold ? -1 : (position < -PovThreshold ? 1 : 0);
-        else if (event.joystickMove.axis == sf::Joystick::PovX)
-            step = position > PovThreshold ? 1 : (position < -PovThreshold ? -1 : 0);
-        if (step > 0)
-            m_focus = (m_focus + 1) % count;
-        else if (step < 0)
-            m_focus = (m_focus + count - 1) % count;
+        moveFocus(hatStep(event.joystickMove));
         break;
-    }
     case sf::Event::MouseMoved:
         m_hovered = buttonAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)});
         break;
     case sf::Event::MouseButtonPressed:
         if (event.mouseButton.button == sf::Mouse::Left)
-        {
-            m_pressedButton =
-                buttonAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
-            if (m_pressedButton < count)
-                m_focus = m_pressedButton;
-        }
+            onMousePressed(pointOf(event.mouseButton));
         break;
     case sf::Event::MouseButtonReleased:
         if (event.mouseButton.button == sf::Mouse::Left)
-        {
-            const std::size_t released =
-                buttonAt({static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y)});
-            // Like any push button: pressed and released on the same one.
-            if (released < count && released == m_pressedButton)
-                answer(m_answers[released]);
-            m_pressedButton = count;
-        }
+            onMouseReleased(pointOf(event.mouseButton));
         break;
     default:
         break;
     }
+}
+
+void MessageBoxChoice::onKeyPressed(sf::Keyboard::Key key)
+{
+    switch (key)
+    {
+    case sf::Keyboard::Return:
+        m_returnDown = true;
+        break;
+    case sf::Keyboard::Escape:
+        m_escapeDown = true;
+        break;
+    case sf::Keyboard::Left:
+    case sf::Keyboard::Up:
+        moveFocus(-1);
+        break;
+    case sf::Keyboard::Right:
+    case sf::Keyboard::Down:
+        moveFocus(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void MessageBoxChoice::onKeyReleased(sf::Keyboard::Key key)
+{
+    if (key == sf::Keyboard::Return && m_returnDown)
+        answer(m_answers[m_focus]);
+    else if (key == sf::Keyboard::Escape && m_escapeDown)
+        answer(getCancelAnswer());
+}
+
+void MessageBoxChoice::onMousePressed(sf::Vector2f point)
+{
+    m_pressedButton = buttonAt(point);
+    if (m_pressedButton < m_answers.size())
+        m_focus = m_pressedButton;
+}
+
+void MessageBoxChoice::onMouseReleased(sf::Vector2f point)
+{
+    const std::size_t released = buttonAt(point);
+    // Like any push button: pressed and released on the same one.
+    if (released < m_answers.size() && released == m_pressedButton)
+        answer(m_answers[released]);
+    m_pressedButton = m_answers.size();
+}
+
+void MessageBoxChoice::moveFocus(int step)
+{
+    const std::size_t count = m_answers.size();
+    if (step > 0)
+        m_focus = (m_focus + 1) % count;
+    else if (step < 0)
+        m_focus = (m_focus + count - 1) % count;
 }

@@ -111,6 +111,17 @@ bool waitForPosition(Display* display, Window window, std::pair<int, int> positi
     return true;
 }
 
+::testing::AssertionResult becomesCentred(Display* display, Window window, std::pair<int, int> size, double seconds)
+{
+    const std::pair<int, int> screen = screenSize(display);
+    const std::pair<int, int> centred((screen.first - size.first) / 2, (screen.second - size.second) / 2);
+    if (waitForPosition(display, window, centred, seconds))
+        return ::testing::AssertionSuccess();
+    const std::pair<int, int> at = windowPosition(display, window);
+    return ::testing::AssertionFailure() << "at " << at.first << ", " << at.second << ", not " << centred.first
+                                         << ", " << centred.second;
+}
+
 fs::path makeGameRoot(const std::string& name)
 {
     const fs::path root = tempPath("qw_game_" + name);

@@ -4,6 +4,8 @@
 // Runs the real program under the test X server and talks to its window the
 // way a window manager would.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -28,6 +30,9 @@ std::pair<int, int> windowPosition(Display* display, Window window);
 std::pair<int, int> screenSize(Display* display);
 // Waits until the window stands there; false when it does not in time.
 bool waitForPosition(Display* display, Window window, std::pair<int, int> position, double seconds);
+// Waits until a window of that size stands in the middle of the screen; the
+// failure says where it stands instead.
+::testing::AssertionResult becomesCentred(Display* display, Window window, std::pair<int, int> size, double seconds);
 
 // A throw-away project root: bin/ to run from and Data/ with the folders and
 // fonts the game needs; the repository's generated data is linked in

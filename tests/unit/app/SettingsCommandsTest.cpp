@@ -124,6 +124,34 @@ TEST_F(SettingsCommandsTest, Replies)
     EXPECT_EQ(fake.windowLog, (std::vector<std::string>{"vsync off", "close"}));
 }
 
+TEST_F(SettingsCommandsTest, HelpTextsAndKeyRepeat)
+{
+    struct Case
+    {
+        const char* name;
+        const char* help;
+        bool oncePerPress; // a held key runs it once
+    };
+    const Case cases[] = {
+        {"quit", "quits the game", false},
+        {"show_fps", "toggle fps display", true},
+        {"set_key", "params <key> <control>", false},
+        {"set_music_volume", "param <float> volume in range 0.0 - 100.0", false},
+        {"set_sfx_volume", "param <float> volume in range 0.0 - 100.0", false},
+        {"set_fullscreen", "param <bool>", false},
+        {"enable_vsync", "param <bool>", false},
+        {"set_resolution", "param <width> <height>", false},
+        {"set_room", "param <x_room> <y_room>", false},
+        {"set_english", "param <bool>", false},
+        {"save_screenshot", "saves a time stamped screenshot", true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(run(std::string("help ") + c.name), std::string(c.name) + ": " + c.help) << c.name;
+        EXPECT_EQ(console.actsOncePerPress(c.name), c.oncePerPress) << c.name;
+    }
+}
+
 TEST_F(SettingsCommandsTest, WindowIsRecreatedOnlyForRealChanges)
 {
     run("set_resolution 1280 720");

@@ -90,6 +90,70 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{"a shard is no main item", 9, 20, 0, 1180.f, 0, {32}, false},
                       EffectCase{"a placeholder item", 9, 25, 0, 1180.f, 0, {}, false}));
 
+// What a pick-up queues, in the order the next step runs it: each command
+// by the categories it is for and what it makes the player's node say or
+// show.
+TEST_F(PlayerPowersTest, PickUpQueuesItsCommandsInOrder)
+{
+    struct Case
+    {
+        const char* what;
+        std::int32_t code;
+        std::int32_t itemType;
+        std::vector<std::string> commands;
+    };
+    const std::string self = std::to_string(Category::PlayerOne);
+    const Case cases[] = {
+        {"super jump", PickUpCode::SuperJump, 46, {self + " +glow"}},
+        {"health: the glow, then the sound", PickUpCode::Health, 42, {self + " +glow", self + " sound 26"}},
+        {"invincible: the protection, then the glow", PickUpCode::Invincible, 49, {self, self + " +glow"}},
+        {"the exit key", PickUpCode::Item, 10, {self + " sound 28"}},
+        {"the fifth shard: the text, then the sound", PickUpCode::Item, 23, {self + " text", self + " sound 33"}},
+        {"teleporter", PickUpCode::Teleporter, 39, {self + " exit"}},
+        {"kill enemies", PickUpCode::KillEnemies, 44, {std::to_string(Category::Npc)}},
+        {"ghost power", PickUpCode::GhostPower, 45, {self + " sound 31"}},
+        {"mega immunity: the protection, the item, the sound",
+         PickUpCode::MegaImmunity,
+         38,
+         {self, std::to_string(Category::Item), self + " sound 30"}},
+        {"lever", PickUpCode::Lever, 37, {std::to_string(Category::Block)}},
+        {"escape is the HUD's", PickUpCode::Escape, 31, {}},
+    };
+    for (const Case& c : cases)
+    {
+        GameProgress::itemTakenInRoom = false;
+        Inventory::items() = {{19, 1}, {20, 1}, {21, 1}, {22, 1}};
+        heard.entries.clear();
+        pickUp(c.code, c.itemType);
+        std::vector<std::string> commands;
+        while (!queue.isEmpty())
+        {
+            const Command command = queue.pop();
+            const std::size_t glows = childrenNamed("PowerUpfx");
+            const std::size_t before = heard.entries.size();
+            for (std::size_t layer = 0; layer < scene.getLayerCount(); ++layer)
+                scene.getLayer(layer).onCommand(command, Dt);
+            std::string seen = std::to_string(command.category);
+            if (childrenNamed("PowerUpfx") > glows)
+                seen += " +glow";
+            for (std::size_t i = before; i < heard.entries.size(); ++i)
+            {
+                const Notification& n = heard.entries[i].notification;
+                if (!n.isNode(NodeAction::Request))
+                    continue;
+                if (n.payload.request.category == Category::Sound)
+                    seen += " sound " + std::to_string(n.payload.request.soundId);
+                else if (n.payload.request.category == Category::CentreText)
+                    seen += " text";
+                else if (n.payload.request.category == Category::RoomExit)
+                    seen += " exit";
+            }
+            commands.push_back(seen);
+        }
+        EXPECT_EQ(commands, c.commands) << c.what;
+    }
+}
+
 TEST_F(PlayerPowersTest, InvincibleGivesTwentySecondsOfProtectionToTheBody)
 {
     me.body->setProtectionTime(3.f);

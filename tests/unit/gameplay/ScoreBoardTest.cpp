@@ -840,6 +840,55 @@ TEST_F(ScoreBoardTest, GhostsAreRefusedOnlyThroughSideDoors)
     }
 }
 
+// A ghost turned back at a side door has named the room it tried, and the
+// room she stays in hands nothing over; a room chosen on the pause screen is
+// used up all the same.
+TEST_F(ScoreBoardTest, RefusedGhostSaysTheRoomAndHandsNothingOver)
+{
+    struct Case
+    {
+        const char* what;
+        std::int32_t side;
+        sf::Vector2u pending;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the left door", Side::Left, {}, "New room exist 11:7\n"},
+        {"the right door to a room chosen on the pause screen", Side::Right, {5, 9}, "New room exist 5:9\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        resetGrid();
+        cell(11, 7).typeItemObject = 5;
+        cell(5, 9).typeItemObject = 21;
+        cell(12, 7).current = 1;
+        GameProgress::ghostPower = true;
+        GameProgress::ghostUntilRooms = 1;
+        GameProgress::roomsVisited = 3;
+        GameProgress::pendingRoom = c.pending;
+        GameProgress::spawnPosition = {1.f, 2.f};
+        GameProgress::spawnProtectionCancel = false;
+        GameProgress::distance = 10.0;
+        data.currentRoom = 0;
+        ScoreBoard& board = build();
+        GameProgress::mutantKillsInRoom = 2;
+        testing::internal::CaptureStdout();
+        send(roomExit(c.side, {30.f, 600.f}));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said);
+        EXPECT_EQ(board.getMessages().size(), 1u);
+        EXPECT_EQ(GameProgress::pendingRoom, sf::Vector2u());
+        EXPECT_EQ(GameProgress::spawnPosition, sf::Vector2f(1.f, 2.f));
+        EXPECT_FALSE(GameProgress::spawnProtectionCancel);
+        EXPECT_TRUE(GameProgress::ghostPower) << "its rooms are counted only on the way out";
+        EXPECT_EQ(GameProgress::distance, 10.0);
+        EXPECT_EQ(cell(12, 7).current, 1);
+        EXPECT_EQ(cell(12, 7).killedMutants, 0);
+        EXPECT_EQ(data.currentRoom, 0);
+        EXPECT_TRUE(applied().empty());
+    }
+}
+
 TEST_F(ScoreBoardTest, TwoExitsInOnePassMakeOneChange)
 {
     build();

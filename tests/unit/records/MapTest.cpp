@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -258,6 +260,153 @@ TEST_F(MapTest, BrokenJsonKeepsEveryDefaultWithoutCheck)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading room 12:5\n");
     EXPECT_TRUE(map.parsed);
     EXPECT_EQ(map.nodes.size(), 1u);
+}
+
+// A file that names nothing but its value: every key is reported once, in
+// the order the reader takes them, and keeps its default.
+TEST_F(MapTest, EveryMissingKeyIsReportedInReadingOrder)
+{
+    std::ofstream(dir / "room_12_5.vqm") << "{ \"DataRoom\": " << Integrity::checkValue(12 + 5) << " }\n";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const Map map((dir / "room_12_5.vqm").string());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading room 12:5\n");
+    const char* const expected[] = {
+        "Map Parse: missing NpcCount value.",
+        "Map Parse: missing NpcTotal value.",
+        "Map Parse: missing NpcMutant value.",
+        "Map Parse: missing NpcInmortal value.",
+        "Map Parse: missing NpcCode value.",
+        "Map Parse: missing BackgroundTexture value",
+        "Map Parse: missing platform texture 1 value",
+        "Map Parse: missing platform texture 2 value",
+        "Map Parse: missing platform texture 3 value",
+        "Map Parse: missing platform texture 4 value",
+        "Map Parse: missing platform texture Ceiling1 value",
+        "Map Parse: missing platform texture Ceiling2 value",
+        "Map Parse: missing platform texture Ceiling3 value",
+        "Map Parse: missing platform texture Floor1 value",
+        "Map Parse: missing platform texture Floor2 value",
+        "Map Parse: missing platform texture Floor3 value",
+        "Map Parse: missing platform texture Column1 value",
+        "Map Parse: missing platform texture Column2 value",
+        "Map Parse: missing platform texture Column3 value",
+        "Map Parse: missing platform texture PlatformImageNameCaveTop value",
+        "Map Parse: missing platform texture PlatformImageNameCaveDown value",
+        "Map Parse: missing platform texture PlatformImageNameCaveLeft value",
+        "Map Parse: missing platform texture PlatformImageNameCaveRight value",
+        "Map Parse: missing RoomVariant value",
+        "Map Parse: missing Player One spawn position.",
+        "Map Parse: missing ambient lighting colour.",
+        "Map Parse: missing sun light colour.",
+        "Map Parse: missing audio theme",
+        "Map Parse: missing or corrupt node data array.",
+    };
+    std::string lines;
+    for (const char* line : expected)
+        lines += std::string(line) + "\n";
+    EXPECT_EQ(errors, lines);
+    EXPECT_TRUE(map.parsed);
+    EXPECT_EQ(map.npcCode, 1);
+    EXPECT_EQ(map.playerTwoSpawn, sf::Vector2f(100.f, 100.f));
+    EXPECT_EQ(map.sunColour, sf::Color::Black);
+    EXPECT_EQ(map.roomVariant, "?");
+    EXPECT_TRUE(map.nodes.empty());
+    EXPECT_FALSE(map.hasTeleportTarget);
+}
+
+// Nodes written by hand: which keys make a node, which are optional, what
+// each adds to the integrity sum. A case whose sum is wrong ends the program.
+TEST_F(MapTest, NodeKeysTable)
+{
+    const std::string plain = "\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": \"Item\", "
+                              "\"Colour\": 0, \"Layer\": \"Dynamic\"";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> nodes; // the objects' inner text
+        std::uint32_t nodeSum;          // what they add to the integrity sum
+        std::size_t kept;
+        std::size_t ignoredLines;
+        std::int32_t subType; // of the first node kept
+        const char* frameName;
+        float anchorOffset;
+        bool teleport;
+        sf::Vector2u target;
+    };
+    const std::string block12 = "\"SubType\": \"Block012\"";
+    const Case cases[] = {
+        {"the five required keys", {plain}, 70, 1, 0, 0, "", 0.f, false, {}},
+        {"no Position", {"\"Size\": \"64, 64\", \"Type\": \"Item\", \"Colour\": 0, \"Layer\": \"Dynamic\""}, 0, 0,
+         1, 0, "", 0.f, false, {}},
+        {"no Size", {"\"Position\": \"30, 40\", \"Type\": \"Item\", \"Colour\": 0, \"Layer\": \"Dynamic\""}, 0, 0,
+         1, 0, "", 0.f, false, {}},
+        {"Type a number", {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": 2048, \"Colour\": 0, "
+                           "\"Layer\": \"Dynamic\""},
+         0, 0, 1, 0, "", 0.f, false, {}},
+        {"no Colour", {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": \"Item\", \"Layer\": \"Dynamic\""},
+         0, 0, 1, 0, "", 0.f, false, {}},
+        {"Layer a number", {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": \"Item\", \"Colour\": 0, "
+                            "\"Layer\": 2"},
+         0, 0, 1, 0, "", 0.f, false, {}},
+        {"an element that is no object", {}, 0, 0, 1, 0, "", 0.f, false, {}},
+        {"sub-type counted by its bytes", {plain + ", " + block12}, 70 + Integrity::textSum("Block012"), 1, 0, 12,
+         "", 0.f, false, {}},
+        {"sub-type as a number is absent", {plain + ", \"SubType\": 12"}, 70, 1, 0, 0, "", 0.f, false, {}},
+        {"frame and anchor", {plain + ", \"FrameName\": \"torch\", \"AnchorOffset\": 2.5"}, 70, 1, 0, 0, "torch",
+         2.5f, false, {}},
+        {"frame and anchor mistyped", {plain + ", \"FrameName\": 3, \"AnchorOffset\": \"2.5\""}, 70, 1, 0, 0, "",
+         0.f, false, {}},
+        {"GotoRoomX alone goes to row 1", {plain + ", \"GotoRoomX\": 7"}, 70, 1, 0, 0, "", 0.f, true, {7, 1}},
+        {"GotoRoomY mistyped counts as 1", {plain + ", \"GotoRoomX\": 7, \"GotoRoomY\": \"9\""}, 70, 1, 0, 0, "",
+         0.f, true, {7, 1}},
+        {"GotoRoomY alone is nothing", {plain + ", \"GotoRoomY\": 9"}, 70, 1, 0, 0, "", 0.f, false, {}},
+        {"GotoRoomX mistyped is nothing", {plain + ", \"GotoRoomX\": \"7\", \"GotoRoomY\": 9"}, 70, 1, 0, 0, "",
+         0.f, false, {}},
+        {"the last target wins",
+         {plain + ", \"GotoRoomX\": 7, \"GotoRoomY\": 9", plain + ", \"GotoRoomX\": 4.9, \"GotoRoomY\": 6.2"}, 140, 2,
+         0, 0, "", 0.f, true, {4, 6}},
+        {"an ignored node still names its target",
+         {"\"Position\": \"30, 40\", \"GotoRoomX\": 7, \"GotoRoomY\": 9"}, 0, 0, 1, 0, "", 0.f, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::string list;
+        for (const std::string& node : c.nodes)
+            list += (list.empty() ? "{" : ", {") + node + "}";
+        if (c.nodes.empty())
+            list = "\"not a node\"";
+        std::ofstream(dir / "room_12_5.vqm")
+            << "{ \"DataRoom\": " << Integrity::checkValue(12 + 5 + c.nodeSum) << ", \"Nodes\": [" << list << "] }\n";
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const Map map((dir / "room_12_5.vqm").string());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        std::size_t ignored = 0;
+        for (std::size_t at = errors.find("Map Parse: ignoring data node ...\n"); at != std::string::npos;
+             at = errors.find("Map Parse: ignoring data node ...\n", at + 1))
+            ++ignored;
+        EXPECT_EQ(ignored, c.ignoredLines) << c.what;
+        EXPECT_EQ(errors.find("missing or corrupt node data array"), std::string::npos) << c.what;
+        ASSERT_EQ(map.nodes.size(), c.kept) << c.what;
+        if (c.kept > 0)
+        {
+            const Map::Node& node = map.nodes[0];
+            EXPECT_EQ(node.position, sf::Vector2f(30.f, 40.f)) << c.what;
+            EXPECT_EQ(node.size, sf::Vector2f(64.f, 64.f)) << c.what;
+            EXPECT_EQ(node.type, Category::Item) << c.what;
+            EXPECT_EQ(node.layer, Map::Dynamic) << c.what;
+            EXPECT_EQ(node.colour, sf::Color(0, 0, 0, 0)) << c.what;
+            EXPECT_EQ(node.subType, c.subType) << c.what;
+            EXPECT_EQ(node.frameName, c.frameName) << c.what;
+            EXPECT_EQ(node.anchorOffset, c.anchorOffset) << c.what;
+            EXPECT_EQ(node.spriteSheet, "") << c.what;
+        }
+        EXPECT_EQ(map.hasTeleportTarget, c.teleport) << c.what;
+        EXPECT_EQ(map.teleportTarget, c.target) << c.what;
+    }
 }
 
 using MapDeathTest = MapTest;

@@ -37,6 +37,13 @@ sf::Event hat(sf::Joystick::Axis axis, float position)
     return testevents::joystickMoved(axis, position);
 }
 
+sf::Event rightButton(sf::Event::EventType type, int x, int y)
+{
+    sf::Event event = mouse(type, x, y);
+    event.mouseButton.button = sf::Mouse::Right;
+    return event;
+}
+
 // Yes at x 0-100, No at x 110-210, both at y 0-30.
 MessageBoxChoice yesNo()
 {
@@ -95,6 +102,20 @@ TEST(MessageBoxChoice, KeysClicksAndJoystickAnswer)
         {"the release of the joystick button that opened the box", {pad(0, false)}, false, MessageBoxAnswer::No},
         {"other joystick buttons", {pad(1, true), pad(1, false), pad(3, true), pad(3, false)}, false,
          MessageBoxAnswer::No},
+        {"Escape pressed, Enter released", {press(K::Escape), release(K::Return)}, false, MessageBoxAnswer::No},
+        {"Enter pressed, Escape released", {press(K::Return), release(K::Escape)}, false, MessageBoxAnswer::No},
+        {"a right click", {rightButton(sf::Event::MouseButtonPressed, 5, 5),
+                           rightButton(sf::Event::MouseButtonReleased, 5, 5)},
+         false, MessageBoxAnswer::No},
+        {"a right press does not undo a left one", {mouse(sf::Event::MouseButtonPressed, 150, 5),
+                                                    rightButton(sf::Event::MouseButtonReleased, 5, 5),
+                                                    mouse(sf::Event::MouseButtonReleased, 150, 5)},
+         true, MessageBoxAnswer::No},
+        {"a click between the buttons keeps the focus", {press(K::Right), mouse(sf::Event::MouseButtonPressed, 105, 5),
+                                                         mouse(sf::Event::MouseButtonReleased, 105, 5),
+                                                         press(K::Return), release(K::Return)},
+         true, MessageBoxAnswer::No},
+        {"the two joystick buttons are one", {pad(0, true), pad(8, false)}, true, MessageBoxAnswer::Yes},
         {"nothing after the answer counts", {press(K::Escape), release(K::Escape), press(K::Return), release(K::Return)},
          true, MessageBoxAnswer::No},
     };

@@ -137,11 +137,7 @@ TEST_F(BareDisplayTest, ScriptAskingForFullScreenOpensTheNormalWindow)
     ::usleep(ScreenPause); // past the script
 
     EXPECT_EQ(GameProcess::windowSize(display, window), std::make_pair(1024, 576));
-    const std::pair<int, int> screen = GameProcess::screenSize(display);
-    const std::pair<int, int> centred((screen.first - 1024) / 2, (screen.second - 576) / 2);
-    EXPECT_TRUE(GameProcess::waitForPosition(display, window, centred, 5.0))
-        << "at " << GameProcess::windowPosition(display, window).first << ", "
-        << GameProcess::windowPosition(display, window).second;
+    EXPECT_TRUE(GameProcess::becomesCentred(display, window, {1024, 576}, 5.0));
     EXPECT_EQ(closeAndWait(), 0);
     // Kept as written, for a machine that can go full screen.
     EXPECT_EQ(readFile(root / "Data/default.con"), "bind escape quit\nset_fullscreen true\n");

@@ -133,15 +133,11 @@ TEST_F(GameTest, WindowIsCentredWheneverItIsMadeInAWindowMode)
                                                                    GameProcess::closeDisplay);
     Display* display = connection.get();
     ASSERT_NE(display, nullptr);
-    const std::pair<int, int> screen = GameProcess::screenSize(display);
     const auto expectCentred = [&](const char* when) {
-        const Window window = game->getWindow().getSystemHandle();
         const sf::Vector2u size = game->getWindow().getSize();
-        const std::pair<int, int> centred((screen.first - static_cast<int>(size.x)) / 2,
-                                          (screen.second - static_cast<int>(size.y)) / 2);
-        EXPECT_TRUE(GameProcess::waitForPosition(display, window, centred, 5.0))
-            << when << ": at " << GameProcess::windowPosition(display, window).first << ", "
-            << GameProcess::windowPosition(display, window).second;
+        EXPECT_TRUE(GameProcess::becomesCentred(display, game->getWindow().getSystemHandle(),
+                                                {static_cast<int>(size.x), static_cast<int>(size.y)}, 5.0))
+            << when;
     };
     expectCentred("start");
 

@@ -47,11 +47,7 @@ TEST_F(ProgramTest, OpensItsWindowAndSavesSettingsWhenClosed)
 
     EXPECT_EQ(GameProcess::windowSize(display, window), std::make_pair(1024, 576));
     // In the middle of the screen, wholly on it.
-    const std::pair<int, int> screen = GameProcess::screenSize(display);
-    const std::pair<int, int> centred((screen.first - 1024) / 2, (screen.second - 576) / 2);
-    EXPECT_TRUE(GameProcess::waitForPosition(display, window, centred, 5.0))
-        << "at " << GameProcess::windowPosition(display, window).first << ", "
-        << GameProcess::windowPosition(display, window).second;
+    EXPECT_TRUE(GameProcess::becomesCentred(display, window, {1024, 576}, 5.0));
 
     GameProcess::placeAtOrigin(display, window);
     ::usleep(500000); // a few frames

@@ -15,6 +15,8 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <cmath>
+
 namespace
 {
 using NodeAction = Notification::NodeAction;
@@ -83,6 +85,50 @@ TEST_F(ParticleControllerTest, EachKindGetsItsPicturesProgramAndLook)
         EXPECT_FALSE(system.isEmitting());
     }
     EXPECT_EQ(controller->getSystems().back()->getColour(), sf::Color(255, 0, 0, 30));
+}
+
+// Over a quarter second each kind's particle is pushed, spun and grown by
+// its own amounts; the player's particle alone starts with one fixed speed.
+TEST_F(ParticleControllerTest, EachKindMovesItsParticlesItsOwnWay)
+{
+    struct Case
+    {
+        ParticleSystem::Kind kind;
+        sf::Vector2f force; // per second
+        float spin;         // degrees per second
+        sf::Vector2f growth; // scale per second
+    };
+    const Case cases[] = {
+        {ParticleSystem::DustPuff, {0.f, -20.f}, 40.f, {4.f, 2.f}},
+        {ParticleSystem::Spark, {0.f, 3500.f}, 380.f, {25.5f, 25.5f}},
+        {ParticleSystem::WaterSplash, {0.f, 1500.f}, 0.f, {1.f, 8.5f}},
+        {ParticleSystem::PlayerParticle, {0.f, 20.f}, 0.f, {0.f, 0.f}},
+        {ParticleSystem::Sparkle, {0.f, 20.f}, 140.f, {2.f, 2.f}},
+        {ParticleSystem::RedSpray, {0.f, -80.f}, 0.f, {4.f, 2.f}},
+    };
+    constexpr float Dt = 0.25f;
+    for (const Case& c : cases)
+    {
+        ParticleSystem& system = controller->createSystem(c.kind);
+        system.setBurstSize(1);
+        system.start();
+        system.update(0.f);
+        ASSERT_FALSE(system.getParticles().empty()) << c.kind;
+        const Particle first = system.getParticles().front();
+        if (c.kind == ParticleSystem::PlayerParticle)
+        {
+            EXPECT_EQ(first.velocity, sf::Vector2f(12.f, -100.f));
+        }
+        system.update(Dt);
+        const Particle& later = system.getParticles().front();
+        EXPECT_NEAR(later.velocity.x - first.velocity.x, c.force.x * Dt, 1e-3f) << c.kind;
+        EXPECT_NEAR(later.velocity.y - first.velocity.y, c.force.y * Dt, 1e-3f) << c.kind;
+        EXPECT_NEAR(std::fmod(later.getRotation() - first.getRotation() + 360.f, 360.f),
+                    std::fmod(c.spin * Dt, 360.f), 1e-3f)
+            << c.kind;
+        EXPECT_NEAR(later.getScale().x - first.getScale().x, c.growth.x * Dt, 1e-4f) << c.kind;
+        EXPECT_NEAR(later.getScale().y - first.getScale().y, c.growth.y * Dt, 1e-4f) << c.kind;
+    }
 }
 
 TEST_F(ParticleControllerTest, BusySystemsAreNotTakenAndIdleOnesAreReused)

@@ -18,6 +18,7 @@
 #include "CollisionWorld.hpp"
 #include "Node.hpp"
 #include "ShaderResource.hpp"
+#include "SoundIds.hpp"
 #include "SoundPlayer.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -150,6 +151,43 @@ TEST_F(RoomTest, BlocksShowTheMapControllersLooks)
             ++typed;
         }
     EXPECT_GT(typed, 0u);
+}
+
+// A room entered by a teleporter or at the start places her where its file
+// says, with the teleport sound; one entered on foot where the last room
+// handed her over, in silence, and the hand-over is used up.
+TEST_F(RoomTest, PlayersStartAtTheFilesSpawnOrTheHandedOverPlace)
+{
+    struct Case
+    {
+        const char* what;
+        sf::Vector2f handOver;
+        sf::Vector2f playerOne;
+        sf::Vector2f playerTwo;
+        bool teleportSound;
+    };
+    const Case cases[] = {
+        {"no hand-over", {0.f, 0.f}, {300.f, 976.f}, {100.f, 100.f}, true},
+        {"handed over", {500.f, 600.f}, {500.f, 600.f}, {540.f, 600.f}, false},
+        {"a hand-over on the left edge counts as none", {0.f, 600.f}, {300.f, 976.f}, {100.f, 100.f}, true},
+        {"a hand-over on the top edge counts as none", {500.f, 0.f}, {300.f, 976.f}, {100.f, 100.f}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        enterRoom("room_10_10.vqm", [&c] { GameProgress::spawnPosition = c.handOver; });
+        EXPECT_EQ(room().getPlayer(0).getSpawnPosition(), c.playerOne);
+        EXPECT_EQ(room().getPlayer(1).getSpawnPosition(), c.playerTwo);
+        EXPECT_EQ(GameProgress::entryPosition, c.playerOne);
+        EXPECT_EQ(GameProgress::spawnPosition, c.teleportSound ? c.handOver : sf::Vector2f());
+        run(1);
+        SoundPlayer& sounds = room().getAudio().getPlayer();
+        ASSERT_TRUE(sounds.hasBuffer(SoundIds::PlayerTeleport));
+        bool teleported = false;
+        for (const sf::Sound& sound : sounds.sounds())
+            teleported = teleported || sound.getBuffer() == sounds.buffer(SoundIds::PlayerTeleport);
+        EXPECT_EQ(teleported, c.teleportSound);
+    }
 }
 
 TEST(GameStateRules, DarkRoomThreshold)
