@@ -38,9 +38,9 @@ public:
     using DrawWith = std::function<void(sf::RenderTarget& target, sf::Shader& program, const sf::FloatRect& strip,
                                         const sf::BlendMode* blend)>;
 
-    // What an opaque, unchanging picture is drawn from: when it and the
-    // lighting stay the same, the strips no point light reaches are copied
-    // from a picture lit once.
+    // What an opaque, unchanging picture is drawn from: while it stays the
+    // same, each cell is lit once into a copy and laid from there for as
+    // long as the lights that reach it stay as they were.
     struct Still
     {
         const void* diffuse = nullptr;
@@ -49,9 +49,9 @@ public:
         sf::Transform transform;
         float xNormMultiplier = 1.f;
         sf::BlendMode blendMode;
-        // A layer of opaque tiles with gaps between them: lit once onto a
-        // clear picture with its own blending, and laid over what lies below
-        // only where it has tiles.
+        // A layer of opaque tiles with gaps between them: lit onto a clear
+        // picture with its own blending, and laid over what lies below only
+        // where it has tiles.
         bool layer = false;
     };
 
@@ -63,8 +63,8 @@ public:
     void setScene(const Scene* scene) { m_scene = scene; }
     const Scene* getScene() const { return m_scene; }
 
-    // still: null for a picture that may change or let what lies below show.
-    void draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still = nullptr) const;
+    // Strip by strip, each with the program for the lights that reach it.
+    void draw(sf::RenderTarget& target, const DrawWith& drawWith) const;
 
     // Quads with one texture: a layer's tiles of one picture, a sprite.
     struct Quads
@@ -79,7 +79,8 @@ public:
     // A picture of upright rectangles, drawn as draw() draws it but with one
     // draw per set of quads for all the strips that the same lights reach:
     // the quads are cut to those strips here. Quads of any other shape, or a
-    // turned picture, are drawn strip by strip instead.
+    // turned picture, are drawn strip by strip instead. still: null for a
+    // picture that may change or let what lies below show.
     void drawQuads(sf::RenderTarget& target, const sf::RenderStates& states, const std::vector<Quads>& sets,
                    const Prepare& prepare, const Still* still = nullptr) const;
 
@@ -99,6 +100,7 @@ public:
 
 private:
     struct Copy;
+    static constexpr unsigned Cells = Columns * Rows;
     // The cells' edges: in target pixels, and the world at those pixels.
     struct Grid
     {
@@ -108,12 +110,28 @@ private:
         float worldRows[Rows + 1];
         float margin = 0.f; // what a light is tested against beyond a cell
     };
-    // One strip of cells side by side that the same lights reach.
+    // What a cell of a still picture is lit by: the ambient colour, the sun
+    // and the lights of its mask in slot order; or nothing known.
+    struct CellLight
+    {
+        bool known = false;
+        ShaderResource::Lighting lighting;
+    };
+    // How a cell of a still picture is drawn this frame.
+    enum class Way : unsigned char
+    {
+        Lit,      // with its lights' program
+        Relight,  // lit into the copy first, then laid from it
+        FromCopy, // laid from the copy
+    };
+    // One strip of cells side by side that the same lights reach (and that
+    // are drawn the same way).
     struct Strip
     {
         unsigned mask = 0;
         unsigned row = 0;
         unsigned first = 0, end = 0; // columns
+        Way way = Way::Lit;
     };
     // An upright rectangle and how its texture coordinates and colour run.
     struct Rectangle
@@ -126,7 +144,12 @@ private:
     };
 
     void gridOf(const sf::RenderTarget& target, Grid& grid) const;
-    void strips(const Grid& grid, std::vector<Strip>& out) const;
+    // The lights that reach each cell, row by row.
+    void cellMasks(const Grid& grid, std::vector<unsigned>& out) const;
+    // Cells side by side with the same mask and way joined; cells of no
+    // size left out. Without ways, every cell is lit.
+    static void strips(const Grid& grid, const std::vector<unsigned>& masks, const std::vector<Way>* ways,
+                       std::vector<Strip>& out);
     // False when the quad is no upright rectangle with its picture running
     // along its sides.
     static bool rectangleOf(const sf::Vertex* quad, Rectangle& out);
@@ -135,14 +158,24 @@ private:
 
     unsigned lightsReaching(const sf::FloatRect& area, unsigned candidates) const;
     unsigned candidateLights() const;
-    const sf::Texture* stillCopy(sf::RenderTarget& target, const DrawWith& drawWith, const Still& still) const;
+    // How each cell is drawn this frame; makes the copy when a cell is to
+    // be lit into it.
+    void chooseWays(const sf::RenderTarget& target, const Still& still, const std::vector<unsigned>& masks) const;
+    // The copy when it was made for this picture and target; null otherwise.
+    Copy* copyFor(const sf::RenderTarget& target, const Still& still) const;
 
     ShaderResource& m_shaders;
     std::int32_t m_type;
     const Scene* m_scene = nullptr;
     mutable std::unique_ptr<Copy> m_copy;
-    mutable bool m_copyDue = false; // the first frame went without one
+    // What each cell of the still picture was lit by in the last frame: a
+    // cell is lit into the copy once its lights stay as they were for a
+    // frame, so a light that moves every frame costs no copying.
+    mutable std::vector<CellLight> m_shown;
     // Made again every frame; kept to spare the allocations.
+    mutable std::vector<unsigned> m_masks;
+    mutable std::vector<CellLight> m_lights;
+    mutable std::vector<Way> m_ways;
     mutable std::vector<Strip> m_strips;
     mutable std::vector<std::vector<Rectangle>> m_rectangles; // per set
     mutable std::vector<sf::Vertex> m_drawn;

@@ -41,9 +41,12 @@ const std::string itemFolder = DataFolder::path("textures/itemObjects/");
 const std::string noItemFile = itemFolder + "none.vqa";
 constexpr std::int32_t itemIconCount = 31;
 
-// Shared by every HUD: the message font is refreshed by each construction,
-// the item icons are built by the first one and kept.
+// Shared by every HUD: the message font is a copy of the cache's, made
+// again only when it comes from another cache (cached fonts never change,
+// and copying one copies its glyph pictures too); the item icons are built
+// by the first one and kept.
 std::unique_ptr<sf::Font> sharedMessageFont;
+const sf::Font* sharedMessageFontSource = nullptr;
 std::vector<AnimatedSprite> itemIcons;
 const TextureResource* itemIconTextures = nullptr; // the cache the icons come from
 
@@ -107,9 +110,12 @@ HudView::HudView(State::Context context, const HudRules& rules)
 
     if (m_context.game)
     {
-        if (!sharedMessageFont)
-            sharedMessageFont = std::make_unique<sf::Font>();
-        *sharedMessageFont = m_context.game->getFonts().get(messageFontPath);
+        const sf::Font& source = m_context.game->getFonts().get(messageFontPath);
+        if (!sharedMessageFont || sharedMessageFontSource != &source)
+        {
+            sharedMessageFont = std::make_unique<sf::Font>(source);
+            sharedMessageFontSource = &source;
+        }
     }
 }
 
@@ -187,6 +193,7 @@ void HudView::buildElements()
 void HudView::releaseSharedResources()
 {
     sharedMessageFont.reset();
+    sharedMessageFontSource = nullptr;
     itemIcons.clear();
     itemIconTextures = nullptr;
 }

@@ -44,6 +44,18 @@ ShaderResource::Lighting lightingOf(const Scene& scene, unsigned mask)
     }
     return lighting;
 }
+
+bool sameLighting(const ShaderResource::Lighting& a, const ShaderResource::Lighting& b)
+{
+    if (a.ambient != b.ambient || a.sunDirection != b.sunDirection || a.sunColour != b.sunColour ||
+        a.lightCount != b.lightCount)
+        return false;
+    for (std::size_t i = 0; i < a.lightCount; ++i)
+        if (a.positions[i] != b.positions[i] || a.colours[i] != b.colours[i] ||
+            a.inverseRanges[i] != b.inverseRanges[i])
+            return false;
+    return true;
+}
 } // namespace
 
 namespace
@@ -73,18 +85,37 @@ std::unique_ptr<sf::RenderTexture> takePicture(sf::Vector2u size)
         return nullptr;
     return picture;
 }
+
+// Lays the copy's pixels as they are. The graphics library's own drawing
+// without a program multiplies them by the vertices' white: the same colours,
+// but the software rasterizer takes about a fifth longer over it.
+sf::Shader* copyProgram()
+{
+    static std::unique_ptr<sf::Shader> program;
+    if (!program)
+    {
+        program.reset(new sf::Shader());
+        if (!program->loadFromMemory("#version 120\n"
+                                     "uniform sampler2D u_copy;\n"
+                                     "void main() { gl_FragColor = texture2D(u_copy, gl_TexCoord[0].xy); }\n",
+                                     sf::Shader::Fragment))
+            return nullptr;
+        program->setUniform("u_copy", sf::Shader::CurrentTexture);
+    }
+    return program->getNativeHandle() ? program.get() : nullptr;
+}
 } // namespace
 
-// The still picture lit by the ambient colour and the sun alone, at the
-// target's own pixels, and what it was drawn from.
+// The still picture, each cell lit as it last was into it, at the target's
+// own pixels, and what it was drawn from.
 struct LitCells::Copy
 {
     std::unique_ptr<sf::RenderTexture> picture;
     Still still;
-    ShaderResource::Lighting lighting;
     sf::Vector2u size;
     sf::Vector2f centre, extent;
     sf::FloatRect viewport;
+    std::vector<CellLight> held; // per cell, row by row
 
     ~Copy()
     {
@@ -105,57 +136,75 @@ void LitCells::forgetSparePictures()
     sparePictures().clear();
 }
 
-const sf::Texture* LitCells::stillCopy(sf::RenderTarget& target, const DrawWith& drawWith, const Still& still) const
+LitCells::Copy* LitCells::copyFor(const sf::RenderTarget& target, const Still& still) const
 {
-    // A room's first frame draws its picture lit without the copy: making
-    // one would make the player wait longer for it. The next frame makes it.
-    if (!m_copy && !m_copyDue)
-    {
-        m_copyDue = true;
+    if (!m_copy)
         return nullptr;
-    }
+    const Copy& c = *m_copy;
     const sf::View& view = target.getView();
-    const ShaderResource::Lighting lighting = lightingOf(*m_scene, 0);
-    if (m_copy)
+    const bool same = c.size == target.getSize() && c.centre == view.getCenter() && c.extent == view.getSize() &&
+                      c.viewport == view.getViewport() && c.still.diffuse == still.diffuse &&
+                      c.still.normalMap == still.normalMap && c.still.textureRect == still.textureRect &&
+                      sameTransform(c.still.transform, still.transform) &&
+                      c.still.xNormMultiplier == still.xNormMultiplier && c.still.blendMode == still.blendMode &&
+                      c.still.layer == still.layer;
+    return same ? m_copy.get() : nullptr;
+}
+
+void LitCells::chooseWays(const sf::RenderTarget& target, const Still& still, const std::vector<unsigned>& masks) const
+{
+    m_lights.resize(Cells);
+    for (unsigned i = 0; i < Cells; ++i)
     {
-        const Copy& c = *m_copy;
-        const bool same = c.size == target.getSize() && c.centre == view.getCenter() && c.extent == view.getSize() &&
-                          c.viewport == view.getViewport() && c.still.diffuse == still.diffuse &&
-                          c.still.normalMap == still.normalMap && c.still.textureRect == still.textureRect &&
-                          sameTransform(c.still.transform, still.transform) &&
-                          c.still.xNormMultiplier == still.xNormMultiplier && c.still.blendMode == still.blendMode &&
-                          c.still.layer == still.layer && c.lighting.ambient == lighting.ambient &&
-                          c.lighting.sunColour == lighting.sunColour &&
-                          c.lighting.sunDirection == lighting.sunDirection;
-        if (same)
-            return &c.picture->getTexture();
+        m_lights[i].known = true;
+        m_lights[i].lighting = lightingOf(*m_scene, masks[i]);
     }
-    if (!m_copy || m_copy->size != target.getSize())
+    if (m_shown.size() != Cells)
+        m_shown.assign(Cells, CellLight());
+    Copy* copy = copyFor(target, still);
+    if (!copy && m_copy)
+        m_copy->held.assign(Cells, CellLight()); // drawn from something else now
+    m_ways.assign(Cells, Way::Lit);
+    bool relight = false;
+    for (unsigned i = 0; i < Cells; ++i)
     {
-        m_copy.reset(new Copy());
-        m_copy->picture = takePicture(target.getSize());
-        if (!m_copy->picture)
+        const ShaderResource::Lighting& now = m_lights[i].lighting;
+        if (copy && copy->held[i].known && sameLighting(copy->held[i].lighting, now))
+            m_ways[i] = Way::FromCopy;
+        else if (m_shown[i].known && sameLighting(m_shown[i].lighting, now))
         {
-            m_copy.reset();
-            return nullptr;
+            // Its lights stayed as they were for a frame: worth a copy.
+            m_ways[i] = Way::Relight;
+            relight = true;
         }
     }
-    Copy& c = *m_copy;
-    c.still = still;
-    c.lighting = lighting;
-    c.size = target.getSize();
-    c.centre = view.getCenter();
-    c.extent = view.getSize();
-    c.viewport = view.getViewport();
-    // Its own colours as the program gives them: nothing below shows
-    // through an opaque picture anyway. A layer's tiles are blended onto
-    // the clear picture as onto the room, so its gaps stay clear.
-    c.picture->setView(view);
-    c.picture->clear(sf::Color::Transparent);
-    const sf::FloatRect world(view.getCenter() - view.getSize() / 2.f, view.getSize());
-    drawWith(*c.picture, *m_shaders.getLit(m_type, lighting), world, still.layer ? nullptr : &sf::BlendNone);
-    c.picture->display();
-    return &c.picture->getTexture();
+    m_shown.swap(m_lights);
+
+    // A room's first frame never gets here: nothing was shown before it, so
+    // the player does not wait for the copy to be made.
+    if (relight && !copy)
+    {
+        if (!m_copy || m_copy->size != target.getSize())
+        {
+            m_copy.reset(new Copy());
+            m_copy->picture = takePicture(target.getSize());
+            if (!m_copy->picture)
+            {
+                m_copy.reset();
+                m_ways.assign(Cells, Way::Lit);
+                return;
+            }
+        }
+        Copy& c = *m_copy;
+        const sf::View& view = target.getView();
+        c.still = still;
+        c.size = target.getSize();
+        c.centre = view.getCenter();
+        c.extent = view.getSize();
+        c.viewport = view.getViewport();
+        c.held.assign(Cells, CellLight());
+        c.picture->setView(view);
+    }
 }
 
 unsigned LitCells::candidateLights() const
@@ -230,36 +279,51 @@ void LitCells::gridOf(const sf::RenderTarget& target, Grid& grid) const
                                              world.height / static_cast<float>(std::max(viewport.height, 1))));
 }
 
-void LitCells::strips(const Grid& grid, std::vector<Strip>& out) const
+void LitCells::cellMasks(const Grid& grid, std::vector<unsigned>& out) const
 {
-    out.clear();
+    out.resize(Cells);
     const unsigned candidates = candidateLights();
     const float margin = grid.margin;
     for (unsigned row = 0; row < Rows; ++row)
     {
         const float top = grid.worldRows[row] - margin;
         const float height = grid.worldRows[row + 1] - grid.worldRows[row] + 2.f * margin;
+        for (unsigned column = 0; column < Columns; ++column)
+            out[row * Columns + column] =
+                lightsReaching(sf::FloatRect(grid.worldColumns[column] - margin, top,
+                                             grid.worldColumns[column + 1] - grid.worldColumns[column] + 2.f * margin,
+                                             height),
+                               candidates);
+    }
+}
+
+void LitCells::strips(const Grid& grid, const std::vector<unsigned>& masks, const std::vector<Way>* ways,
+                      std::vector<Strip>& out)
+{
+    out.clear();
+    for (unsigned row = 0; row < Rows; ++row)
+    {
+        const auto wayOf = [&](unsigned column) { return ways ? (*ways)[row * Columns + column] : Way::Lit; };
+        // Cells laid from the copy join whatever lights reach them.
+        const auto maskOf = [&](unsigned column) {
+            return wayOf(column) == Way::FromCopy ? 0u : masks[row * Columns + column];
+        };
         unsigned column = 0;
         while (column < Columns)
         {
-            const auto maskOf = [&](unsigned c) {
-                return lightsReaching(sf::FloatRect(grid.worldColumns[c] - margin, top,
-                                                    grid.worldColumns[c + 1] - grid.worldColumns[c] + 2.f * margin,
-                                                    height),
-                                      candidates);
-            };
             const unsigned mask = maskOf(column);
+            const Way way = wayOf(column);
             unsigned end = column + 1;
-            while (end < Columns && maskOf(end) == mask)
+            while (end < Columns && maskOf(end) == mask && wayOf(end) == way)
                 ++end;
             if (grid.columns[end] > grid.columns[column] && grid.rows[row + 1] > grid.rows[row])
-                out.push_back({mask, row, column, end});
+                out.push_back({mask, row, column, end, way});
             column = end;
         }
     }
 }
 
-void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const Still* still) const
+void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith) const
 {
     const sf::View view = target.getView();
     const sf::FloatRect world(view.getCenter() - view.getSize() / 2.f, view.getSize());
@@ -268,15 +332,10 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const St
         drawWith(target, *m_shaders.get(m_type), world, nullptr);
         return;
     }
-    const sf::Texture* copy = still ? stillCopy(target, drawWith, *still) : nullptr;
-    // Drawn pixel for pixel over the target.
-    const sf::Sprite copySprite = copy ? sf::Sprite(*copy) : sf::Sprite();
-    const sf::View pixels(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
-                                        static_cast<float>(target.getSize().y)));
-
     Grid grid;
     gridOf(target, grid);
-    strips(grid, m_strips);
+    cellMasks(grid, m_masks);
+    strips(grid, m_masks, nullptr, m_strips);
     const int targetHeight = static_cast<int>(target.getSize().y);
     target.setActive(true);
     glEnable(GL_SCISSOR_TEST);
@@ -286,21 +345,10 @@ void LitCells::draw(sf::RenderTarget& target, const DrawWith& drawWith, const St
         const int upper = grid.rows[strip.row], bottom = grid.rows[strip.row + 1];
         target.setActive(true);
         glScissor(left, targetHeight - bottom, right - left, bottom - upper);
-        if (copy && strip.mask == 0)
-        {
-            target.setView(pixels);
-            target.draw(copySprite, sf::RenderStates(still->layer ? sf::BlendMode(sf::BlendMode::One,
-                                                                                  sf::BlendMode::OneMinusSrcAlpha)
-                                                                  : still->blendMode));
-            target.setView(view);
-        }
-        else
-        {
-            const sf::FloatRect shown(grid.worldColumns[strip.first], grid.worldRows[strip.row],
-                                      grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
-                                      grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]);
-            drawWith(target, *m_shaders.getLit(m_type, lightingOf(*m_scene, strip.mask)), shown, nullptr);
-        }
+        const sf::FloatRect shown(grid.worldColumns[strip.first], grid.worldRows[strip.row],
+                                  grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
+                                  grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]);
+        drawWith(target, *m_shaders.getLit(m_type, lightingOf(*m_scene, strip.mask)), shown, nullptr);
     }
     target.setActive(true);
     glDisable(GL_SCISSOR_TEST);
@@ -396,17 +444,20 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
     }
     if (!upright || !m_scene || !m_shaders.isLit())
     {
-        draw(target, whole, still);
+        draw(target, whole);
         return;
     }
 
-    const sf::Texture* copy = still ? stillCopy(target, whole, *still) : nullptr;
     Grid grid;
     gridOf(target, grid);
-    strips(grid, m_strips);
-    // The strips of one light set together.
-    std::stable_sort(m_strips.begin(), m_strips.end(),
-                     [](const Strip& a, const Strip& b) { return a.mask < b.mask; });
+    cellMasks(grid, m_masks);
+    if (still)
+        chooseWays(target, *still, m_masks);
+    strips(grid, m_masks, still ? &m_ways : nullptr, m_strips);
+    // The strips of one light set together, each way apart.
+    std::stable_sort(m_strips.begin(), m_strips.end(), [](const Strip& a, const Strip& b) {
+        return a.way != b.way ? a.way < b.way : a.mask < b.mask;
+    });
     const sf::Transform toLocal = states.transform.getInverse();
     const sf::View pixels(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
                                         static_cast<float>(target.getSize().y)));
@@ -419,37 +470,114 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
                        static_cast<float>(viewport.top) + static_cast<float>(viewport.height) / 2.f);
     toPixels.scale(static_cast<float>(viewport.width) / 2.f, -static_cast<float>(viewport.height) / 2.f);
     toPixels *= view.getTransform() * states.transform;
+
+    // The strips [first, end) as pixel rectangles, into m_drawn.
+    const auto pixelRectangles = [&](std::size_t first, std::size_t end, sf::Color colour) {
+        m_drawn.clear();
+        for (std::size_t s = first; s < end; ++s)
+        {
+            const Strip& strip = m_strips[s];
+            const float l = static_cast<float>(grid.columns[strip.first]);
+            const float r = static_cast<float>(grid.columns[strip.end]);
+            const float t = static_cast<float>(grid.rows[strip.row]);
+            const float b = static_cast<float>(grid.rows[strip.row + 1]);
+            m_drawn.push_back(sf::Vertex({l, t}, colour, {l, t}));
+            m_drawn.push_back(sf::Vertex({r, t}, colour, {r, t}));
+            m_drawn.push_back(sf::Vertex({r, b}, colour, {r, b}));
+            m_drawn.push_back(sf::Vertex({l, b}, colour, {l, b}));
+        }
+    };
+    // The set's quads cut to the strips [first, end), into m_drawn.
+    const auto cutTo = [&](std::size_t set, std::size_t first, std::size_t end) {
+        m_drawn.clear();
+        for (std::size_t s = first; s < end; ++s)
+        {
+            const Strip& strip = m_strips[s];
+            const sf::FloatRect cut = toLocal.transformRect(
+                sf::FloatRect(grid.worldColumns[strip.first], grid.worldRows[strip.row],
+                              grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
+                              grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]));
+            for (const Rectangle& rectangle : m_rectangles[set])
+                appendCut(rectangle, cut, m_drawn);
+        }
+    };
+    // The sets cut to the strips [first, end), lit with their lights.
+    const auto drawLit = [&](sf::RenderTarget& into, std::size_t first, std::size_t end, const sf::BlendMode* blend) {
+        sf::Shader& program = *m_shaders.getLit(m_type, lightingOf(*m_scene, m_strips[first].mask));
+        sf::RenderStates drawn = states;
+        drawn.shader = &program;
+        if (blend)
+            drawn.blendMode = *blend;
+        for (std::size_t i = 0; i < sets.size(); ++i)
+        {
+            cutTo(i, first, end);
+            if (m_drawn.empty())
+                continue;
+            prepare(program, i);
+            drawn.texture = sets[i].texture;
+            into.draw(m_drawn.data(), m_drawn.size(), sf::Quads, drawn);
+        }
+    };
+    const auto sameGroup = [&](std::size_t a, std::size_t b) {
+        return m_strips[a].way == m_strips[b].way && m_strips[a].mask == m_strips[b].mask;
+    };
+
+    // Cells whose lights stayed as they were are lit into the copy first.
+    bool relit = false;
     for (std::size_t first = 0; first < m_strips.size();)
     {
-        const unsigned mask = m_strips[first].mask;
         std::size_t end = first;
-        while (end < m_strips.size() && m_strips[end].mask == mask)
+        while (end < m_strips.size() && sameGroup(first, end))
             ++end;
-        const auto cutTo = [&](std::size_t set) {
-            m_drawn.clear();
-            for (std::size_t s = first; s < end; ++s)
+        if (m_strips[first].way == Way::Relight)
+        {
+            sf::RenderTexture& picture = *m_copy->picture;
+            if (still->layer)
             {
-                const Strip& strip = m_strips[s];
-                const sf::FloatRect cut = toLocal.transformRect(
-                    sf::FloatRect(grid.worldColumns[strip.first], grid.worldRows[strip.row],
-                                  grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
-                                  grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]));
-                for (const Rectangle& rectangle : m_rectangles[set])
-                    appendCut(rectangle, cut, m_drawn);
+                // Its gaps stay clear, as on the room they let what lies below show.
+                pixelRectangles(first, end, sf::Color::Transparent);
+                picture.setView(pixels);
+                picture.draw(m_drawn.data(), m_drawn.size(), sf::Quads, sf::RenderStates(sf::BlendNone));
+                picture.setView(view);
             }
-        };
+            // Its own colours as the program gives them: nothing below shows
+            // through an opaque picture anyway. A layer's tiles are blended
+            // onto the clear picture as onto the room.
+            drawLit(picture, first, end, still->layer ? nullptr : &sf::BlendNone);
+            for (std::size_t s = first; s < end; ++s)
+                for (unsigned column = m_strips[s].first; column < m_strips[s].end; ++column)
+                {
+                    const unsigned cell = m_strips[s].row * Columns + column;
+                    m_copy->held[cell] = m_shown[cell];
+                }
+            relit = true;
+        }
+        first = end;
+    }
+    if (relit)
+        m_copy->picture->display();
+    const sf::Texture* copy = m_copy && still ? &m_copy->picture->getTexture() : nullptr;
 
-        if (copy && mask == 0 && still->layer)
+    for (std::size_t first = 0; first < m_strips.size();)
+    {
+        // Relit strips are laid from the copy with the others.
+        const bool fromCopy = m_strips[first].way != Way::Lit;
+        std::size_t end = first;
+        while (end < m_strips.size() && (fromCopy ? m_strips[end].way != Way::Lit : sameGroup(first, end)))
+            ++end;
+
+        if (fromCopy && still->layer)
         {
             // The tiles lit once, pixel for pixel, only where they lie.
             sf::RenderStates copied(premultiplied);
             copied.transform = states.transform;
             copied.texture = copy;
+            copied.shader = copyProgram();
             // All the sets' tiles in one draw: they share the copy.
             std::vector<sf::Vertex> tiles;
             for (std::size_t i = 0; i < sets.size(); ++i)
             {
-                cutTo(i);
+                cutTo(i, first, end);
                 tiles.insert(tiles.end(), m_drawn.begin(), m_drawn.end());
             }
             for (sf::Vertex& vertex : tiles)
@@ -460,43 +588,19 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
             if (!tiles.empty())
                 target.draw(tiles.data(), tiles.size(), sf::Quads, copied);
         }
-        else if (copy && mask == 0)
+        else if (fromCopy)
         {
             // The picture lit once, pixel for pixel.
-            m_drawn.clear();
-            for (std::size_t s = first; s < end; ++s)
-            {
-                const Strip& strip = m_strips[s];
-                const float l = static_cast<float>(grid.columns[strip.first]);
-                const float r = static_cast<float>(grid.columns[strip.end]);
-                const float t = static_cast<float>(grid.rows[strip.row]);
-                const float b = static_cast<float>(grid.rows[strip.row + 1]);
-                m_drawn.push_back(sf::Vertex({l, t}, {l, t}));
-                m_drawn.push_back(sf::Vertex({r, t}, {r, t}));
-                m_drawn.push_back(sf::Vertex({r, b}, {r, b}));
-                m_drawn.push_back(sf::Vertex({l, b}, {l, b}));
-            }
+            pixelRectangles(first, end, sf::Color::White);
             target.setView(pixels);
             sf::RenderStates copied(still->blendMode);
             copied.texture = copy;
+            copied.shader = copyProgram();
             target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, copied);
             target.setView(view);
         }
         else
-        {
-            sf::Shader& program = *m_shaders.getLit(m_type, lightingOf(*m_scene, mask));
-            sf::RenderStates drawn = states;
-            drawn.shader = &program;
-            for (std::size_t i = 0; i < sets.size(); ++i)
-            {
-                cutTo(i);
-                if (m_drawn.empty())
-                    continue;
-                prepare(program, i);
-                drawn.texture = sets[i].texture;
-                target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, drawn);
-            }
-        }
+            drawLit(target, first, end, nullptr);
         first = end;
     }
 }

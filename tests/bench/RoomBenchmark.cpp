@@ -262,6 +262,39 @@ std::size_t enemiesPresent(GameState& room)
     return count;
 }
 
+// The timed work, apart for callgrind's sake: with
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no
+//     --toggle-collect='*drawLitFrame*' --toggle-collect='*drawUnlitFrame*'
+// the inclusive instruction counts of the two are the lit and the unlit
+// frames' work, whatever else runs on the machine; '*leavingStep*' and
+// '*newRoomFrame*' are a room change's. Each counts its own calls, so no two
+// have the same code and the linker never folds them into one.
+volatile unsigned timedCalls[4];
+
+__attribute__((noinline)) void drawLitFrame(Game& game)
+{
+    timedCalls[0] = timedCalls[0] + 1;
+    game.drawFrame();
+}
+
+__attribute__((noinline)) void drawUnlitFrame(Game& game)
+{
+    timedCalls[1] = timedCalls[1] + 1;
+    game.drawFrame();
+}
+
+__attribute__((noinline)) void leavingStep(Game& game)
+{
+    timedCalls[2] = timedCalls[2] + 1;
+    game.step(StepAccumulator::Step);
+}
+
+__attribute__((noinline)) void newRoomFrame(Game& game)
+{
+    timedCalls[3] = timedCalls[3] + 1;
+    game.drawFrame();
+}
+
 // Steps without frames until player one stands in the room.
 bool waitForPlayer(Game& game)
 {
@@ -306,7 +339,7 @@ void RoomChangeWarm(benchmark::State& state)
     enterRoom(game, rooms[1].file);
     enterRoom(game, rooms[0].file);
     int at = 0;
-    std::vector<double> changes, processor;
+    std::vector<double> changes, processor, steps;
     for (auto _ : state)
     {
         if (!waitForPlayer(game))
@@ -327,10 +360,12 @@ void RoomChangeWarm(benchmark::State& state)
         const std::uint16_t before = gameData().currentRoom;
         const double processorStart = processorMs();
         const Clock::time_point start = Clock::now();
-        game.step(StepAccumulator::Step);
-        game.drawFrame();
+        leavingStep(game);
+        const Clock::time_point built = Clock::now();
+        newRoomFrame(game);
         const Clock::duration took = Clock::now() - start;
         processor.push_back(processorMs() - processorStart);
+        steps.push_back(milliseconds(built - start));
         if (gameData().currentRoom == before)
         {
             state.SkipWithError("the room did not change in the timed step");
@@ -342,6 +377,8 @@ void RoomChangeWarm(benchmark::State& state)
     }
     state.counters["median_ms"] = median(changes);
     state.counters["cpu_ms"] = median(processor);
+    // The step builds the new room; the rest is its first frame.
+    state.counters["step_ms"] = median(steps);
     state.counters["nodes"] = static_cast<double>(rooms[0].nodes + rooms[1].nodes) / 2.;
 }
 
@@ -397,21 +434,6 @@ void FirstRoom(benchmark::State& state)
     }
     state.counters["median_ms"] = median(starts);
     state.counters["cpu_ms"] = median(processor);
-}
-
-// The timed frames, apart for callgrind's sake: with
-//   LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no
-//     --toggle-collect='*drawLitFrame*' --toggle-collect='*drawUnlitFrame*'
-// the inclusive instruction counts of the two are the lit and the unlit
-// frames' work, whatever else runs on the machine.
-__attribute__((noinline)) void drawLitFrame(Game& game)
-{
-    game.drawFrame();
-}
-
-__attribute__((noinline)) void drawUnlitFrame(Game& game)
-{
-    game.drawFrame();
 }
 
 // Pairs per frame benchmark: QW_BENCH_PAIRS, or as given.

@@ -2,7 +2,9 @@
 // reach, must give the picture that one draw with every light slot gives:
 // upright quads, quads whose picture is turned a quarter within them, quads
 // of another shape (drawn strip by strip instead), and a layer of opaque
-// tiles laid from a copy lit once where no light reaches.
+// tiles laid from a copy lit once where no light reaches; and a still
+// picture laid from its copy frame after frame follows every light that
+// moves and every change of the room's lighting.
 
 #include "LitCells.hpp"
 #include "Scene.hpp"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -144,5 +148,107 @@ TEST(LitQuadsTest, CutPerLightSetLooksAsOneDrawWithEverySlot)
             EXPECT_LE(largest, 1);
             EXPECT_GT(lit, 1000u) << "the lamps show";
         }
+}
+TEST(LitQuadsTest, StillPictureFollowsLightsThatMoveAndStay)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X server";
+    ShaderResource shaders;
+    Scene scene;
+    scene.addShader(shaders.get(ShaderResource::NormalMapped));
+    scene.setAmbientColour({0.25f, 0.2f, 0.3f});
+    scene.getSun().setColour({0.1f, 0.1f, 0.3f});
+    Light* lamp = scene.addLight({1.f, 0.7f, 0.4f}, 300.f);
+    Light* still = scene.addLight({0.3f, 0.9f, 0.5f}, 400.f);
+    still->setPosition({1400.f, 700.f, 40.f});
+
+    sf::Texture picture, normals;
+    ASSERT_TRUE(picture.loadFromImage(ramp(64, false, true)));
+    ASSERT_TRUE(normals.loadFromImage(ramp(64, true)));
+    for (sf::Texture* texture : {&picture, &normals})
+    {
+        texture->setRepeated(true);
+        texture->setSmooth(true);
+    }
+    // The whole view, as a room's background; tiles with gaps, as its bricks.
+    std::vector<sf::Vertex> backdrop, tiles;
+    for (const sf::Vertex& v : {corner(0.f, 0.f, 0.f, 0.f), corner(1920.f, 0.f, 1920.f, 0.f),
+                                corner(1920.f, 1080.f, 1920.f, 1080.f), corner(0.f, 1080.f, 0.f, 1080.f)})
+        backdrop.push_back(v);
+    for (float x = 40.f; x < 1900.f; x += 300.f)
+        for (const sf::Vertex& v : {corner(x, 100.f, x, 100.f), corner(x + 220.f, 100.f, x + 220.f, 100.f),
+                                    corner(x + 220.f, 980.f, x + 220.f, 980.f), corner(x, 980.f, x, 980.f)})
+            tiles.push_back(v);
+
+    const sf::Glsl::Mat4 identity(sf::Transform::Identity);
+    const LitCells::Prepare prepare = [&](sf::Shader& program, std::size_t) {
+        program.setUniform("u_diffuseMap", sf::Shader::CurrentTexture);
+        program.setUniform("u_normalMap", normals);
+        program.setUniform("u_xNormMultiplier", 1.f);
+        program.setUniform("u_inverseWorldViewMatrix", identity);
+    };
+    const sf::Vector2u size(960, 540);
+    const auto target = [&] {
+        std::unique_ptr<sf::RenderTexture> made(new sf::RenderTexture());
+        EXPECT_TRUE(made->create(size.x, size.y));
+        made->setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
+        return made;
+    };
+    const auto frame = [&](sf::RenderTexture& into, const LitCells& cells, const std::vector<LitCells::Quads>& sets,
+                           const LitCells::Still& how) {
+        into.clear(sf::Color(20, 30, 40));
+        cells.drawQuads(into, sf::RenderStates::Default, sets, prepare, &how);
+        into.display();
+        return into.getTexture().copyToImage();
+    };
+
+    LitCells::Still opaque, layer;
+    opaque.diffuse = &backdrop;
+    opaque.blendMode = sf::BlendAlpha;
+    layer.diffuse = &tiles;
+    layer.blendMode = sf::BlendAlpha;
+    layer.layer = true;
+    const struct
+    {
+        const char* what;
+        const std::vector<sf::Vertex>* quads;
+        const LitCells::Still* still;
+    } cases[] = {{"a background", &backdrop, &opaque}, {"a layer of tiles", &tiles, &layer}};
+    // The lamp stays for a few frames (so cells are laid from the copy),
+    // moves, moves again, stays; then the room's ambient colour changes.
+    const struct
+    {
+        sf::Vector3f lamp;
+        sf::Vector3f ambient;
+    } frames[] = {{{400.f, 300.f, 30.f}, {0.25f, 0.2f, 0.3f}},  {{400.f, 300.f, 30.f}, {0.25f, 0.2f, 0.3f}},
+                  {{400.f, 300.f, 30.f}, {0.25f, 0.2f, 0.3f}},  {{900.f, 500.f, 30.f}, {0.25f, 0.2f, 0.3f}},
+                  {{1300.f, 600.f, 30.f}, {0.25f, 0.2f, 0.3f}}, {{1300.f, 600.f, 30.f}, {0.25f, 0.2f, 0.3f}},
+                  {{1300.f, 600.f, 30.f}, {0.25f, 0.2f, 0.3f}}, {{1300.f, 600.f, 30.f}, {0.5f, 0.1f, 0.1f}},
+                  {{1300.f, 600.f, 30.f}, {0.5f, 0.1f, 0.1f}},  {{400.f, 300.f, 30.f}, {0.5f, 0.1f, 0.1f}}};
+    for (const auto& c : cases)
+    {
+        const std::vector<LitCells::Quads> sets = {{c.quads->data(), c.quads->size(), &picture}};
+        LitCells kept(shaders, ShaderResource::NormalMapped);
+        kept.setScene(&scene);
+        const std::unique_ptr<sf::RenderTexture> shown = target();
+        for (std::size_t f = 0; f < sizeof(frames) / sizeof(frames[0]); ++f)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", frame " + std::to_string(f));
+            lamp->setPosition(frames[f].lamp);
+            scene.setAmbientColour(frames[f].ambient);
+            scene.update();
+            const sf::Image drawn = frame(*shown, kept, sets, *c.still);
+            // The same lighting in one draw with every slot, from nothing kept.
+            LitCells whole(shaders, ShaderResource::NormalMapped);
+            const std::unique_ptr<sf::RenderTexture> fresh = target();
+            const sf::Image expected = frame(*fresh, whole, sets, *c.still);
+            const sf::Uint8* a = drawn.getPixelsPtr();
+            const sf::Uint8* b = expected.getPixelsPtr();
+            int largest = 0;
+            for (std::size_t i = 0; i < std::size_t(size.x) * size.y * 4; ++i)
+                largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+            EXPECT_LE(largest, 1);
+        }
+    }
 }
 } // namespace
