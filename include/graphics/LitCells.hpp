@@ -164,6 +164,28 @@ private:
     // The copy when it was made for this picture and target; null otherwise.
     Copy* copyFor(const sf::RenderTarget& target, const Still& still) const;
 
+    // drawQuads in steps.
+    struct QuadsPass;
+    // Each set's quads as rectangles, into m_rectangles; false when a quad
+    // or the way to the target is not upright.
+    bool uprightRectangles(const sf::RenderStates& states, const sf::View& view, const std::vector<Quads>& sets) const;
+    // Every set drawn as it is, strip by strip.
+    void drawWhole(sf::RenderTarget& target, const sf::RenderStates& states, const std::vector<Quads>& sets,
+                   const Prepare& prepare) const;
+    // Same way and same lights.
+    bool sameGroup(std::size_t a, std::size_t b) const;
+    // The strips [first, end) as pixel rectangles, into m_drawn.
+    void pixelRectangles(const QuadsPass& pass, std::size_t first, std::size_t end, sf::Color colour) const;
+    // The set's quads cut to the strips [first, end), into m_drawn.
+    void cutTo(const QuadsPass& pass, std::size_t set, std::size_t first, std::size_t end) const;
+    // The sets cut to the strips [first, end), lit with their lights.
+    void drawLit(const QuadsPass& pass, sf::RenderTarget& into, std::size_t first, std::size_t end,
+                 const sf::BlendMode* blend) const;
+    // The cells whose lights stayed as they were, lit into the copy.
+    void relightCopy(const QuadsPass& pass) const;
+    // The strips [first, end) laid from the copy.
+    void layFromCopy(const QuadsPass& pass, const sf::Texture& copy, std::size_t first, std::size_t end) const;
+
     ShaderResource& m_shaders;
     std::int32_t m_type;
     const Scene* m_scene = nullptr;

@@ -407,10 +407,92 @@ void LitCells::appendCut(const Rectangle& rectangle, const sf::FloatRect& cut, s
     out.push_back(at(left, bottom));
 }
 
+// What one drawQuads call works with, worked out once for its helpers.
+struct LitCells::QuadsPass
+{
+    sf::RenderTarget& target;
+    const sf::RenderStates& states;
+    const std::vector<Quads>& sets;
+    const Prepare& prepare;
+    const Still* still;
+    sf::View view;
+    Grid grid;
+    sf::Transform toLocal; // from the world to the quads' own coordinates
+    sf::View pixels;       // the target's pixels, one world unit each
+    sf::Transform toPixels; // from the quads' coordinates to target pixels
+};
+
 void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& states, const std::vector<Quads>& sets,
                          const Prepare& prepare, const Still* still) const
 {
-    const auto drawSets = [&](sf::RenderTarget& into, sf::Shader& program, const sf::BlendMode* blend) {
+    const sf::View view = target.getView();
+    if (!m_scene || !m_shaders.isLit() || !uprightRectangles(states, view, sets))
+    {
+        drawWhole(target, states, sets, prepare);
+        return;
+    }
+
+    QuadsPass pass{target, states, sets, prepare, still, view, Grid(), states.transform.getInverse(),
+                   sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
+                                          static_cast<float>(target.getSize().y))),
+                   sf::Transform()};
+    gridOf(target, pass.grid);
+    cellMasks(pass.grid, m_masks);
+    if (still)
+        chooseWays(target, *still, m_masks);
+    strips(pass.grid, m_masks, still ? &m_ways : nullptr, m_strips);
+    // The strips of one light set together, each way apart.
+    std::stable_sort(m_strips.begin(), m_strips.end(), [](const Strip& a, const Strip& b) {
+        return a.way != b.way ? a.way < b.way : a.mask < b.mask;
+    });
+    // Where a point of the quads lands in the target, in pixels.
+    const sf::IntRect viewport = target.getViewport(view);
+    pass.toPixels.translate(static_cast<float>(viewport.left) + static_cast<float>(viewport.width) / 2.f,
+                            static_cast<float>(viewport.top) + static_cast<float>(viewport.height) / 2.f);
+    pass.toPixels.scale(static_cast<float>(viewport.width) / 2.f, -static_cast<float>(viewport.height) / 2.f);
+    pass.toPixels *= view.getTransform() * states.transform;
+
+    relightCopy(pass);
+    const sf::Texture* copy = m_copy && still ? &m_copy->picture->getTexture() : nullptr;
+    for (std::size_t first = 0; first < m_strips.size();)
+    {
+        // Relit strips are laid from the copy with the others.
+        const bool fromCopy = m_strips[first].way != Way::Lit;
+        std::size_t end = first;
+        while (end < m_strips.size() && (fromCopy ? m_strips[end].way != Way::Lit : sameGroup(first, end)))
+            ++end;
+        if (fromCopy)
+            layFromCopy(pass, *copy, first, end);
+        else
+            drawLit(pass, target, first, end, nullptr);
+        first = end;
+    }
+}
+
+bool LitCells::uprightRectangles(const sf::RenderStates& states, const sf::View& view,
+                                 const std::vector<Quads>& sets) const
+{
+    // Upright pictures only: no turn or shear on the way to the target.
+    const float* m = states.transform.getMatrix();
+    bool upright = m[1] == 0.f && m[4] == 0.f && view.getRotation() == 0.f;
+    m_rectangles.resize(sets.size());
+    for (std::size_t i = 0; i < sets.size() && upright; ++i)
+    {
+        m_rectangles[i].clear();
+        for (std::size_t q = 0; q + 4 <= sets[i].count && upright; q += 4)
+        {
+            Rectangle rectangle;
+            upright = rectangleOf(sets[i].vertices + q, rectangle);
+            m_rectangles[i].push_back(rectangle);
+        }
+    }
+    return upright;
+}
+
+void LitCells::drawWhole(sf::RenderTarget& target, const sf::RenderStates& states, const std::vector<Quads>& sets,
+                         const Prepare& prepare) const
+{
+    draw(target, [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect&, const sf::BlendMode* blend) {
         sf::RenderStates drawn = states;
         drawn.shader = &program;
         if (blend)
@@ -423,105 +505,68 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
             drawn.texture = sets[i].texture;
             into.draw(sets[i].vertices, sets[i].count, sf::Quads, drawn);
         }
-    };
-    const DrawWith whole = [&](sf::RenderTarget& into, sf::Shader& program, const sf::FloatRect&,
-                               const sf::BlendMode* blend) { drawSets(into, program, blend); };
-
-    const sf::View view = target.getView();
-    // Upright pictures only: no turn or shear on the way to the target.
-    const float* m = states.transform.getMatrix();
-    bool upright = m[1] == 0.f && m[4] == 0.f && view.getRotation() == 0.f;
-    m_rectangles.resize(sets.size());
-    for (std::size_t i = 0; i < sets.size() && upright && m_scene && m_shaders.isLit(); ++i)
-    {
-        m_rectangles[i].clear();
-        for (std::size_t q = 0; q + 4 <= sets[i].count && upright; q += 4)
-        {
-            Rectangle rectangle;
-            upright = rectangleOf(sets[i].vertices + q, rectangle);
-            m_rectangles[i].push_back(rectangle);
-        }
-    }
-    if (!upright || !m_scene || !m_shaders.isLit())
-    {
-        draw(target, whole);
-        return;
-    }
-
-    Grid grid;
-    gridOf(target, grid);
-    cellMasks(grid, m_masks);
-    if (still)
-        chooseWays(target, *still, m_masks);
-    strips(grid, m_masks, still ? &m_ways : nullptr, m_strips);
-    // The strips of one light set together, each way apart.
-    std::stable_sort(m_strips.begin(), m_strips.end(), [](const Strip& a, const Strip& b) {
-        return a.way != b.way ? a.way < b.way : a.mask < b.mask;
     });
-    const sf::Transform toLocal = states.transform.getInverse();
-    const sf::View pixels(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
-                                        static_cast<float>(target.getSize().y)));
-    // A layer's picture already holds its colours times their opacity.
-    const sf::BlendMode premultiplied(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha);
-    // Where a point of the quads lands in the target, in pixels.
-    const sf::IntRect viewport = target.getViewport(view);
-    sf::Transform toPixels;
-    toPixels.translate(static_cast<float>(viewport.left) + static_cast<float>(viewport.width) / 2.f,
-                       static_cast<float>(viewport.top) + static_cast<float>(viewport.height) / 2.f);
-    toPixels.scale(static_cast<float>(viewport.width) / 2.f, -static_cast<float>(viewport.height) / 2.f);
-    toPixels *= view.getTransform() * states.transform;
+}
 
-    // The strips [first, end) as pixel rectangles, into m_drawn.
-    const auto pixelRectangles = [&](std::size_t first, std::size_t end, sf::Color colour) {
-        m_drawn.clear();
-        for (std::size_t s = first; s < end; ++s)
-        {
-            const Strip& strip = m_strips[s];
-            const float l = static_cast<float>(grid.columns[strip.first]);
-            const float r = static_cast<float>(grid.columns[strip.end]);
-            const float t = static_cast<float>(grid.rows[strip.row]);
-            const float b = static_cast<float>(grid.rows[strip.row + 1]);
-            m_drawn.push_back(sf::Vertex({l, t}, colour, {l, t}));
-            m_drawn.push_back(sf::Vertex({r, t}, colour, {r, t}));
-            m_drawn.push_back(sf::Vertex({r, b}, colour, {r, b}));
-            m_drawn.push_back(sf::Vertex({l, b}, colour, {l, b}));
-        }
-    };
-    // The set's quads cut to the strips [first, end), into m_drawn.
-    const auto cutTo = [&](std::size_t set, std::size_t first, std::size_t end) {
-        m_drawn.clear();
-        for (std::size_t s = first; s < end; ++s)
-        {
-            const Strip& strip = m_strips[s];
-            const sf::FloatRect cut = toLocal.transformRect(
-                sf::FloatRect(grid.worldColumns[strip.first], grid.worldRows[strip.row],
-                              grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
-                              grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]));
-            for (const Rectangle& rectangle : m_rectangles[set])
-                appendCut(rectangle, cut, m_drawn);
-        }
-    };
-    // The sets cut to the strips [first, end), lit with their lights.
-    const auto drawLit = [&](sf::RenderTarget& into, std::size_t first, std::size_t end, const sf::BlendMode* blend) {
-        sf::Shader& program = *m_shaders.getLit(m_type, lightingOf(*m_scene, m_strips[first].mask));
-        sf::RenderStates drawn = states;
-        drawn.shader = &program;
-        if (blend)
-            drawn.blendMode = *blend;
-        for (std::size_t i = 0; i < sets.size(); ++i)
-        {
-            cutTo(i, first, end);
-            if (m_drawn.empty())
-                continue;
-            prepare(program, i);
-            drawn.texture = sets[i].texture;
-            into.draw(m_drawn.data(), m_drawn.size(), sf::Quads, drawn);
-        }
-    };
-    const auto sameGroup = [&](std::size_t a, std::size_t b) {
-        return m_strips[a].way == m_strips[b].way && m_strips[a].mask == m_strips[b].mask;
-    };
+bool LitCells::sameGroup(std::size_t a, std::size_t b) const
+{
+    return m_strips[a].way == m_strips[b].way && m_strips[a].mask == m_strips[b].mask;
+}
 
+void LitCells::pixelRectangles(const QuadsPass& pass, std::size_t first, std::size_t end, sf::Color colour) const
+{
+    m_drawn.clear();
+    for (std::size_t s = first; s < end; ++s)
+    {
+        const Strip& strip = m_strips[s];
+        const float l = static_cast<float>(pass.grid.columns[strip.first]);
+        const float r = static_cast<float>(pass.grid.columns[strip.end]);
+        const float t = static_cast<float>(pass.grid.rows[strip.row]);
+        const float b = static_cast<float>(pass.grid.rows[strip.row + 1]);
+        m_drawn.push_back(sf::Vertex({l, t}, colour, {l, t}));
+        m_drawn.push_back(sf::Vertex({r, t}, colour, {r, t}));
+        m_drawn.push_back(sf::Vertex({r, b}, colour, {r, b}));
+        m_drawn.push_back(sf::Vertex({l, b}, colour, {l, b}));
+    }
+}
+
+void LitCells::cutTo(const QuadsPass& pass, std::size_t set, std::size_t first, std::size_t end) const
+{
+    const Grid& grid = pass.grid;
+    m_drawn.clear();
+    for (std::size_t s = first; s < end; ++s)
+    {
+        const Strip& strip = m_strips[s];
+        const sf::FloatRect cut = pass.toLocal.transformRect(
+            sf::FloatRect(grid.worldColumns[strip.first], grid.worldRows[strip.row],
+                          grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
+                          grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]));
+        for (const Rectangle& rectangle : m_rectangles[set])
+            appendCut(rectangle, cut, m_drawn);
+    }
+}
+
+void LitCells::drawLit(const QuadsPass& pass, sf::RenderTarget& into, std::size_t first, std::size_t end,
+                       const sf::BlendMode* blend) const
+{
+    sf::Shader& program = *m_shaders.getLit(m_type, lightingOf(*m_scene, m_strips[first].mask));
+    sf::RenderStates drawn = pass.states;
+    drawn.shader = &program;
+    if (blend)
+        drawn.blendMode = *blend;
+    for (std::size_t i = 0; i < pass.sets.size(); ++i)
+    {
+        cutTo(pass, i, first, end);
+        if (m_drawn.empty())
+            continue;
+        pass.prepare(program, i);
+        drawn.texture = pass.sets[i].texture;
+        into.draw(m_drawn.data(), m_drawn.size(), sf::Quads, drawn);
+    }
+}
+
+void LitCells::relightCopy(const QuadsPass& pass) const
+{
     // Cells whose lights stayed as they were are lit into the copy first.
     bool relit = false;
     for (std::size_t first = 0; first < m_strips.size();)
@@ -532,18 +577,18 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
         if (m_strips[first].way == Way::Relight)
         {
             sf::RenderTexture& picture = *m_copy->picture;
-            if (still->layer)
+            if (pass.still->layer)
             {
                 // Its gaps stay clear, as on the room they let what lies below show.
-                pixelRectangles(first, end, sf::Color::Transparent);
-                picture.setView(pixels);
+                pixelRectangles(pass, first, end, sf::Color::Transparent);
+                picture.setView(pass.pixels);
                 picture.draw(m_drawn.data(), m_drawn.size(), sf::Quads, sf::RenderStates(sf::BlendNone));
-                picture.setView(view);
+                picture.setView(pass.view);
             }
             // Its own colours as the program gives them: nothing below shows
             // through an opaque picture anyway. A layer's tiles are blended
             // onto the clear picture as onto the room.
-            drawLit(picture, first, end, still->layer ? nullptr : &sf::BlendNone);
+            drawLit(pass, picture, first, end, pass.still->layer ? nullptr : &sf::BlendNone);
             for (std::size_t s = first; s < end; ++s)
                 for (unsigned column = m_strips[s].first; column < m_strips[s].end; ++column)
                 {
@@ -556,51 +601,40 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
     }
     if (relit)
         m_copy->picture->display();
-    const sf::Texture* copy = m_copy && still ? &m_copy->picture->getTexture() : nullptr;
+}
 
-    for (std::size_t first = 0; first < m_strips.size();)
+void LitCells::layFromCopy(const QuadsPass& pass, const sf::Texture& copy, std::size_t first, std::size_t end) const
+{
+    if (pass.still->layer)
     {
-        // Relit strips are laid from the copy with the others.
-        const bool fromCopy = m_strips[first].way != Way::Lit;
-        std::size_t end = first;
-        while (end < m_strips.size() && (fromCopy ? m_strips[end].way != Way::Lit : sameGroup(first, end)))
-            ++end;
-
-        if (fromCopy && still->layer)
+        // The tiles lit once, pixel for pixel, only where they lie. A layer's
+        // picture already holds its colours times their opacity.
+        sf::RenderStates copied(sf::BlendMode(sf::BlendMode::One, sf::BlendMode::OneMinusSrcAlpha));
+        copied.transform = pass.states.transform;
+        copied.texture = &copy;
+        copied.shader = copyProgram();
+        // All the sets' tiles in one draw: they share the copy.
+        std::vector<sf::Vertex> tiles;
+        for (std::size_t i = 0; i < pass.sets.size(); ++i)
         {
-            // The tiles lit once, pixel for pixel, only where they lie.
-            sf::RenderStates copied(premultiplied);
-            copied.transform = states.transform;
-            copied.texture = copy;
-            copied.shader = copyProgram();
-            // All the sets' tiles in one draw: they share the copy.
-            std::vector<sf::Vertex> tiles;
-            for (std::size_t i = 0; i < sets.size(); ++i)
-            {
-                cutTo(i, first, end);
-                tiles.insert(tiles.end(), m_drawn.begin(), m_drawn.end());
-            }
-            for (sf::Vertex& vertex : tiles)
-            {
-                vertex.texCoords = toPixels.transformPoint(vertex.position);
-                vertex.color = sf::Color::White;
-            }
-            if (!tiles.empty())
-                target.draw(tiles.data(), tiles.size(), sf::Quads, copied);
+            cutTo(pass, i, first, end);
+            tiles.insert(tiles.end(), m_drawn.begin(), m_drawn.end());
         }
-        else if (fromCopy)
+        for (sf::Vertex& vertex : tiles)
         {
-            // The picture lit once, pixel for pixel.
-            pixelRectangles(first, end, sf::Color::White);
-            target.setView(pixels);
-            sf::RenderStates copied(still->blendMode);
-            copied.texture = copy;
-            copied.shader = copyProgram();
-            target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, copied);
-            target.setView(view);
+            vertex.texCoords = pass.toPixels.transformPoint(vertex.position);
+            vertex.color = sf::Color::White;
         }
-        else
-            drawLit(target, first, end, nullptr);
-        first = end;
+        if (!tiles.empty())
+            pass.target.draw(tiles.data(), tiles.size(), sf::Quads, copied);
+        return;
     }
+    // The picture lit once, pixel for pixel.
+    pixelRectangles(pass, first, end, sf::Color::White);
+    pass.target.setView(pass.pixels);
+    sf::RenderStates copied(pass.still->blendMode);
+    copied.texture = &copy;
+    copied.shader = copyProgram();
+    pass.target.draw(m_drawn.data(), m_drawn.size(), sf::Quads, copied);
+    pass.target.setView(pass.view);
 }
