@@ -29,12 +29,12 @@ public:
     enum Flags : std::uint32_t
     {
         Cheat = 1,
-        Config = 2,           // lines of this command may be recorded
+        Config = 2, // lines of this command may be recorded
         NotWhileVisible = 4,
-        Changed = 8,          // set by a handler that changed a setting
-        ReplaceAll = 16,      // with Changed: keep only this command's last line
-        NeverKept = 32,       // a script line of this command is not kept when it fails
-        OncePerPress = 64,    // a bound key held down runs it once, not at every repeat
+        Changed = 8,       // set by a handler that changed a setting
+        ReplaceAll = 16,   // with Changed: keep only this command's last line
+        NeverKept = 32,    // a script line of this command is not kept when it fails
+        OncePerPress = 64, // a bound key held down runs it once, not at every repeat
     };
 
     // Scripts one command line may start, nested or one after another: a

@@ -22,7 +22,6 @@ Handler currentHandler();
 [[noreturn]] void fail(const char* expression, const char* file, int line);
 }
 
-#define GAME_ASSERT(expression) \
-    ((expression) ? static_cast<void>(0) : ::Assert::fail(#expression, __FILE__, __LINE__))
+#define GAME_ASSERT(expression) ((expression) ? static_cast<void>(0) : ::Assert::fail(#expression, __FILE__, __LINE__))
 
 #endif

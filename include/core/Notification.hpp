@@ -116,9 +116,9 @@ struct Notification
     {
         std::uint32_t category; // the addressed category
         std::int32_t soundId;
-        NodeAction action;      // Request
+        NodeAction action; // Request
         sf::Vector2f at;
-        std::int32_t side;      // room exit: a RoomExitSide
+        std::int32_t side; // room exit: a RoomExitSide
         sf::Vector2i room;
         char text[TextSize];
 
@@ -129,7 +129,7 @@ struct Notification
     {
         std::int32_t player; // 1, 2, or 0 when the sender names none
         PlayerAction action;
-        std::int32_t value;  // PickUp: the PickUpCode
+        std::int32_t value; // PickUp: the PickUpCode
         sf::Vector2f position;
     };
 

@@ -2,8 +2,8 @@
 #define QUARROWIND_SETTINGS_HPP
 
 // Program-wide settings that controllers copy when they are built.
-extern float sfxVolume;       // 0 to 100, given to every new sound effect
-extern bool englishLanguage;  // false = Spanish texts
+extern float sfxVolume;      // 0 to 100, given to every new sound effect
+extern bool englishLanguage; // false = Spanish texts
 
 // Back to the start values (tests use it).
 void resetSettings();

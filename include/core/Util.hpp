@@ -186,11 +186,10 @@ inline sf::Vector2u toVector2u(const std::string& str)
 // know that code page on Linux, so the mapping to Unicode is done here.
 inline sf::String fromWindows1252(const std::string& text)
 {
-    static const std::uint32_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static const std::uint32_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     std::basic_string<sf::Uint32> out;
     out.reserve(text.size());
     for (char c : text)
@@ -210,8 +209,7 @@ namespace
 inline std::uint32_t startSeed()
 {
     using namespace std::chrono;
-    return static_cast<std::uint32_t>(
-        duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
 std::mt19937 fileGenerator{startSeed()};
@@ -278,8 +276,7 @@ inline void readRect(const picojson::object& object, sf::FloatRect& rect)
 {
     for (const auto& member : object)
     {
-        const float number =
-            member.second.is<double>() ? static_cast<float>(member.second.get<double>()) : 0.f;
+        const float number = member.second.is<double>() ? static_cast<float>(member.second.get<double>()) : 0.f;
         if (member.first == "x")
             rect.left = number;
         else if (member.first == "y")

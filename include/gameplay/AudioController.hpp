@@ -16,10 +16,10 @@ struct SoundCue
     enum Action
     {
         None,
-        PlayAt,       // at the notification's position
-        AtListener,   // full volume wherever the action is
-        Loop,         // at the position, following the sending node
-        StopOwner,    // the sending node's loops end
+        PlayAt,     // at the notification's position
+        AtListener, // full volume wherever the action is
+        Loop,       // at the position, following the sending node
+        StopOwner,  // the sending node's loops end
     };
 
     Action action = None;

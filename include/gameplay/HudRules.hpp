@@ -143,8 +143,8 @@ private:
     int m_healthBarWidth;
 
     // Guards that keep one event from being counted twice.
-    bool m_runEndRequested;  // the game-over screen was asked for
-    bool m_runEndScored;     // the running score went into the final score
+    bool m_runEndRequested; // the game-over screen was asked for
+    bool m_runEndScored;    // the running score went into the final score
     bool m_spawningOffSent;
     bool m_lastEnemyDeathCounted; // the enemy death just reported was counted
     std::unordered_set<const Subject*> m_deadSenders;

@@ -159,9 +159,9 @@ public:
     // What getSprite hands out for an id.
     enum SpriteKind : std::int32_t
     {
-        ItemSprite = 0,    // the animation of an item type (1 to 51)
-        LockSprite = 2,    // the block animation of a lock code (1 to 51)
-        LiquidSprite = 3,  // a new liquid surface of a liquid kind
+        ItemSprite = 0,   // the animation of an item type (1 to 51)
+        LockSprite = 2,   // the block animation of a lock code (1 to 51)
+        LiquidSprite = 3, // a new liquid surface of a liquid kind
     };
 
     // The drawable of a kind above; null for any other.

@@ -33,7 +33,7 @@ class Player : public Observer, private sf::NonCopyable
 {
 public:
     using SpawnFunction = std::function<void(sf::Vector2f position, Player& player)>;
-    using Keys = std::array<std::int32_t, 8>; // left, right, jump, drag, pick-up, pause, torch, force field
+    using Keys = std::array<std::int32_t, 8>;    // left, right, jump, drag, pick-up, pause, torch, force field
     using Buttons = std::array<std::uint8_t, 3>; // jump, drag, pick-up
 
     // Bits of the power flags.
@@ -46,7 +46,7 @@ public:
         InvinciblePower = 0x100,
     };
 
-    static constexpr float RunImpulse = 6000.f;  // per second of step
+    static constexpr float RunImpulse = 6000.f; // per second of step
     static constexpr float JumpSpeed = 1180.f;
     static constexpr float SuperJumpSpeed = 1534.f;
     static constexpr float ReducedJumpSpeed = 826.f;

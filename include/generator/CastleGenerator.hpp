@@ -37,7 +37,7 @@ public:
     };
 
     CastleGenerator(std::mt19937& engine, std::string dataFolder, std::function<void()> drainMessages,
-        bool english = true);
+                    bool english = true);
 
     // Seeds the engine and records the seed for the castle files.
     void seed(std::uint32_t value);

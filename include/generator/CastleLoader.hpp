@@ -30,8 +30,8 @@ public:
     struct MapSettings
     {
         bool hasDifficulty = false;
-        std::string difficulty;   // as stored: "3_Medium"
-        bool hasStart = false;    // "RoomStart" was a text
+        std::string difficulty; // as stored: "3_Medium"
+        bool hasStart = false;  // "RoomStart" was a text
         sf::Vector2i start;
         std::int32_t fileChecksum = 0; // "DataRoomStart", 0 when not a number
     };
@@ -56,9 +56,9 @@ public:
     static bool readHeaderData(const IniFile& file, std::vector<HeaderDataRecord>& records, std::string& message);
     struct GridRead
     {
-        std::uint32_t rooms = 0;         // cells of type Room
-        std::uint32_t sum = 0;           // of the integrity inputs, as read
-        std::int32_t fileChecksum = 0;   // "Game_map_data", 0 when missing
+        std::uint32_t rooms = 0;       // cells of type Room
+        std::uint32_t sum = 0;         // of the integrity inputs, as read
+        std::int32_t fileChecksum = 0; // "Game_map_data", 0 when missing
     };
     static bool readGameMap(const IniFile& file, GridRead& read, std::string& message);
 

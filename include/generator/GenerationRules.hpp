@@ -127,11 +127,8 @@ struct Scattered
     bool mayHide;
 };
 constexpr Scattered ScatteredItems[] = {
-    {ItemType::Treasure, 1, false},
-    {ItemType::Torch, 35, true},
-    {ItemType::Jumper, 10, true},
-    {ItemType::MagnetBattery, 30, true},
-    {ItemType::MegaImmunity, 15, true},
+    {ItemType::Treasure, 1, false},      {ItemType::Torch, 35, true},        {ItemType::Jumper, 10, true},
+    {ItemType::MagnetBattery, 30, true}, {ItemType::MegaImmunity, 15, true},
 };
 
 // ------------------------------------------------------------ the room's measures
@@ -249,10 +246,8 @@ struct PowerUpChance
     int count; // how many one draw gives
 };
 constexpr PowerUpChance PowerUpChances[] = {
-    {ItemType::PowerUpImmunity, 80, 1},
-    {ItemType::PowerUpIncreaseHealth, 70, 2},
-    {ItemType::PowerUpIncreaseHealth2, 50, 1},
-    {ItemType::PowerUpGhostPower, 5, 1},
+    {ItemType::PowerUpImmunity, 80, 1},        {ItemType::PowerUpIncreaseHealth, 70, 2},
+    {ItemType::PowerUpIncreaseHealth2, 50, 1}, {ItemType::PowerUpGhostPower, 5, 1},
     {ItemType::PowerUpExtraLife, 25, 1},
 };
 constexpr int KillEnemiesPercent = 40;

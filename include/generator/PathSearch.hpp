@@ -23,9 +23,9 @@ public:
     enum Result : std::uint8_t
     {
         Found = 0,
-        Unreachable = 201,  // no remembered branch has an untried way left
-        StartClosed = 202,  // the start has no open side (reported as 204)
-        LogFull = 203,      // the walk needed more steps than the log holds
+        Unreachable = 201, // no remembered branch has an untried way left
+        StartClosed = 202, // the start has no open side (reported as 204)
+        LogFull = 203,     // the walk needed more steps than the log holds
         NothingMarked = 204,
     };
 
@@ -47,16 +47,13 @@ public:
     // route) carries mark, every other covered cell 0, and no cell is left
     // Visited.
     std::uint8_t find(std::int32_t startX, std::int32_t startY, std::int32_t goalX, std::int32_t goalY,
-        std::uint8_t mark, bool useLocks);
+                      std::uint8_t mark, bool useLocks);
 
     // Covered cells marked MarkDistance: the length, both ends included, of
     // the route last marked with it.
     int routeLength() const;
 
-    static bool covers(long long x, long long y)
-    {
-        return x >= MinX && x <= MaxX && y >= MinY && y <= MaxY;
-    }
+    static bool covers(long long x, long long y) { return x >= MinX && x <= MaxX && y >= MinY && y <= MaxY; }
 
 private:
     struct Branch

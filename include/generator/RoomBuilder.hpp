@@ -55,8 +55,7 @@ private:
     bool placeLockBlock(const CastleCell& cell);
     // One object (kind 1) or block (kind 2) node; its position, (0, 0) when
     // there was no room for it.
-    sf::Vector2i addObjectNode(std::int32_t kind, std::int32_t code, sf::Vector2i fixedPosition,
-                               sf::Vector2i target);
+    sf::Vector2i addObjectNode(std::int32_t kind, std::int32_t code, sf::Vector2i fixedPosition, sf::Vector2i target);
     // A needed object or lock whose own place is taken: a drawn free spot,
     // else the first spot of a scan. False when the room has none.
     bool placeAnywhere(std::int32_t kind, std::int32_t code);
@@ -65,8 +64,8 @@ private:
     void addPowerUps(CastleCell& cell);
     void addMovableBlocks();
     void removeKeepClearTiles();
-    void addNode(std::int32_t kind, const char* type, const char* layer, std::string subType,
-                 sf::Vector2i position, sf::Vector2i size);
+    void addNode(std::int32_t kind, const char* type, const char* layer, std::string subType, sf::Vector2i position,
+                 sf::Vector2i size);
 
     CastleGrid& m_grid;
     RandomDraw m_draw;

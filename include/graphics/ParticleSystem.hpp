@@ -41,10 +41,7 @@ struct RotateAffector
 struct ScaleAffector
 {
     sf::Vector2f factor;
-    void operator()(Particle& particle, float dt) const
-    {
-        particle.setScale(particle.getScale() + factor * dt);
-    }
+    void operator()(Particle& particle, float dt) const { particle.setScale(particle.getScale() + factor * dt); }
 };
 
 // Particles of one kind, emitted in bursts at a rate while emitting, moved

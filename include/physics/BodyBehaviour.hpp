@@ -194,5 +194,4 @@ public:
     void onCollision(const Manifold& manifold, CollisionWorld::Body& other) override;
 };
 
-
 #endif

@@ -26,7 +26,7 @@ public:
 
     // The value, or the fallback when the section or key is missing.
     std::string get(const std::string& section, const std::string& key,
-                     const std::string& fallback = std::string()) const;
+                    const std::string& fallback = std::string()) const;
     bool has(const std::string& section, const std::string& key) const;
 
     // Adds or replaces one value. A name or value that would change the

@@ -148,21 +148,16 @@ public:
     }
 
     // Whether a coordinate, from a file say, names a room of the grid.
-    static bool contains(long long x, long long y)
-    {
-        return x >= 0 && x < Width && y >= 0 && y < Height;
-    }
+    static bool contains(long long x, long long y) { return x >= 0 && x < Width && y >= 0 && y < Height; }
     // The room at a coordinate, or null outside the grid: the way in for
     // numbers read from files.
     CastleCell* find(long long x, long long y)
     {
-        return contains(x, y) ? &m_columns[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]
-                              : nullptr;
+        return contains(x, y) ? &m_columns[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] : nullptr;
     }
     const CastleCell* find(long long x, long long y) const
     {
-        return contains(x, y) ? &m_columns[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]
-                              : nullptr;
+        return contains(x, y) ? &m_columns[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] : nullptr;
     }
 
 private:
@@ -173,8 +168,8 @@ private:
 struct HeaderDataRecord
 {
     std::uint8_t shown = 0;
-    std::int32_t item[3] = {0, 0, 0};     // lock code, item, extra item
-    sf::Vector2i pos[3];                  // grid cells, (0, 0) when not placed
+    std::int32_t item[3] = {0, 0, 0}; // lock code, item, extra item
+    sf::Vector2i pos[3];              // grid cells, (0, 0) when not placed
 };
 
 extern CastleGrid castleGrid;

@@ -46,12 +46,12 @@ enum : std::int32_t
 };
 
 // The item classes that the rules test.
-bool isMainItem(std::int32_t code);        // 1 to 8, 10, 12 to 16
-bool isShard(std::int32_t code);           // 19 to 23
-bool isInventoryItem(std::int32_t code);   // 1 to 30
-bool isKeptDark(std::int32_t code);        // no light in a dark room
-bool isOrdinaryObject(std::int32_t code);  // 1 to 39, placed at once
-bool isTimedPowerUp(std::int32_t code);    // 40 to 51
+bool isMainItem(std::int32_t code);       // 1 to 8, 10, 12 to 16
+bool isShard(std::int32_t code);          // 19 to 23
+bool isInventoryItem(std::int32_t code);  // 1 to 30
+bool isKeptDark(std::int32_t code);       // no light in a dark room
+bool isOrdinaryObject(std::int32_t code); // 1 to 39, placed at once
+bool isTimedPowerUp(std::int32_t code);   // 40 to 51
 
 // The name a room file uses: "Block" and three digits for 1 to 30, the
 // prisoners as "Prisoner0" and a digit, the others as named; empty for codes

@@ -81,7 +81,7 @@ public:
         static Conditions current(float blinkTime);
     };
 
-    static constexpr float BlinkCycle = 2.f;       // seconds
+    static constexpr float BlinkCycle = 2.f;        // seconds
     static constexpr float CurrentShownUntil = 1.f; // current outline while blink <= this
 
     static constexpr float BoxWidth = 52.f;

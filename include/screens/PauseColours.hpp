@@ -7,17 +7,17 @@
 namespace PauseColours
 {
 // Castle map
-inline const sf::Color BoxFill(0, 0, 0, 128);           // room box; exit bar of an open exit
-inline const sf::Color DimRoomFill(255, 0, 0, 35);      // room of lighting level 1
+inline const sf::Color BoxFill(0, 0, 0, 128);            // room box; exit bar of an open exit
+inline const sf::Color DimRoomFill(255, 0, 0, 35);       // room of lighting level 1
 inline const sf::Color CastleExitFill(65, 155, 65, 100); // lock on the right with no right exit
-inline const sf::Color ExitKeyFill(255, 0, 0, 100);     // room holding the exit key
-inline const sf::Color BlockedExit(0, 0, 255, 200);     // the side the lock block closes
+inline const sf::Color ExitKeyFill(255, 0, 0, 100);      // room holding the exit key
+inline const sf::Color BlockedExit(0, 0, 255, 200);      // the side the lock block closes
 inline const sf::Color NotVisited(145, 92, 35, 160);
 inline const sf::Color Visited(237, 152, 61, 180);
-inline const sf::Color Current(255, 255, 0, 180);       // first second of each two
+inline const sf::Color Current(255, 255, 0, 180); // first second of each two
 inline const sf::Color ItemLabel(255, 255, 255, 200);
 inline const sf::Color LockNotOpened(220, 74, 74, 200);
-inline const sf::Color LockOpenable(80, 156, 50, 200);  // the matching item is held
+inline const sf::Color LockOpenable(80, 156, 50, 200); // the matching item is held
 inline const sf::Color TeleporterLabel(168, 71, 230, 220);
 inline const sf::Color RouteDotFill(0, 255, 0, 160);
 inline const sf::Color RouteDotOutline(30, 166, 175, 160);

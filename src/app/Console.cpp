@@ -196,9 +196,7 @@ void Console::handleEvent(const sf::Event& event)
     {
         switch (event.key.code)
         {
-        case sf::Keyboard::Return:
-            execute();
-            break;
+        case sf::Keyboard::Return: execute(); break;
         case sf::Keyboard::BackSpace:
             if (!m_input.empty())
                 m_input.pop_back();
@@ -220,8 +218,7 @@ void Console::handleEvent(const sf::Event& event)
                 updateText();
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     else if (event.type == sf::Event::TextEntered)
@@ -360,8 +357,8 @@ void Console::registerBuiltInCommands()
         [this](std::vector<std::string> arguments, std::uint32_t&) { return exportConfig(arguments); });
     addItem("cheats_enable", Item{[this](std::vector<std::string>, std::uint32_t&) {
                                       m_cheatsEnabled = !m_cheatsEnabled;
-                                      return std::string("set cheats enabled to ") +
-                                             (m_cheatsEnabled ? "true" : "false");
+                                      return std::string("set cheats enabled to ")
+                                             + (m_cheatsEnabled ? "true" : "false");
                                   },
                                   "toggles enabling cheat commands", OncePerPress});
 }
@@ -463,8 +460,8 @@ std::string Console::exec(const std::vector<std::string>& arguments)
         auto item = m_items.find(words[0]);
         // A binding to a command that exists only inside a room fails here.
         const bool isBinding = words[0] == "bind" && words.size() >= 3;
-        const bool isSetting = isBinding || (item != m_items.end() && (item->second.flags & Config) &&
-                                             !(item->second.flags & NeverKept));
+        const bool isSetting =
+            isBinding || (item != m_items.end() && (item->second.flags & Config) && !(item->second.flags & NeverKept));
         const auto isRecorded = [this](const std::string& recorded) {
             return std::find(m_configLines.begin(), m_configLines.end(), recorded) != m_configLines.end();
         };

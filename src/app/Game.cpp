@@ -162,8 +162,8 @@ void Game::handleEvents()
     sf::Event event;
     while (nextEvent(event))
     {
-        const bool stillDown = event.type == sf::Event::KeyReleased && event.key.code != sf::Keyboard::Unknown &&
-                               sf::Keyboard::isKeyPressed(event.key.code);
+        const bool stillDown = event.type == sf::Event::KeyReleased && event.key.code != sf::Keyboard::Unknown
+                               && sf::Keyboard::isKeyPressed(event.key.code);
         m_repeatedPress = m_heldKeys.follow(event, stillDown);
         if (event.type == sf::Event::LostFocus)
             pauseUpdates();

@@ -18,8 +18,8 @@ namespace
 using Arguments = std::vector<std::string>;
 
 const std::array<const char*, PlayerSettings::ControlCount> controlNames = {
-    "player_one_left", "player_one_right", "player_one_jump", "player_one_drag",
-    "player_one_pickup", "pause_menu", "torch_switch", "force_field_activate"};
+    "player_one_left",   "player_one_right", "player_one_jump", "player_one_drag",
+    "player_one_pickup", "pause_menu",       "torch_switch",    "force_field_activate"};
 
 const char* const boolUsage = "not enough parameters. options: true or false";
 const char* const volumeUsage = "not enough parameters - acceptable range 0.0 - 100.0";
@@ -156,8 +156,8 @@ std::string setRoom(const SettingsHost&, const Arguments& words, std::uint32_t&)
         return "ERROR: Not enough parameters. options: <x_room> <y_room>";
     int x = 0;
     int y = 0;
-    if (!SettingsParsing::parseInteger(words[0], x) || !SettingsParsing::parseInteger(words[1], y) || x < 3 ||
-        x > 29 || y < 3 || y > 25)
+    if (!SettingsParsing::parseInteger(words[0], x) || !SettingsParsing::parseInteger(words[1], y) || x < 3 || x > 29
+        || y < 3 || y > 25)
         return "ERROR: Unable to set room. Are x_room and y_room values valid ?";
     if (castleGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].typeCell != CellType::Room)
         return "ERROR: No room in " + words[0] + ":" + words[1];

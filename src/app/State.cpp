@@ -21,8 +21,7 @@ void centreOnFrame(AnimatedSprite& sprite)
 }
 } // namespace
 
-State::LoadingScreenGuard::LoadingScreenGuard(State& state, bool showAnimations, bool enteringCastle)
-    : m_state(state)
+State::LoadingScreenGuard::LoadingScreenGuard(State& state, bool showAnimations, bool enteringCastle) : m_state(state)
 {
     m_state.startLoadingScreen(showAnimations, enteringCastle);
 }
@@ -114,9 +113,9 @@ void State::startLoadingScreen(bool showAnimations, bool enteringCastle)
     player.setFrameRate(24.f);
 
     const bool english = game.isEnglish();
-    const char* text = enteringCastle ? (english ? "Entering the castle ..." : "Entrando en el castillo ...")
-                                      : (english ? "Generating a new game map ..."
-                                                 : "Generando un nuevo mapa de juego ...");
+    const char* text = enteringCastle
+                           ? (english ? "Entering the castle ..." : "Entrando en el castillo ...")
+                           : (english ? "Generating a new game map ..." : "Generando un nuevo mapa de juego ...");
     m_loadingText.setString(Util::String::fromWindows1252(text));
     // Also lays out the glyphs here, on the main thread.
     Util::Position::centreOrigin(m_loadingText);

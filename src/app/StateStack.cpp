@@ -4,8 +4,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
-StateStack::StateStack(State::Context context)
-    : m_context(context)
+StateStack::StateStack(State::Context context) : m_context(context)
 {
     updateView();
 }
@@ -84,16 +83,12 @@ void StateStack::applyPendingChanges()
     {
         switch (change.action)
         {
-        case Action::Push:
-            m_stack.push_back(createState(change.stateId));
-            break;
+        case Action::Push: m_stack.push_back(createState(change.stateId)); break;
         case Action::Pop:
             GAME_ASSERT(!m_stack.empty());
             m_stack.pop_back();
             break;
-        case Action::Clear:
-            destroyAll();
-            break;
+        case Action::Clear: destroyAll(); break;
         }
     }
 }

@@ -5,8 +5,7 @@
 
 #include <iostream>
 
-Music::Music()
-    : m_volume(100.f)
+Music::Music() : m_volume(100.f)
 {
     if (!AudioOutput::available())
         return;

@@ -20,13 +20,14 @@ NameTable buildKeyMap()
     // own Escape handling is never replaced by a binding.
     map["escape"] = 99;
     code = 37;
-    for (const char* name : {"left_control", "left_shift", "left_alt", "left_system", "right_control",
-                             "right_shift", "right_alt", "right_System", "menu"})
+    for (const char* name : {"left_control", "left_shift", "left_alt", "left_system", "right_control", "right_shift",
+                             "right_alt", "right_System", "menu"})
         map[name] = code++;
-    for (const char* name : {"left_bracket", "right_bracket", "semicolon", "comma", "period", "quote",
-                             "forward_slash", "back_slash", "tilde", "equal", "dash", "space", "return",
-                             "backspace", "tab", "pageup", "pagedown", "end", "home", "insert", "delete",
-                             "add", "subtract", "multiply", "divide", "left", "right", "up", "down"})
+    for (const char* name :
+         {"left_bracket", "right_bracket", "semicolon", "comma",  "period", "quote",     "forward_slash", "back_slash",
+          "tilde",        "equal",         "dash",      "space",  "return", "backspace", "tab",           "pageup",
+          "pagedown",     "end",           "home",      "insert", "delete", "add",       "subtract",      "multiply",
+          "divide",       "left",          "right",     "up",     "down"})
         map[name] = code++;
     for (int i = 0; i <= 9; ++i)
         map["numpad" + std::to_string(i)] = code++;

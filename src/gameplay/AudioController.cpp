@@ -84,8 +84,7 @@ SoundCue nodeCue(const Notification& n)
         if (n.payload.request.category & Category::Sound)
             return {SoundCue::AtListener, n.payload.request.soundId, Sounds::listenerPoint};
         break;
-    default:
-        break;
+    default: break;
     }
     return {};
 }

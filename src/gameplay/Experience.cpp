@@ -70,10 +70,9 @@ std::uint32_t value()
     const std::uint64_t kills = GameProgress::enemiesKilled;
     const std::uint64_t cleaned = GameProgress::roomsCleaned;
     const std::uint64_t visited = GameProgress::roomsVisited;
-    std::uint64_t v = 16 * mainItems / 14 + 16 * unlocked / 13 + 2 * shards +
-                      std::min<std::uint64_t>(18 * kills / 990, 18) +
-                      std::min<std::uint64_t>(17 * cleaned / 10, 17) +
-                      std::min<std::uint64_t>(17 * visited / 110, 17);
+    std::uint64_t v = 16 * mainItems / 14 + 16 * unlocked / 13 + 2 * shards
+                      + std::min<std::uint64_t>(18 * kills / 990, 18) + std::min<std::uint64_t>(17 * cleaned / 10, 17)
+                      + std::min<std::uint64_t>(17 * visited / 110, 17);
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, 100));
 }
 

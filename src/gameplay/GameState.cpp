@@ -110,9 +110,9 @@ GameState::GameState(StateStack& stack, Context context)
 void GameState::setUpScene()
 {
     // The scene's programs, in the order of its slots.
-    for (std::int32_t type : {ShaderResource::VertexColourSpecular, ShaderResource::NormalMappedTinted,
-                              ShaderResource::NormalMapped, ShaderResource::Reflect, ShaderResource::Sky,
-                              ShaderResource::SkyTinted})
+    for (std::int32_t type :
+         {ShaderResource::VertexColourSpecular, ShaderResource::NormalMappedTinted, ShaderResource::NormalMapped,
+          ShaderResource::Reflect, ShaderResource::Sky, ShaderResource::SkyTinted})
         m_scene.addShader(m_shaders.get(type));
     m_scene.addObserver(&m_scoreBoard);
     m_scene.addObserver(&m_particles);
@@ -273,8 +273,9 @@ void GameState::spawnNpc(sf::Vector2f position, sf::Vector2f size)
     node->addObserver(&m_scoreBoard);
     node->addObserver(&m_particles);
     node->addObserver(&m_audio);
-    const std::int32_t kind =
-        body->isImmortal() ? NpcController::Immortal : body->isMutant() ? NpcController::Mutant : NpcController::Normal;
+    const std::int32_t kind = body->isImmortal() ? NpcController::Immortal
+                              : body->isMutant() ? NpcController::Mutant
+                                                 : NpcController::Normal;
     node->setDrawable(litSprite(m_npcController.getSprite(kind), m_mapController.getLitCells()));
     addNode(std::move(node), Scene::Dynamic);
 }
@@ -306,9 +307,7 @@ void GameState::addMapNode(const Map::Node& mapNode)
 {
     switch (mapNode.type)
     {
-    case Category::Block:
-        addBlock(mapNode.position, mapNode.size, mapNode.subType);
-        break;
+    case Category::Block: addBlock(mapNode.position, mapNode.size, mapNode.subType); break;
     case Category::Solid:
     {
         Node::Ptr node(new Node());
@@ -323,8 +322,8 @@ void GameState::addMapNode(const Map::Node& mapNode)
         node->setPosition(mapNode.position);
         node->setCategory(Category::Item);
         node->setSubType(mapNode.subType);
-        node->setDrawable(
-            litSprite(m_mapController.getSprite(MapController::ItemSprite, mapNode.subType), m_mapController.getLitCells()));
+        node->setDrawable(litSprite(m_mapController.getSprite(MapController::ItemSprite, mapNode.subType),
+                                    m_mapController.getLitCells()));
         node->setCollisionBody(m_world.addBody(CollisionWorld::Body::Item, mapNode.size, mapNode.subType));
         node->addObserver(&m_particles);
         node->addObserver(&m_audio);
@@ -372,8 +371,7 @@ void GameState::addMapNode(const Map::Node& mapNode)
         addNode(std::move(node), Scene::Item);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

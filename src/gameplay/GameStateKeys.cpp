@@ -130,8 +130,8 @@ void GameState::useForceField(std::int32_t& sound)
 
 void GameState::takeScreenshot()
 {
-    const std::string path = DataFolder::path("screenshots/Quarrowind_screenshot_") +
-                             std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
+    const std::string path = DataFolder::path("screenshots/Quarrowind_screenshot_")
+                             + std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
     if (Game::saveWindowPicture(*getContext().window, path))
         queueSound(SoundIds::Screenshot);
     else
@@ -147,10 +147,9 @@ void GameState::registerConsoleCommands()
 void GameState::addConsoleCommand(const std::string& name, ConsoleCommand command, const std::string& help)
 {
     getContext().game->getConsole().addItem(
-        name, Console::Item{[this, command](std::vector<std::string> words, std::uint32_t&) {
-                                return (this->*command)(words);
-                            },
-                            help, 0});
+        name, Console::Item{
+                  [this, command](std::vector<std::string> words, std::uint32_t&) { return (this->*command)(words); },
+                  help, 0});
     m_commandNames.push_back(name);
 }
 

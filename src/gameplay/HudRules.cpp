@@ -32,22 +32,22 @@ struct PickUpRow
 
 // Index = pick-up code; codes outside score like "any other".
 const PickUpRow pickUpRows[] = {
-    {"", "", 100, false},                                      // 0: any other
-    {" Extra lifes ", " Vidas extra ", 200, true},              // ExtraLife: the count goes first
-    {"Super Jump ", "Super Salto ", 50, true},                  // SuperJump
-    {"Reduced Jump ", "Reducci\xF3n Salto ", 0, true},          // ReducedJump
-    {"Reduced Speed ", "Reducci\xF3n Velocidad ", 0, true},     // ReducedSpeed
-    {"Super Strength ", "Super Fuerza ", 100, true},            // SuperStrength
-    {"Health ", "Salud ", 40, true},                            // Health
-    {"Health ", "Salud ", 80, true},                            // Health2
-    {"Invincible ", "Invencible ", 150, true},                  // Invincible
-    {"Picked up item ", "Objeto recogido ", 1000, false},       // Item: the name follows
-    {"", "", 100, false},                                       // Teleporter
-    {"Dead ", "Muerta ", 0, true},                              // LoseLife
-    {"Dead enemies ", "Enemigos muertos ", 200, true},          // KillEnemies
-    {"Ghost Power ", "Poder Fantasma ", 500, true},             // GhostPower
-    {"Mega-Invincible ", "Mega-Invencible ", 500, true},        // MegaImmunity
-    {"Lever actuated ", "Palanca accionada ", 300, false},      // Lever
+    {"", "", 100, false},                                   // 0: any other
+    {" Extra lifes ", " Vidas extra ", 200, true},          // ExtraLife: the count goes first
+    {"Super Jump ", "Super Salto ", 50, true},              // SuperJump
+    {"Reduced Jump ", "Reducci\xF3n Salto ", 0, true},      // ReducedJump
+    {"Reduced Speed ", "Reducci\xF3n Velocidad ", 0, true}, // ReducedSpeed
+    {"Super Strength ", "Super Fuerza ", 100, true},        // SuperStrength
+    {"Health ", "Salud ", 40, true},                        // Health
+    {"Health ", "Salud ", 80, true},                        // Health2
+    {"Invincible ", "Invencible ", 150, true},              // Invincible
+    {"Picked up item ", "Objeto recogido ", 1000, false},   // Item: the name follows
+    {"", "", 100, false},                                   // Teleporter
+    {"Dead ", "Muerta ", 0, true},                          // LoseLife
+    {"Dead enemies ", "Enemigos muertos ", 200, true},      // KillEnemies
+    {"Ghost Power ", "Poder Fantasma ", 500, true},         // GhostPower
+    {"Mega-Invincible ", "Mega-Invencible ", 500, true},    // MegaImmunity
+    {"Lever actuated ", "Palanca accionada ", 300, false},  // Lever
     {"Congratulations !! ", "\xA1\xA1 Felicidades !! ", HudRules::EscapePoints, true}, // Escape
 };
 
@@ -204,7 +204,8 @@ std::int32_t HudRules::levelValue() const
 
 std::int32_t HudRules::enemiesLeft() const
 {
-    return static_cast<std::int32_t>(GameProgress::roomNpcTotal) - static_cast<std::int32_t>(GameProgress::killedInRoom);
+    return static_cast<std::int32_t>(GameProgress::roomNpcTotal)
+           - static_cast<std::int32_t>(GameProgress::killedInRoom);
 }
 
 std::int32_t HudRules::healthValue() const
@@ -236,8 +237,7 @@ void HudRules::update(float dt)
 
     GameProgress::health = std::min(GameProgress::health, GameProgress::maxHealth);
     // A maximum of 0 (no run started yet) would divide by zero.
-    const int width =
-        GameProgress::maxHealth > 0 ? GameProgress::health * HealthBarWidth / GameProgress::maxHealth : 0;
+    const int width = GameProgress::maxHealth > 0 ? GameProgress::health * HealthBarWidth / GameProgress::maxHealth : 0;
     m_healthBarWidth = std::max(width, 0);
 
     countDownTimers(dt);
@@ -327,11 +327,8 @@ void HudRules::onNotify(const Subject* sender, const Notification& notification)
             onPickUp(notification.payload.player, notification.itemType);
         GameProgress::runningScore = static_cast<std::int32_t>(m_score);
         break;
-    case Notification::Type::Node:
-        onNodeEvent(sender, notification);
-        break;
-    default:
-        break;
+    case Notification::Type::Node: onNodeEvent(sender, notification); break;
+    default: break;
     }
 }
 
@@ -367,11 +364,8 @@ void HudRules::onPickUp(const Notification::PlayerEvent& event, std::int32_t ite
         label += (info ? info->name : std::string()) + " ";
         break;
     }
-    case PickUpCode::Lever:
-        ++GameProgress::exitsUnblocked;
-        break;
-    default:
-        break;
+    case PickUpCode::Lever: ++GameProgress::exitsUnblocked; break;
+    default: break;
     }
     if (row.countsAsPowerUp)
         ++GameProgress::powerUpsPicked;
@@ -452,11 +446,8 @@ void HudRules::onNodeEvent(const Subject* sender, const Notification& notificati
         else
             refreshStatus(static_cast<std::int32_t>(event.category));
         break;
-    case Action::Request:
-        onRequest(notification.payload.request);
-        break;
-    default:
-        break;
+    case Action::Request: onRequest(notification.payload.request); break;
+    default: break;
     }
 }
 
@@ -533,9 +524,7 @@ void HudRules::onBlockKill(const Notification::NodeEvent& event)
         GameProgress::runningScore = static_cast<std::int32_t>(m_score);
         refreshStatus(0);
         break;
-    default:
-        refreshStatus(event.detail);
-        break;
+    default: refreshStatus(event.detail); break;
     }
     if (enemyVictim)
         m_lastEnemyDeathCounted = false;
@@ -551,14 +540,9 @@ void HudRules::onRequest(const Notification::RequestEvent& request)
         if (!m_runEndRequested)
             m_events.changeRoom(request);
         break;
-    case Category::FloatingText:
-        addMessage(requestText(request.text), request.at);
-        break;
-    case Category::CentreText:
-        m_events.showCentredMessage(requestText(request.text));
-        break;
-    default:
-        break;
+    case Category::FloatingText: addMessage(requestText(request.text), request.at); break;
+    case Category::CentreText: m_events.showCentredMessage(requestText(request.text)); break;
+    default: break;
     }
 }
 

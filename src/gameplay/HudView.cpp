@@ -80,8 +80,8 @@ const char* text(bool english, const char* englishText, const char* spanishText)
     return english ? englishText : spanishText;
 }
 
-void setUpText(sf::Text& text, const sf::Font* font, unsigned size, sf::Color fill, sf::Color outline,
-               float thickness, sf::Vector2f position)
+void setUpText(sf::Text& text, const sf::Font* font, unsigned size, sf::Color fill, sf::Color outline, float thickness,
+               sf::Vector2f position)
 {
     if (font)
         text.setFont(*font);
@@ -101,10 +101,7 @@ void HudView::NumberText::show(std::int64_t value)
     text.setString(std::to_string(value));
 }
 
-HudView::HudView(State::Context context, const HudRules& rules)
-    : m_context(context)
-    , m_rules(rules)
-    , m_hudFont(nullptr)
+HudView::HudView(State::Context context, const HudRules& rules) : m_context(context), m_rules(rules), m_hudFont(nullptr)
 {
     buildElements();
 
@@ -144,8 +141,8 @@ void HudView::buildElements()
     setUpText(m_roomText, font, 20, sf::Color::Yellow, hudOutline, 4.f, {5.f, 1050.f});
     // A HUD lives with one room: its label is written once.
     const std::string roomLabel = text(english, "Room  ", "Habitaci\xF3n  ");
-    m_roomText.setString(Util::String::fromWindows1252(roomLabel + std::to_string(room.x) + " : " +
-                                                       std::to_string(room.y)));
+    m_roomText.setString(
+        Util::String::fromWindows1252(roomLabel + std::to_string(room.x) + " : " + std::to_string(room.y)));
 
     sprite(m_livesIcon, "hud_lives_symbol.png", {0.8f, 0.8f}, hudWhite, livesAnchor);
     setUpText(m_livesValue.text, font, 25, hudWhite, hudOutline, 3.f, livesAnchor + sf::Vector2f(50.f, 12.f));
@@ -168,16 +165,15 @@ void HudView::buildElements()
 
     if (m_context.game)
     {
-        m_levelUpAnimation = std::make_unique<AnimatedSprite>(uiFolder + "hud_xp_up_message.vqa",
-                                                              m_context.game->getTextures());
+        m_levelUpAnimation =
+            std::make_unique<AnimatedSprite>(uiFolder + "hud_xp_up_message.vqa", m_context.game->getTextures());
         m_levelUpAnimation->setLoop(true);
         m_levelUpAnimation->play();
         m_levelUpAnimation->getSprite().setColor(levelUpWhite);
         m_levelUpAnimation->setPosition(levelUpAnchor);
         buildItemIcons(m_context.game->getTextures());
     }
-    setUpText(m_levelUpLabel, font, 28, levelUpWhite, levelUpOutline, 3.f,
-              levelUpAnchor + sf::Vector2f(75.f, 12.f));
+    setUpText(m_levelUpLabel, font, 28, levelUpWhite, levelUpOutline, 3.f, levelUpAnchor + sf::Vector2f(75.f, 12.f));
     m_levelUpLabel.setString(text(english, "Level of Experience", "Nivel de Experiencia"));
     setUpText(m_levelUpValue.text, font, 28, sf::Color(174, 255, 149, 220), levelUpOutline, 3.f,
               levelUpAnchor + sf::Vector2f(350.f, 12.f));
@@ -333,8 +329,8 @@ void HudView::drawHud(sf::RenderTarget& target, sf::RenderStates states) const
 {
     for (const sf::Drawable* element : std::initializer_list<const sf::Drawable*>{
              &m_livesIcon, &m_livesValue.text, &m_healthBarBack, &m_healthBar, &m_healthMaximum, &m_healthIcon,
-             &m_healthValue.text, &m_pointsIcon, &m_pointsValue.text, &m_levelIcon, &m_levelValue.text,
-             &m_enemiesIcon, &m_enemiesValue.text})
+             &m_healthValue.text, &m_pointsIcon, &m_pointsValue.text, &m_levelIcon, &m_levelValue.text, &m_enemiesIcon,
+             &m_enemiesValue.text})
         target.draw(*element, states);
     if (m_rules.getLevelUpTime() != 0.f)
     {

@@ -9,8 +9,8 @@ using Body = CollisionWorld::Body;
 // player, who does not take it.
 void ItemBehaviour::takenBy(const Body& player)
 {
-    if (BodyRules::itemTypeOf(getBody()) == ItemType::Teleporter &&
-        dynamic_cast<const PlayerBehaviourGround*>(&player.getBehaviour()) != nullptr)
+    if (BodyRules::itemTypeOf(getBody()) == ItemType::Teleporter
+        && dynamic_cast<const PlayerBehaviourGround*>(&player.getBehaviour()) != nullptr)
         return;
     getBody().kill();
 }
@@ -19,15 +19,12 @@ void ItemBehaviour::meetPlayerOrHat(const Manifold& manifold, Body& other)
 {
     switch (other.getType())
     {
-    case Body::Player:
-        takenBy(other);
-        break;
+    case Body::Player: takenBy(other); break;
     case Body::FreeForm:
         pushOut(manifold);
         reflectWithFriction(manifold);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -53,9 +50,7 @@ void ItemBehaviourAir::onCollision(const Manifold& manifold, Body& other)
         if (groundUnder())
             switchTo<ItemBehaviourGround>();
         break;
-    default:
-        meetPlayerOrHat(manifold, other);
-        break;
+    default: meetPlayerOrHat(manifold, other); break;
     }
 }
 
@@ -78,12 +73,8 @@ void ItemBehaviourGround::onCollision(const Manifold& manifold, Body& other)
         setVelocity({manifold.depth * manifold.normal.x, 0.f});
         pushOut(manifold);
         break;
-    case Body::Solid:
-        pushOut(manifold);
-        break;
-    default:
-        meetPlayerOrHat(manifold, other);
-        break;
+    case Body::Solid: pushOut(manifold); break;
+    default: meetPlayerOrHat(manifold, other); break;
     }
 }
 
@@ -113,10 +104,7 @@ void ItemBehaviourWater::onCollision(const Manifold& manifold, Body& other)
             m_splashed = true;
         }
         break;
-    case Body::Player:
-        takenBy(other);
-        break;
-    default:
-        break;
+    case Body::Player: takenBy(other); break;
+    default: break;
     }
 }

@@ -119,10 +119,10 @@ std::string padded(std::int32_t n, int width)
 // LayerDrawable
 
 MapController::LayerDrawable::LayerDrawable(sf::Shader* shader, TextureResource& textures)
-    : m_shader(shader), m_textures(textures)
+    : m_shader(shader)
+    , m_textures(textures)
 {
 }
-
 
 std::string MapController::LayerDrawable::brickFolder(const std::string& textureName)
 {
@@ -163,8 +163,7 @@ MapController::LayerDrawable::Entry& MapController::LayerDrawable::entry(const s
     return created;
 }
 
-void MapController::LayerDrawable::addBrick(sf::Vector2f position, sf::Vector2f size,
-                                            const std::string& textureName)
+void MapController::LayerDrawable::addBrick(sf::Vector2f position, sf::Vector2f size, const std::string& textureName)
 {
     const bool isNew = m_entries.count(textureName) == 0;
     const std::string folder = brickFolder(textureName);
@@ -184,11 +183,10 @@ void MapController::LayerDrawable::addBrick(sf::Vector2f position, sf::Vector2f 
         brick.quads.append(sf::Vertex(corner, sf::Color::Black, corner));
 }
 
-void MapController::LayerDrawable::addDetail(const std::string& textureName,
-                                             const std::array<sf::Vertex, 4>& vertices)
+void MapController::LayerDrawable::addDetail(const std::string& textureName, const std::array<sf::Vertex, 4>& vertices)
 {
-    Entry& detail = entry(textureName, rearDetailFolder + textureName,
-                          rearDetailFolder + detailNormalMapName(textureName));
+    Entry& detail =
+        entry(textureName, rearDetailFolder + textureName, rearDetailFolder + detailNormalMapName(textureName));
     for (const sf::Vertex& vertex : vertices)
         detail.quads.append(vertex);
 }
@@ -383,8 +381,8 @@ MapController::MapController(CommandQueue& commandQueue, TextureResource& textur
     const unsigned columns = blockLooks.getSize().x / GenericBlockSide;
     const unsigned frames = columns * (blockLooks.getSize().y / GenericBlockSide);
     if (frames < GenericBlockCount)
-        std::cerr << "Map Controller: the generic block picture holds " << frames << " of "
-                  << GenericBlockCount << " looks" << std::endl;
+        std::cerr << "Map Controller: the generic block picture holds " << frames << " of " << GenericBlockCount
+                  << " looks" << std::endl;
     m_genericBlocks.reserve(GenericBlockCount);
     for (std::size_t i = 0; i < GenericBlockCount; ++i)
     {
@@ -598,8 +596,7 @@ sf::Drawable* MapController::getDrawable(unsigned kind)
 {
     switch (kind)
     {
-    case BricksDrawable:
-        return &m_bricks;
+    case BricksDrawable: return &m_bricks;
     case GenericBlockDrawable:
         return &m_genericBlocks[static_cast<std::size_t>(
             Util::Random::value(0, static_cast<int>(GenericBlockCount) - 1))];
@@ -608,14 +605,10 @@ sf::Drawable* MapController::getDrawable(unsigned kind)
         m_waterDrawables.emplace_back(m_textures.getFilled(mapFolder + "water_normal.png"),
                                       m_shaders.get(ShaderResource::Sky), sf::Vector2f(20.f, 20.f));
         return &m_waterDrawables.back();
-    case RearDetailsDrawable:
-        return &m_rearDetails;
-    case FrontDetailsDrawable:
-        return &m_frontDetails;
-    case BackgroundDrawable:
-        return &m_background;
-    default:
-        return nullptr;
+    case RearDetailsDrawable: return &m_rearDetails;
+    case FrontDetailsDrawable: return &m_frontDetails;
+    case BackgroundDrawable: return &m_background;
+    default: return nullptr;
     }
 }
 
@@ -624,14 +617,10 @@ sf::Drawable* MapController::getSprite(std::int32_t kind, std::int32_t id)
     const bool inTable = id >= 1 && id <= AnimationCount;
     switch (kind)
     {
-    case ItemSprite:
-        return inTable ? &m_itemAnimations[static_cast<std::size_t>(id - 1)] : nullptr;
-    case LockSprite:
-        return inTable ? &m_blockAnimations[static_cast<std::size_t>(id - 1)] : nullptr;
-    case LiquidSprite:
-        return &addLiquidSurface(id);
-    default:
-        return nullptr;
+    case ItemSprite: return inTable ? &m_itemAnimations[static_cast<std::size_t>(id - 1)] : nullptr;
+    case LockSprite: return inTable ? &m_blockAnimations[static_cast<std::size_t>(id - 1)] : nullptr;
+    case LiquidSprite: return &addLiquidSurface(id);
+    default: return nullptr;
     }
 }
 

@@ -159,8 +159,7 @@ void NpcBehaviourAir::onCollision(const Manifold& manifold, Body& other)
             switchTo<NpcBehaviourWalk>();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (body.getCentre().y < TopLimit)
         relocateFromTheTop();
@@ -233,18 +232,17 @@ void NpcBehaviourGround::onCollision(const Manifold& manifold, Body& other)
             setVelocity({});
         }
         break;
-    case Body::FreeForm:
-        meetHat(manifold, other);
-        break;
-    default:
-        break;
+    case Body::FreeForm: meetHat(manifold, other); break;
+    default: break;
     }
 }
 
 // ---------------------------------------------------------------- walking
 
 NpcBehaviourWalk::NpcBehaviourWalk(Body* b)
-    : NpcBehaviour(b), m_walkTime(3.f + 2.f * uniform()), m_walkingSpeed(28.f + 32.f * uniform())
+    : NpcBehaviour(b)
+    , m_walkTime(3.f + 2.f * uniform())
+    , m_walkingSpeed(28.f + 32.f * uniform())
 {
     setVelocity({m_walkingSpeed, 0.f});
     if (!getBody().isDeleted())
@@ -307,17 +305,12 @@ void NpcBehaviourWalk::onCollision(const Manifold& manifold, Body& other)
 {
     switch (other.getType())
     {
-    case Body::Block:
-        meetBlock(manifold, other, WalkingCrushDepth, [this] { turnAround(); });
-        break;
+    case Body::Block: meetBlock(manifold, other, WalkingCrushDepth, [this] { turnAround(); }); break;
     case Body::Solid:
         pushOut(manifold);
         turnAround();
         break;
-    case Body::FreeForm:
-        meetHat(manifold, other);
-        break;
-    default:
-        break;
+    case Body::FreeForm: meetHat(manifold, other); break;
+    default: break;
     }
 }

@@ -30,7 +30,9 @@ const sf::Color MutantColour(255, 255, 0, 255);
 const sf::Vector2f NpcController::EnemySize(43.f, 64.f);
 
 NpcController::NpcController(CommandQueue& commandQueue, TextureResource& textures, ShaderResource& shaders)
-    : m_commandQueue(commandQueue), m_textures(textures), m_shaders(shaders)
+    : m_commandQueue(commandQueue)
+    , m_textures(textures)
+    , m_shaders(shaders)
 {
 }
 
@@ -115,8 +117,8 @@ void NpcController::onNotify(const Subject* sender, const Notification& notifica
     switch (notification.type)
     {
     case Notification::Type::Node:
-        if (notification.payload.node.action == Notification::NodeAction::Died &&
-            notification.payload.node.category == Category::Npc && m_spawning)
+        if (notification.payload.node.action == Notification::NodeAction::Died
+            && notification.payload.node.category == Category::Npc && m_spawning)
         {
             onEnemyDied(dynamic_cast<const Node*>(sender));
         }
@@ -136,8 +138,7 @@ void NpcController::onNotify(const Subject* sender, const Notification& notifica
         else if (notification.payload.game.action == Notification::GameAction::SpawningOff)
             m_spawning = false;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -166,8 +167,7 @@ void NpcController::applySpriteState(AnimatedSprite& sprite, Notification::Sprit
         sprite.setFrameRate(JumpFrameRate);
         sprite.pause();
         break;
-    case State::Start:
-        break;
+    case State::Start: break;
     case State::FaceLeft:
         sprite.setScale(1.f, 1.f);
         sprite.setOrigin(0.f, 0.f);
@@ -182,11 +182,7 @@ void NpcController::applySpriteState(AnimatedSprite& sprite, Notification::Sprit
         sprite.setOrigin(sprite.getOrigin().x, static_cast<float>(frame.y));
         sprite.setFrameRate(UpsideDownFrameRate);
         break;
-    case State::Pause:
-        sprite.pause();
-        break;
-    case State::Play:
-        sprite.resume();
-        break;
+    case State::Pause: sprite.pause(); break;
+    case State::Play: sprite.resume(); break;
     }
 }

@@ -14,16 +14,16 @@ namespace
 const std::string particleFolder = DataFolder::path("textures/particles/");
 
 // A ring.
-const std::vector<sf::Vector2f> ringVelocities = {
-    {-80.5f, 0.f}, {-60.f, -8.9f}, {-20.f, -24.f}, {0.f, -40.5f}, {28.5f, -24.6f}, {64.f, -8.5f},
-    {80.9f, 0.f},  {64.f, 9.5f},   {28.f, 27.5f},  {0.7f, 40.4f}, {-20.f, 29.6f},  {-60.f, 9.5f}};
+const std::vector<sf::Vector2f> ringVelocities = {{-80.5f, 0.f},   {-60.f, -8.9f}, {-20.f, -24.f}, {0.f, -40.5f},
+                                                  {28.5f, -24.6f}, {64.f, -8.5f},  {80.9f, 0.f},   {64.f, 9.5f},
+                                                  {28.f, 27.5f},   {0.7f, 40.4f},  {-20.f, 29.6f}, {-60.f, 9.5f}};
 // Upwards.
 const std::vector<sf::Vector2f> sparkVelocities = {
-    {-200.f, -500.f}, {0.f, -400.f},   {-250.f, -600.f}, {-100.f, -1000.f}, {70.f, -900.f},  {200.f, -500.f},
-    {-300.f, -400.f}, {50.f, -450.f},  {-200.f, -350.f}, {-174.f, -1050.f}, {380.f, -900.f}};
+    {-200.f, -500.f}, {0.f, -400.f},  {-250.f, -600.f}, {-100.f, -1000.f}, {70.f, -900.f}, {200.f, -500.f},
+    {-300.f, -400.f}, {50.f, -450.f}, {-200.f, -350.f}, {-174.f, -1050.f}, {380.f, -900.f}};
 // A narrow upward fan.
-const std::vector<sf::Vector2f> splashVelocities = {
-    {-25.f, -600.f}, {-14.f, -700.f}, {-8.f, -640.f}, {0.f, -1080.f}, {7.f, -720.f}, {18.f, -670.f}, {29.f, -680.f}};
+const std::vector<sf::Vector2f> splashVelocities = {{-25.f, -600.f}, {-14.f, -700.f}, {-8.f, -640.f}, {0.f, -1080.f},
+                                                    {7.f, -720.f},   {18.f, -670.f},  {29.f, -680.f}};
 const std::vector<sf::Vector2f> sparkleVelocities = {
     {-180.5f, 0.f}, {-120.f, -88.9f}, {-40.f, -124.f}, {0.f, -120.5f}, {48.5f, -64.6f}, {124.f, -88.5f},
     {160.9f, 0.f},  {124.f, 9.5f},    {48.f, 27.5f},   {0.7f, 40.4f},  {-40.f, 29.6f},  {-120.f, 9.5f}};
@@ -159,10 +159,8 @@ std::optional<ParticleController::Burst> ParticleController::burstFor(const Noti
         case Category::Block:
         case Category::Npc:
         case Category::Solid:
-        case Category::Water:
-            return std::nullopt;
-        default:
-            return burst(ParticleSystem::DustPuff, event.position, 5, 0.1f);
+        case Category::Water: return std::nullopt;
+        default: return burst(ParticleSystem::DustPuff, event.position, 5, 0.1f);
         }
     case Action::Died:
         if (event.category == Category::PlayerOne)
@@ -172,8 +170,8 @@ std::optional<ParticleController::Burst> ParticleController::burstFor(const Noti
         return burst(ParticleSystem::DustPuff, event.position, 5, 0.02f);
     case Action::LiquidContact:
     {
-        const sf::Color splashColours[3] = {
-            sf::Color(96, 172, 222, 70), sf::Color(255, 0, 0, 70), sf::Color(0, 255, 0, 70)};
+        const sf::Color splashColours[3] = {sf::Color(96, 172, 222, 70), sf::Color(255, 0, 0, 70),
+                                            sf::Color(0, 255, 0, 70)};
         if (event.otherSubType >= 1 && event.otherSubType <= 3)
         {
             Burst splash = burst(ParticleSystem::WaterSplash, event.position, 6, 0.02f);
@@ -182,8 +180,7 @@ std::optional<ParticleController::Burst> ParticleController::burstFor(const Noti
         }
         return burst(ParticleSystem::RedSpray, event.position - sf::Vector2f(0.f, 30.f), 7, 0.03f);
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -194,24 +191,12 @@ ParticleSystem& ParticleController::createSystem(ParticleSystem::Kind kind)
     const Looks looks{m_textures, m_shaders};
     switch (kind)
     {
-    case ParticleSystem::DustPuff:
-        makeDustPuff(system, looks);
-        break;
-    case ParticleSystem::Spark:
-        makeSpark(system, looks);
-        break;
-    case ParticleSystem::WaterSplash:
-        makeWaterSplash(system, looks);
-        break;
-    case ParticleSystem::PlayerParticle:
-        makePlayerParticle(system, looks);
-        break;
-    case ParticleSystem::Sparkle:
-        makeSparkle(system, looks);
-        break;
-    case ParticleSystem::RedSpray:
-        makeRedSpray(system, looks);
-        break;
+    case ParticleSystem::DustPuff: makeDustPuff(system, looks); break;
+    case ParticleSystem::Spark: makeSpark(system, looks); break;
+    case ParticleSystem::WaterSplash: makeWaterSplash(system, looks); break;
+    case ParticleSystem::PlayerParticle: makePlayerParticle(system, looks); break;
+    case ParticleSystem::Sparkle: makeSparkle(system, looks); break;
+    case ParticleSystem::RedSpray: makeRedSpray(system, looks); break;
     }
     return system;
 }

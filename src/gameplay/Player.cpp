@@ -207,8 +207,8 @@ bool Player::solidOverHead(const std::vector<Map::Node>& solids, sf::Vector2f ce
     const sf::FloatRect head(centre.x - 15.f, centre.y - 50.f, 30.f, 20.f);
     for (const Map::Node& solid : solids)
     {
-        if (solid.position.y < centre.y && overlaps(solid.position.x, solid.size.x, head.left, head.width) &&
-            overlaps(solid.position.y, solid.size.y, head.top, head.height))
+        if (solid.position.y < centre.y && overlaps(solid.position.x, solid.size.x, head.left, head.width)
+            && overlaps(solid.position.y, solid.size.y, head.top, head.height))
             return true;
     }
     return false;
@@ -293,8 +293,8 @@ void Player::readDrag()
                              Body& body = bodyOf(block);
                              if (!body.getRect().contains(grabPoint()) || !passesLock(block))
                                  return;
-                             block.setCategory((block.getCategory() & ~std::uint32_t(Category::ReleasedBy)) |
-                                               m_dragBit);
+                             block.setCategory((block.getCategory() & ~std::uint32_t(Category::ReleasedBy))
+                                               | m_dragBit);
                              // Blocks locked with a weapon are enemies in disguise: dragging kills them.
                              const std::int32_t lockCode = block.getSubType();
                              if (lockCode >= 5 && lockCode <= 8)
@@ -311,10 +311,9 @@ void Player::readDrag()
 
 void Player::releaseDrag()
 {
-    m_commandQueue.push({[this](Node& block, float) {
-                             block.setCategory((block.getCategory() & ~m_dragBit) | m_releasedBit);
-                         },
-                         m_dragBit});
+    m_commandQueue.push(
+        {[this](Node& block, float) { block.setCategory((block.getCategory() & ~m_dragBit) | m_releasedBit); },
+         m_dragBit});
 }
 
 void Player::readPickUp()
@@ -337,30 +336,29 @@ void Player::readPickUp()
     if (m_facingLeft)
         m_carryOffset.x = -m_carryOffset.x;
 
-    m_commandQueue.push({[this](Node& block, float) {
-                             if (block.getCategory() & (Category::DraggedBy | Category::CarriedBy))
-                                 return;
-                             Body& body = bodyOf(block);
-                             if (!body.getRect().contains(grabPoint()) || !passesLock(block))
-                                 return;
-                             block.setCategory((block.getCategory() & ~std::uint32_t(Category::ReleasedBy)) |
-                                               m_carriedBit);
-                             Notification grabbed =
-                                 Notification::player(Notification::PlayerAction::BlockGrabbed,
-                                                      static_cast<std::int32_t>(m_category));
-                             grabbed.payload.player.position = m_centre;
-                             block.notify(grabbed);
-                             Body* lifted = &body;
-                             queueForSelf([this, lifted](Node& nodePlayer) {
-                                 Body& player = bodyOf(nodePlayer);
-                                 m_carryOffset.y = player.getSize().y - lifted->getSize().y - 14.f;
-                                 player.attachBody(*lifted, m_carryOffset);
-                                 player.setFriction(CarryingFriction);
-                             });
-                             m_carrying = true;
-                             m_jumpSpeed = CarryingJumpSpeed;
-                         },
-                         Category::Block});
+    m_commandQueue.push(
+        {[this](Node& block, float) {
+             if (block.getCategory() & (Category::DraggedBy | Category::CarriedBy))
+                 return;
+             Body& body = bodyOf(block);
+             if (!body.getRect().contains(grabPoint()) || !passesLock(block))
+                 return;
+             block.setCategory((block.getCategory() & ~std::uint32_t(Category::ReleasedBy)) | m_carriedBit);
+             Notification grabbed =
+                 Notification::player(Notification::PlayerAction::BlockGrabbed, static_cast<std::int32_t>(m_category));
+             grabbed.payload.player.position = m_centre;
+             block.notify(grabbed);
+             Body* lifted = &body;
+             queueForSelf([this, lifted](Node& nodePlayer) {
+                 Body& player = bodyOf(nodePlayer);
+                 m_carryOffset.y = player.getSize().y - lifted->getSize().y - 14.f;
+                 player.attachBody(*lifted, m_carryOffset);
+                 player.setFriction(CarryingFriction);
+             });
+             m_carrying = true;
+             m_jumpSpeed = CarryingJumpSpeed;
+         },
+         Category::Block});
 
     m_commandQueue.push({[this](Node& hat, float) {
                              Body* hatBody = &bodyOf(hat);
@@ -481,14 +479,9 @@ void Player::onNotify(const Subject* sender, const Notification& notification)
         if (notification.payload.player.player == static_cast<std::int32_t>(m_category))
             onPlayerEvent(sender, notification);
         break;
-    case Notification::Type::Node:
-        onNodeEvent(notification);
-        break;
-    case Notification::Type::Game:
-        onGameEvent(notification);
-        break;
-    default:
-        break;
+    case Notification::Type::Node: onNodeEvent(notification); break;
+    case Notification::Type::Game: onGameEvent(notification); break;
+    default: break;
     }
 }
 
@@ -506,12 +499,8 @@ void Player::onPlayerEvent(const Subject* sender, const Notification& notificati
             m_jumpSpeed = CarryingJumpSpeed;
         }
         break;
-    case Action::Running:
-        m_looks.show(PlayerLooks::Pose::Run);
-        break;
-    case Action::Falling:
-        m_looks.show(PlayerLooks::Pose::Fall);
-        break;
+    case Action::Running: m_looks.show(PlayerLooks::Pose::Run); break;
+    case Action::Falling: m_looks.show(PlayerLooks::Pose::Fall); break;
     case Action::DragStarted:
     {
         const Node* blockNode = dynamic_cast<const Node*>(sender);
@@ -554,16 +543,9 @@ void Player::onPlayerEvent(const Subject* sender, const Notification& notificati
         releaseDrag();
         break;
     }
-    case Action::BlockDropped:
-        dropBlock(false);
-        break;
-    case Action::PickUp:
-        onPickUp(notification.payload.player.value, notification.itemType);
-        break;
-    case Action::HatLost:
-        dropHat(false);
-        break;
-    default:
-        break;
+    case Action::BlockDropped: dropBlock(false); break;
+    case Action::PickUp: onPickUp(notification.payload.player.value, notification.itemType); break;
+    case Action::HatLost: dropHat(false); break;
+    default: break;
     }
 }

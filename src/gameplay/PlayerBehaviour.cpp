@@ -170,12 +170,8 @@ void PlayerBehaviourAir::onCollision(const Manifold& manifold, Body& other)
         setVelocity(v);
         break;
     }
-    case Body::Npc:
-        hurtPlayer(enemyDamage(other, 12));
-        break;
-    case Body::Item:
-        pickUpContact(other);
-        break;
+    case Body::Npc: hurtPlayer(enemyDamage(other, 12)); break;
+    case Body::Item: pickUpContact(other); break;
     case Body::Water:
     {
         const std::int32_t kind = other.getValue();
@@ -194,8 +190,7 @@ void PlayerBehaviourAir::onCollision(const Manifold& manifold, Body& other)
         hurtPlayer(LiquidDamage, &other);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -280,8 +275,7 @@ void PlayerBehaviourGround::onCollision(const Manifold& manifold, Body& other)
             hurtPlayer(LiquidDamage, &other);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -14,10 +14,7 @@ public:
         return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
     }
 
-    bool isJoystickConnected(unsigned joystick) const override
-    {
-        return sf::Joystick::isConnected(joystick);
-    }
+    bool isJoystickConnected(unsigned joystick) const override { return sf::Joystick::isConnected(joystick); }
 
     float getAxisPosition(unsigned joystick, sf::Joystick::Axis axis) const override
     {

@@ -323,8 +323,7 @@ void Player::onGameEvent(const Notification& notification)
         if (!one)
             m_active = false;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -356,25 +355,16 @@ std::int32_t Player::takeOtherPickUp(std::int32_t code, std::int32_t itemType)
 {
     switch (code)
     {
-    case PickUpCode::Item:
-        return takeItem(itemType);
+    case PickUpCode::Item: return takeItem(itemType);
     case PickUpCode::Teleporter:
         // Where she stands when the request goes, in the next step.
         queueForSelf([this](Node& nodePlayer) { askForTeleport(nodePlayer, m_centre); });
         break;
-    case PickUpCode::LoseLife:
-        queueForSelf(loseLifeSilently);
-        break;
-    case PickUpCode::KillEnemies:
-        m_commandQueue.push(killMortalEnemies());
-        break;
-    case PickUpCode::GhostPower:
-        return takeGhostPower();
-    case PickUpCode::MegaImmunity:
-        return takeMegaImmunity(m_commandQueue, m_category);
-    case PickUpCode::Lever:
-        operateLever(m_commandQueue, s_texts.exitRemoved);
-        break;
+    case PickUpCode::LoseLife: queueForSelf(loseLifeSilently); break;
+    case PickUpCode::KillEnemies: m_commandQueue.push(killMortalEnemies()); break;
+    case PickUpCode::GhostPower: return takeGhostPower();
+    case PickUpCode::MegaImmunity: return takeMegaImmunity(m_commandQueue, m_category);
+    case PickUpCode::Lever: operateLever(m_commandQueue, s_texts.exitRemoved); break;
     default: // ExtraLife and Escape belong to the HUD
         break;
     }
@@ -393,24 +383,15 @@ std::int32_t Player::takePower(std::int32_t code)
         m_jumpSpeed = ReducedJumpSpeed;
         m_powerFlags |= ReducedJumpPower;
         break;
-    case PickUpCode::ReducedSpeed:
-        m_powerFlags |= ReducedSpeedPower;
-        break;
-    case PickUpCode::SuperStrength:
-        m_powerFlags |= SuperStrengthPower;
-        break;
-    case PickUpCode::Health:
-        GameProgress::health += 40;
-        return SoundIds::PlayerIncreaseHealth;
-    case PickUpCode::Health2:
-        GameProgress::health += 80;
-        return SoundIds::PlayerIncreaseHealth;
+    case PickUpCode::ReducedSpeed: m_powerFlags |= ReducedSpeedPower; break;
+    case PickUpCode::SuperStrength: m_powerFlags |= SuperStrengthPower; break;
+    case PickUpCode::Health: GameProgress::health += 40; return SoundIds::PlayerIncreaseHealth;
+    case PickUpCode::Health2: GameProgress::health += 80; return SoundIds::PlayerIncreaseHealth;
     case PickUpCode::Invincible:
         queueForSelf(protectForPowerTime);
         m_powerFlags |= InvinciblePower;
         break;
-    default:
-        break;
+    default: break;
     }
     return SoundIds::None;
 }

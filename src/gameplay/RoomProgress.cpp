@@ -21,12 +21,12 @@ struct DropRules
     bool drops(const Map::Node& node) const
     {
         if (node.type == Category::Item)
-            return (itemsTaken && node.subType <= ItemType::MegaImmunity) ||
-                   (extraLifeTaken && node.subType == ItemType::PowerUpExtraLife) ||
-                   (jumpersHidden && node.subType == ItemType::Jumper);
+            return (itemsTaken && node.subType <= ItemType::MegaImmunity)
+                   || (extraLifeTaken && node.subType == ItemType::PowerUpExtraLife)
+                   || (jumpersHidden && node.subType == ItemType::Jumper);
         if (node.type == Category::Block)
-            return lockRemoved && node.subType >= ItemType::FirstInventoryItem &&
-                   node.subType <= ItemType::LastInventoryItem;
+            return lockRemoved && node.subType >= ItemType::FirstInventoryItem
+                   && node.subType <= ItemType::LastInventoryItem;
         return false;
     }
 };
@@ -54,9 +54,8 @@ void apply(Map& map)
             map.npcTotal = static_cast<std::uint8_t>(map.npcTotal - cell->killedEnemies);
         else
             map.npcCount = map.npcTotal = 0;
-        GameProgress::mutantBudget = map.npcMutant > cell->killedMutants
-                                         ? static_cast<std::uint8_t>(map.npcMutant - cell->killedMutants)
-                                         : 0;
+        GameProgress::mutantBudget =
+            map.npcMutant > cell->killedMutants ? static_cast<std::uint8_t>(map.npcMutant - cell->killedMutants) : 0;
         drop.itemsTaken = cell->itemTaken != 0;
         drop.lockRemoved = cell->blockRemoved != 0;
         drop.extraLifeTaken = cell->extraLifeTaken != 0;
@@ -83,8 +82,8 @@ void apply(Map& map)
     if (map.hasTeleportTarget)
         GameProgress::teleportTarget = map.teleportTarget;
 
-    map.nodes.erase(std::remove_if(map.nodes.begin(), map.nodes.end(),
-                                   [&drop](const Map::Node& node) { return drop.drops(node); }),
-                    map.nodes.end());
+    map.nodes.erase(
+        std::remove_if(map.nodes.begin(), map.nodes.end(), [&drop](const Map::Node& node) { return drop.drops(node); }),
+        map.nodes.end());
 }
 } // namespace RoomProgress

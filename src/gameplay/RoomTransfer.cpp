@@ -15,9 +15,9 @@ namespace
 // the amulet shards and the castle exit.
 bool barsGhosts(std::int32_t itemObject)
 {
-    return (itemObject >= 1 && itemObject <= 8) ||
-           (itemObject >= ItemType::FirstShard && itemObject <= ItemType::LastShard) ||
-           itemObject == ItemType::GameOver;
+    return (itemObject >= 1 && itemObject <= 8)
+           || (itemObject >= ItemType::FirstShard && itemObject <= ItemType::LastShard)
+           || itemObject == ItemType::GameOver;
 }
 
 // Where the player appears in the next room: at the edge facing the one she

@@ -71,8 +71,8 @@ bool CastleFiles::writeCastleFiles(const std::vector<HeaderDataRecord>& objectiv
         }
     const std::string gameMap = CastleWriter::gameMapText(objectives, grid, generatorSeed);
     const std::string settings = CastleWriter::settingsText(difficultyText, startRoom);
-    for (const auto& [name, text] : {std::pair(CastleLoader::MapFile, &gameMap),
-                                     std::pair(CastleLoader::SettingsFile, &settings)})
+    for (const auto& [name, text] :
+         {std::pair(CastleLoader::MapFile, &gameMap), std::pair(CastleLoader::SettingsFile, &settings)})
         if (!folder.write(name, *text))
         {
             std::cerr << "Failed to create " << name << " file." << std::endl;

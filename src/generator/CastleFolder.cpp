@@ -88,9 +88,9 @@ bool removeGameFolder(const std::string& folder, std::string& problem)
 
 bool completeCastle(const std::string& folder)
 {
-    return CastleFolder::madeByGame(folder) &&
-           readText(folder + "/" + CastleFolder::MarkerFile) == CastleFolder::MarkerWhole &&
-           CastleFolder::holdsCastle(folder);
+    return CastleFolder::madeByGame(folder)
+           && readText(folder + "/" + CastleFolder::MarkerFile) == CastleFolder::MarkerWhole
+           && CastleFolder::holdsCastle(folder);
 }
 } // namespace
 
@@ -114,9 +114,9 @@ bool CastleFolder::usable(const std::string& folder, std::string& problem)
     const bool here = fs::exists(path, error) && fs::equivalent(path, fs::current_path(error), error);
     if (path.empty() || name.empty() || name == "." || name == ".." || path == path.root_path() || here)
     {
-        problem = "the castle cannot go into \"" + folder +
-                  "\": it must be a folder of its own that can be moved aside, not \".\", \"..\", the root or "
-                  "the working folder";
+        problem = "the castle cannot go into \"" + folder
+                  + "\": it must be a folder of its own that can be moved aside, not \".\", \"..\", the root or "
+                    "the working folder";
         return false;
     }
     return true;
@@ -139,8 +139,8 @@ bool CastleFolder::madeByGame(const std::string& folder)
 
 bool CastleFolder::holdsCastle(const std::string& folder)
 {
-    return isRealFolder(folder) && readable(folder + "/" + CastleLoader::SettingsFile) &&
-           readable(folder + "/" + CastleLoader::MapFile);
+    return isRealFolder(folder) && readable(folder + "/" + CastleLoader::SettingsFile)
+           && readable(folder + "/" + CastleLoader::MapFile);
 }
 
 std::string CastleFolder::retiredName(int index) const
@@ -285,8 +285,8 @@ bool CastleFolder::commit()
     std::string problem;
     // Whole and on the disk before it may take the old castle's place: a
     // power cut after the moves must not leave empty files in there.
-    if (!writeMarker(m_staging, MarkerWhole) || !DiskWrites::syncFiles(m_written, problem) ||
-        !DiskWrites::syncFolder(m_staging, problem))
+    if (!writeMarker(m_staging, MarkerWhole) || !DiskWrites::syncFiles(m_written, problem)
+        || !DiskWrites::syncFolder(m_staging, problem))
     {
         if (!problem.empty())
             std::cerr << "ERROR: " << problem << std::endl;

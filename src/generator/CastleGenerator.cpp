@@ -16,8 +16,8 @@ const char* const TemplateFolder = "maps/prefabRooms/";
 const char* const RearDetailFolder = "textures/map/rear_detail/";
 } // namespace
 
-CastleGenerator::CastleGenerator(
-    std::mt19937& engine, std::string dataFolder, std::function<void()> drainMessages, bool english)
+CastleGenerator::CastleGenerator(std::mt19937& engine, std::string dataFolder, std::function<void()> drainMessages,
+                                 bool english)
     : m_engine(engine)
     , m_dataFolder(std::move(dataFolder))
     , m_drainMessages(std::move(drainMessages))
@@ -106,14 +106,13 @@ bool CastleGenerator::layOutCastle()
         m_keys.clear();
         KeyChainPlanner planner(m_state.chain, m_objectives, m_engine, m_english);
         Placements placements(m_grid, m_engine, m_state.rooms, m_keys, m_drainMessages);
-        if (!MazeCarver(m_grid, m_engine).carveMaze() || !planner.buildKeyChain()
-            || !placements.placeStartAndRings())
+        if (!MazeCarver(m_grid, m_engine).carveMaze() || !planner.buildKeyChain() || !placements.placeStartAndRings())
             continue;
         planner.computeDifficulty();
         if (placements.placeChain(m_state.chain.keyChain) && placements.placeExitRoom()
             && placements.lockPassages(KillPassages, LockCode::KillAll, NoCode)
-            && placements.lockPassages(LeverPassages, LockCode::Lever, ItemType::Lever)
-            && placements.placeTeleporters() && placements.scatterItems())
+            && placements.lockPassages(LeverPassages, LockCode::Lever, ItemType::Lever) && placements.placeTeleporters()
+            && placements.scatterItems())
             return true;
         drain();
     }

@@ -47,8 +47,8 @@ bool readKey(const IniFile& file, const std::string& sectionName, const std::str
         return true;
     if (CastleLoader::readInteger(text, value))
         return true;
-    message = std::string(CastleLoader::MapFile) + ": [" + sectionName + "] " + key + " is not a number: \"" +
-              text + "\"";
+    message =
+        std::string(CastleLoader::MapFile) + ": [" + sectionName + "] " + key + " is not a number: \"" + text + "\"";
     return false;
 }
 
@@ -141,10 +141,10 @@ bool CastleLoader::parseMapSettings(const std::string& json, MapSettings& settin
     {
         // Eight-digit values: a float would round them.
         const double number = std::trunc(value->get<double>());
-        settings.fileChecksum = number >= std::numeric_limits<std::int32_t>::min() &&
-                                        number <= std::numeric_limits<std::int32_t>::max()
-                                    ? static_cast<std::int32_t>(number)
-                                    : 0;
+        settings.fileChecksum =
+            number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()
+                ? static_cast<std::int32_t>(number)
+                : 0;
     }
     if (const picojson::value* value = member("DifficultyLevel"); value && value->is<std::string>())
     {
@@ -213,15 +213,14 @@ bool CastleLoader::readHeaderData(const IniFile& file, std::vector<HeaderDataRec
             const std::string suffix = std::to_string(i) + "_" + std::to_string(k);
             bool present = false;
             std::int32_t item = 0;
-            if (!readKey(file, ObjectiveSection, "HeaderDataItem_" + suffix, HeaderValueLength, present, item,
-                         message))
+            if (!readKey(file, ObjectiveSection, "HeaderDataItem_" + suffix, HeaderValueLength, present, item, message))
                 return false;
             if (!present)
                 return true; // the unfinished record is dropped
             record.item[k] = item;
             std::int32_t x = 0, y = 0;
-            if (!readKey(file, ObjectiveSection, "HeaderDataPosX_" + suffix, HeaderValueLength, present, x, message) ||
-                !readKey(file, ObjectiveSection, "HeaderDataPosY_" + suffix, HeaderValueLength, present, y, message))
+            if (!readKey(file, ObjectiveSection, "HeaderDataPosX_" + suffix, HeaderValueLength, present, x, message)
+                || !readKey(file, ObjectiveSection, "HeaderDataPosY_" + suffix, HeaderValueLength, present, y, message))
                 return false;
             record.pos[k] = {x, y};
         }

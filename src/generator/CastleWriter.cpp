@@ -52,11 +52,7 @@ bool needsNoEscape(const std::string& text)
 class RoomText
 {
 public:
-    RoomText()
-        : m_out(new char[InitialSize])
-        , m_size(InitialSize)
-    {
-    }
+    RoomText() : m_out(new char[InitialSize]), m_size(InitialSize) {}
 
     RoomText& raw(std::string_view text)
     {
@@ -164,8 +160,7 @@ sf::Vector2i CastleWriter::playerSpawn(const CastleCell& cell, const std::vector
     return spawn;
 }
 
-std::uint32_t CastleWriter::roomSum(const std::vector<RoomNode>& nodes, unsigned x, unsigned y,
-                                    const CastleCell& cell)
+std::uint32_t CastleWriter::roomSum(const std::vector<RoomNode>& nodes, unsigned x, unsigned y, const CastleCell& cell)
 {
     std::uint32_t sum = 0;
     for (const RoomNode& node : nodes)

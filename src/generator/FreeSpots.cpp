@@ -33,8 +33,8 @@ FreeSpots::FreeSpots(const std::vector<RoomNode>& nodes, const sf::Vector2i& tel
 
 bool FreeSpots::isKeepClearTile(const RoomNode& node)
 {
-    return node.kind == RoomNode::Solid && node.type == "Solid" && node.layer == "Solid"
-           && node.subType.size() == 8 && node.subType.compare(5, 3, "007") == 0;
+    return node.kind == RoomNode::Solid && node.type == "Solid" && node.layer == "Solid" && node.subType.size() == 8
+           && node.subType.compare(5, 3, "007") == 0;
 }
 
 int FreeSpots::countFreeSpots() const

@@ -14,13 +14,16 @@ const char* const EnglishLabels[] = {" Easy", " Normal", " Medium", " Hard", " L
 // Windows-1252, like every text of the game.
 const char* const SpanishLabels[] = {" F\xe1"
                                      "cil",
-    " Normal", " Medio", " Dif\xed"
-                         "cil",
-    " Leyenda", " Locura"};
+                                     " Normal",
+                                     " Medio",
+                                     " Dif\xed"
+                                     "cil",
+                                     " Leyenda",
+                                     " Locura"};
 } // namespace
 
-KeyChainPlanner::KeyChainPlanner(KeyChainPlan& plan, std::vector<HeaderDataRecord>& objectives,
-                                 std::mt19937& engine, bool english)
+KeyChainPlanner::KeyChainPlanner(KeyChainPlan& plan, std::vector<HeaderDataRecord>& objectives, std::mt19937& engine,
+                                 bool english)
     : m_plan(plan)
     , m_objectives(objectives)
     , m_draw(engine)
@@ -118,13 +121,10 @@ int KeyChainPlanner::computeDifficulty()
 {
     const std::vector<KeyChainRecord>& chain = m_plan.keyChain;
     GAME_ASSERT(chain.size() >= static_cast<std::size_t>(ChainRecords));
-    const auto holdsShard = [&chain](int i) {
-        return ItemType::isShard(chain[static_cast<std::size_t>(i)].extra);
-    };
+    const auto holdsShard = [&chain](int i) { return ItemType::isShard(chain[static_cast<std::size_t>(i)].extra); };
 
     Depths depths;
-    while (depths.second < ChainRecords
-           && chain[static_cast<std::size_t>(depths.second)].lock != m_plan.secondFreeItem)
+    while (depths.second < ChainRecords && chain[static_cast<std::size_t>(depths.second)].lock != m_plan.secondFreeItem)
         ++depths.second;
     GAME_ASSERT(depths.second < ChainRecords);
 
@@ -212,7 +212,6 @@ void KeyChainPlanner::collectHeaderPositions(const CastleGrid& grid, sf::Vector2
     exit.shown = 1;
     exit.item[0] = LockCode::CastleExit;
     exit.item[1] = ItemType::GameOver;
-    exit.pos[0] = exit.pos[1] =
-        sf::Vector2i(static_cast<int>(exitRoom.x), static_cast<int>(exitRoom.y));
+    exit.pos[0] = exit.pos[1] = sf::Vector2i(static_cast<int>(exitRoom.x), static_cast<int>(exitRoom.y));
     objectives.push_back(exit);
 }

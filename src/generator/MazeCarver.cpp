@@ -10,9 +10,7 @@ bool odd(unsigned value)
 }
 } // namespace
 
-MazeCarver::MazeCarver(CastleGrid& grid, std::mt19937& engine)
-    : m_grid(grid)
-    , m_draw(engine)
+MazeCarver::MazeCarver(CastleGrid& grid, std::mt19937& engine) : m_grid(grid), m_draw(engine)
 {
 }
 
@@ -111,10 +109,8 @@ void MazeCarver::openClosedLoops()
     // last row and column of the block lie against the border and never are.
     for (unsigned cy = OutsideFirst; cy < OutsideLastY; ++cy)
         for (unsigned cx = OutsideFirst; cx < OutsideLastX; ++cx)
-            if (m_grid[cx][cy].typeCell == CellType::Outside
-                && m_grid[cx][cy - 1].typeCell == CellType::Room
-                && m_grid[cx + 1][cy].typeCell == CellType::Room
-                && m_grid[cx][cy + 1].typeCell == CellType::Room
+            if (m_grid[cx][cy].typeCell == CellType::Outside && m_grid[cx][cy - 1].typeCell == CellType::Room
+                && m_grid[cx + 1][cy].typeCell == CellType::Room && m_grid[cx][cy + 1].typeCell == CellType::Room
                 && m_grid[cx - 1][cy].typeCell == CellType::Room)
                 m_grid[cx + 1][cy].typeCell = CellType::Outside;
 }

@@ -19,14 +19,12 @@ bool stopsSearch(std::int32_t lock)
 }
 } // namespace
 
-PathSearch::PathSearch(CastleGrid& grid, std::vector<std::int32_t>& keys)
-    : m_grid(grid)
-    , m_keys(keys)
+PathSearch::PathSearch(CastleGrid& grid, std::vector<std::int32_t>& keys) : m_grid(grid), m_keys(keys)
 {
 }
 
-std::uint8_t PathSearch::find(std::int32_t startX, std::int32_t startY, std::int32_t goalX,
-    std::int32_t goalY, std::uint8_t mark, bool useLocks)
+std::uint8_t PathSearch::find(std::int32_t startX, std::int32_t startY, std::int32_t goalX, std::int32_t goalY,
+                              std::uint8_t mark, bool useLocks)
 {
     m_useLocks = useLocks;
     m_x = startX;
@@ -97,8 +95,8 @@ int PathSearch::evaluate(int x, int y, Branch& branch) const
     {
         const int nx = x + DeltaX[d];
         const int ny = y + DeltaY[d];
-        branch.open[d] = d != back && covers(nx, ny) && m_grid[nx][ny].typeCell == CellType::Room
-                         && !lockedToward(x, y, d);
+        branch.open[d] =
+            d != back && covers(nx, ny) && m_grid[nx][ny].typeCell == CellType::Room && !lockedToward(x, y, d);
         if (branch.open[d])
             ++open;
     }

@@ -89,9 +89,10 @@ bool Placements::reachRings(const std::vector<sf::Vector2u>& rings)
         {
             if (reached[i])
                 continue;
-            const std::uint8_t result = m_pathSearch.find(static_cast<std::int32_t>(m_rooms.startRoom.x),
-                static_cast<std::int32_t>(m_rooms.startRoom.y), static_cast<std::int32_t>(rings[i].x),
-                static_cast<std::int32_t>(rings[i].y), PathSearch::MarkShown, true);
+            const std::uint8_t result =
+                m_pathSearch.find(static_cast<std::int32_t>(m_rooms.startRoom.x),
+                                  static_cast<std::int32_t>(m_rooms.startRoom.y), static_cast<std::int32_t>(rings[i].x),
+                                  static_cast<std::int32_t>(rings[i].y), PathSearch::MarkShown, true);
             if (result == PathSearch::Found)
                 reached[i] = progress = true;
         }
@@ -177,8 +178,8 @@ bool Placements::placeLock(std::int32_t lock, std::int32_t item, std::int32_t ex
 bool Placements::isLockCorridor(const sf::Vector2u& r, std::int32_t toward) const
 {
     const std::int32_t back = Direction::opposite(toward);
-    const std::int32_t across = toward == Direction::Down || toward == Direction::Top ? Direction::Right
-                                                                                      : Direction::Top;
+    const std::int32_t across =
+        toward == Direction::Down || toward == Direction::Top ? Direction::Right : Direction::Top;
     if (exitOn(m_grid[r.x][r.y], toward) == ExitCode::None || !m_picker.isDeadEnd(r.x, r.y))
         return false;
     const long long mx = static_cast<long long>(r.x) + SideX[toward];

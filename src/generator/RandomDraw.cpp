@@ -1,7 +1,6 @@
 #include "RandomDraw.hpp"
 
-RandomDraw::RandomDraw(std::mt19937& engine)
-    : m_engine(engine)
+RandomDraw::RandomDraw(std::mt19937& engine) : m_engine(engine)
 {
 }
 

@@ -58,8 +58,8 @@ bool RearDetails::parse(const std::string& name, const std::string& json)
         // and the game cannot draw such a detail.
         if (entry.frameName.empty())
         {
-            std::cerr << "Sprite Sheet: " << name << ", frame " << entries.size() + 1
-                      << " has no filename." << std::endl;
+            std::cerr << "Sprite Sheet: " << name << ", frame " << entries.size() + 1 << " has no filename."
+                      << std::endl;
             return false;
         }
         sf::FloatRect rect;

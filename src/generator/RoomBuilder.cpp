@@ -75,8 +75,8 @@ bool RoomBuilder::buildRoom(unsigned x, unsigned y)
     }
     const std::int32_t object = cell.typeItemObject;
     if (object != NoCode && object != ItemType::Teleporter
-        && addObjectNode(RoomNode::Object, object, m_room.itemMarker, {}) == sf::Vector2i()
-        && isNeededObject(object) && !placeAnywhere(RoomNode::Object, object))
+        && addObjectNode(RoomNode::Object, object, m_room.itemMarker, {}) == sf::Vector2i() && isNeededObject(object)
+        && !placeAnywhere(RoomNode::Object, object))
         return false;
     if (cell.teleportTarget != sf::Vector2i())
         m_room.teleporterSpot = addObjectNode(RoomNode::Object, ItemType::Teleporter, {}, cell.teleportTarget);
@@ -104,7 +104,7 @@ void RoomBuilder::buildWalls(const CastleCell& cell)
     const auto wall = [this](int x, int y, int w, int h) {
         addNode(RoomNode::Solid, "Solid", "Solid", WallSubType, {x, y}, {w, h});
     };
-    const auto gap = [](const int (&positions)[3], std::int32_t exit) { return positions[exit - FirstDoor]; };
+    const auto gap = [](const int(&positions)[3], std::int32_t exit) { return positions[exit - FirstDoor]; };
     const auto isDoor = [](std::int32_t exit) { return exit >= FirstDoor && exit <= LastDoor; };
     constexpr int Thick = WallThickness;
 
@@ -147,7 +147,7 @@ void RoomBuilder::chooseTemplate(unsigned x, unsigned y)
 {
     CastleCell& cell = m_grid[x][y];
     const sf::Vector2u room(x, y);
-    const RoomTemplate::Family family = room == m_rooms.exitRoom ? RoomTemplate::Family::Exit
+    const RoomTemplate::Family family = room == m_rooms.exitRoom     ? RoomTemplate::Family::Exit
                                         : room == m_rooms.templeRoom ? RoomTemplate::Family::Temple
                                                                      : RoomTemplate::Family::Generic;
     const std::string pattern = RoomTemplate::pattern(cell.typeExitTop != 0, cell.typeExitRight != 0,
@@ -216,8 +216,8 @@ void RoomBuilder::drawLighting(CastleCell& cell)
 void RoomBuilder::drawEnemyNumbers(CastleCell& cell)
 {
     const int half = m_room.freeSpotCount / 2;
-    int total = half <= MaxHalfForSpread ? m_draw(half - EnemySpread, half)
-                                         : m_draw(BigRoomEnemies.first, BigRoomEnemies.last);
+    int total =
+        half <= MaxHalfForSpread ? m_draw(half - EnemySpread, half) : m_draw(BigRoomEnemies.first, BigRoomEnemies.last);
     if (cell.typeBlock == LockCode::KillAll)
         total = KillRoomEnemies[m_draw(0, 1)];
     // Small rooms draw below zero: no enemies, not a wrapped byte.

@@ -30,8 +30,8 @@ sf::Vector2u RoomPicker::drawRoom()
 bool RoomPicker::isFreeRoom(unsigned x, unsigned y) const
 {
     const CastleCell* cell = m_grid.find(x, y);
-    return isRoom(cell) && cell->reserved == 0 && cell->typeItemObject == NoCode
-           && cell->typeBlock == LockCode::None && !(x == m_startRoom.x && y == m_startRoom.y);
+    return isRoom(cell) && cell->reserved == 0 && cell->typeItemObject == NoCode && cell->typeBlock == LockCode::None
+           && !(x == m_startRoom.x && y == m_startRoom.y);
 }
 
 bool RoomPicker::isDeadEnd(unsigned x, unsigned y) const
@@ -100,8 +100,7 @@ bool RoomPicker::canTakeLock(const sf::Vector2u& room, std::int32_t side) const
     const long long ny = static_cast<long long>(room.y) + SideY[side];
     const CastleCell* neighbour = m_grid.find(nx, ny);
     return isRoom(neighbour) && neighbour->reserved == 0 && neighbour->typeItemObject == NoCode
-           && neighbour->typeBlock == LockCode::None
-           && !(nx == m_startRoom.x && ny == m_startRoom.y);
+           && neighbour->typeBlock == LockCode::None && !(nx == m_startRoom.x && ny == m_startRoom.y);
 }
 
 std::optional<std::pair<sf::Vector2u, std::int32_t>> RoomPicker::drawLockablePassage()

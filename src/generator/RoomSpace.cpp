@@ -11,14 +11,14 @@ using GenerationRules::TeleporterBox;
 
 bool overlap(sf::Vector2i aPos, sf::Vector2i aSize, sf::Vector2i bPos, sf::Vector2i bSize)
 {
-    return aPos.x <= bPos.x + bSize.x && bPos.x <= aPos.x + aSize.x && aPos.y <= bPos.y + bSize.y &&
-           bPos.y <= aPos.y + aSize.y;
+    return aPos.x <= bPos.x + bSize.x && bPos.x <= aPos.x + aSize.x && aPos.y <= bPos.y + bSize.y
+           && bPos.y <= aPos.y + aSize.y;
 }
 
 bool blocksPlacement(std::int32_t kind)
 {
-    return kind == RoomNode::Object || kind == RoomNode::Block || kind == RoomNode::Solid ||
-           kind == RoomNode::Liquid || kind == RoomNode::PlayerStart;
+    return kind == RoomNode::Object || kind == RoomNode::Block || kind == RoomNode::Solid || kind == RoomNode::Liquid
+           || kind == RoomNode::PlayerStart;
 }
 } // namespace
 
@@ -79,8 +79,8 @@ sf::Vector2i Blockers::fitBox(sf::Vector2i position, sf::Vector2i size, sf::Vect
         const int* const rights = band.right.data();
         const int* const bottoms = band.bottom.data();
         for (std::size_t i = 0; i < count; ++i)
-            overlaps |= static_cast<int>(left <= rights[i]) & static_cast<int>(lefts[i] <= right) &
-                        static_cast<int>(top <= bottoms[i]) & static_cast<int>(tops[i] <= bottom);
+            overlaps |= static_cast<int>(left <= rights[i]) & static_cast<int>(lefts[i] <= right)
+                        & static_cast<int>(top <= bottoms[i]) & static_cast<int>(tops[i] <= bottom);
     }
     if (overlaps != 0)
         return {};

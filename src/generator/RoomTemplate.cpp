@@ -26,8 +26,8 @@ struct Reader
 
     bool fail(int row, int column, const std::string& what)
     {
-        error = "Room template " + fileName + ": row " + std::to_string(row) + ", column " +
-                std::to_string(column) + ": " + what;
+        error = "Room template " + fileName + ": row " + std::to_string(row) + ", column " + std::to_string(column)
+                + ": " + what;
         return false;
     }
 };
@@ -49,21 +49,15 @@ std::string liquidSubType(int code)
 {
     switch (code)
     {
-    case 29:
-        return "Block001";
-    case 30:
-        return "Block002";
-    case 31:
-        return "Block003";
-    case 34:
-        return "Block006";
+    case 29: return "Block001";
+    case 30: return "Block002";
+    case 31: return "Block003";
+    case 34: return "Block006";
     case 32:
     case 33:
     case 35:
-    case 36:
-        return "Block001";
-    default:
-        return "Block" + threeDigits(code - 28);
+    case 36: return "Block001";
+    default: return "Block" + threeDigits(code - 28);
     }
 }
 
@@ -126,8 +120,8 @@ bool readGrid(Reader& reader, std::vector<std::vector<int>>& grid)
         for (std::size_t line = 0; line < valuesOnLine.size() && hint.empty() && valuesOnLine.size() > 1; ++line)
             if (valuesOnLine[line] != RoomTemplate::Columns)
                 hint = " (line " + std::to_string(line + 1) + " holds " + std::to_string(valuesOnLine[line]) + ")";
-        reader.error = "Room template " + reader.fileName + ": " + std::to_string(values.size()) +
-                       " values, not " + std::to_string(cells) + hint;
+        reader.error = "Room template " + reader.fileName + ": " + std::to_string(values.size()) + " values, not "
+                       + std::to_string(cells) + hint;
         return false;
     }
     for (std::size_t first = 0; first < values.size(); first += columns)
@@ -183,9 +177,9 @@ struct NodeMaker
             // A frame of absurd height gives an offset near the end of the
             // range: the sum stays in it.
             if (ground)
-                node.position.y = static_cast<int>(std::clamp<long long>(
-                    static_cast<long long>(node.position.y) + entry.yOffset, std::numeric_limits<int>::min(),
-                    std::numeric_limits<int>::max()));
+                node.position.y = static_cast<int>(
+                    std::clamp<long long>(static_cast<long long>(node.position.y) + entry.yOffset,
+                                          std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         }
         result.nodes.push_back(node);
     }
@@ -200,16 +194,16 @@ bool checkCodes(Reader& reader, const std::vector<std::vector<int>>& grid, const
         {
             const int code = grid[r][c];
             const int column = static_cast<int>(c) + 1;
-            if (code >= RoomTemplate::FirstGroundDetail && code <= RoomTemplate::LastGroundDetail &&
-                static_cast<std::size_t>(code - RoomTemplate::FirstGroundDetail) >= details.ground().size())
+            if (code >= RoomTemplate::FirstGroundDetail && code <= RoomTemplate::LastGroundDetail
+                && static_cast<std::size_t>(code - RoomTemplate::FirstGroundDetail) >= details.ground().size())
                 return reader.fail(row, column,
-                                   "ground detail " + std::to_string(code) + " is beyond the list of " +
-                                       std::to_string(details.ground().size()));
-            if (code >= RoomTemplate::FirstRoofDetail &&
-                static_cast<std::size_t>(code - RoomTemplate::FirstRoofDetail) >= details.roof().size())
+                                   "ground detail " + std::to_string(code) + " is beyond the list of "
+                                       + std::to_string(details.ground().size()));
+            if (code >= RoomTemplate::FirstRoofDetail
+                && static_cast<std::size_t>(code - RoomTemplate::FirstRoofDetail) >= details.roof().size())
                 return reader.fail(row, column,
-                                   "roof detail " + std::to_string(code) + " is beyond the list of " +
-                                       std::to_string(details.roof().size()));
+                                   "roof detail " + std::to_string(code) + " is beyond the list of "
+                                       + std::to_string(details.roof().size()));
         }
     }
     return true;
@@ -242,8 +236,8 @@ RoomTemplate::Result RoomTemplate::parse(const std::string& text, const std::str
         {
             const int code = codes[static_cast<std::size_t>(runStart - 1)];
             // Details never merge; everything else runs while the code repeats.
-            const bool continues = column <= Columns && code < FirstGroundDetail &&
-                                   codes[static_cast<std::size_t>(column - 1)] == code;
+            const bool continues =
+                column <= Columns && code < FirstGroundDetail && codes[static_cast<std::size_t>(column - 1)] == code;
             if (continues)
                 continue;
             maker.add(runStart, row, code, column - runStart);
@@ -270,12 +264,9 @@ std::string RoomTemplate::folderName(Family family)
 {
     switch (family)
     {
-    case Family::Exit:
-        return "Exit_rooms/";
-    case Family::Temple:
-        return "Temple_rooms/";
-    case Family::Generic:
-        break;
+    case Family::Exit: return "Exit_rooms/";
+    case Family::Temple: return "Temple_rooms/";
+    case Family::Generic: break;
     }
     return "Generic_rooms/";
 }
@@ -284,20 +275,16 @@ std::string RoomTemplate::filePrefix(Family family)
 {
     switch (family)
     {
-    case Family::Exit:
-        return "exit_room_";
-    case Family::Temple:
-        return "temple_room_";
-    case Family::Generic:
-        break;
+    case Family::Exit: return "exit_room_";
+    case Family::Temple: return "temple_room_";
+    case Family::Generic: break;
     }
     return "generic_room_";
 }
 
 std::string RoomTemplate::relativePath(Family family, const std::string& pattern, int number)
 {
-    return folderName(family) + pattern + "/" + filePrefix(family) + pattern + "_" + std::to_string(number) +
-           ".CSV";
+    return folderName(family) + pattern + "/" + filePrefix(family) + pattern + "_" + std::to_string(number) + ".CSV";
 }
 
 int RoomTemplate::countTemplates(const std::string& templatesFolder, Family family, const std::string& pattern)
@@ -355,8 +342,8 @@ int RoomTemplate::Library::count(Family family, const std::string& pattern)
     const std::vector<std::string> hidden = templatesBeyondGap(m_folder, family, pattern, count);
     if (!hidden.empty())
     {
-        std::cerr << "Room templates " << m_folder << folder << ": there is no " << filePrefix(family) << pattern
-                  << "_" << count + 1 << ".CSV, so";
+        std::cerr << "Room templates " << m_folder << folder << ": there is no " << filePrefix(family) << pattern << "_"
+                  << count + 1 << ".CSV, so";
         for (const std::string& name : hidden)
             std::cerr << " " << name;
         std::cerr << (hidden.size() == 1 ? " is" : " are") << " never used." << std::endl;

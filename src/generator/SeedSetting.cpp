@@ -14,8 +14,8 @@ std::uint32_t parse(const std::string& text)
     const std::size_t at = text.find_first_not_of(" \t");
     if (at == std::string::npos)
         return 0;
-    const auto reading = Util::Number::readInteger<std::uint32_t>(std::string_view(text).substr(at),
-                                                                  Util::Number::LeadingDigits);
+    const auto reading =
+        Util::Number::readInteger<std::uint32_t>(std::string_view(text).substr(at), Util::Number::LeadingDigits);
     if (reading.outcome == Util::Number::Outcome::OutOfRange)
         std::cerr << FileName << ": " << Key << " \"" << text << "\" is beyond 32 bits; no fixed seed" << std::endl;
     else if (reading.outcome == Util::Number::Outcome::NoNumber)

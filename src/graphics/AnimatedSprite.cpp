@@ -57,8 +57,7 @@ std::vector<double> commaNumbers(const std::string& text)
         if (end == begin)
             value = 0.0;
         else if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-            value = value < 0.0 ? -std::numeric_limits<double>::infinity()
-                                : std::numeric_limits<double>::infinity();
+            value = value < 0.0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         values.push_back(value);
     }
     return values;
@@ -114,8 +113,8 @@ void readAnimations(const std::string& path, const picojson::object& root,
             // -1 means "to the last frame".
             animation.end = static_cast<std::int16_t>(clampedWhole(*end, -1, 32767, clamped));
             if (clamped)
-                std::cerr << path << ": animation \"" << animation.name << "\" end " << *end
-                          << " out of range, using " << animation.end << std::endl;
+                std::cerr << path << ": animation \"" << animation.name << "\" end " << *end << " out of range, using "
+                          << animation.end << std::endl;
         }
         if (const bool* loop = memberAs<bool>(object, "Loop"))
             animation.loop = *loop;
@@ -162,8 +161,7 @@ void readFrameSize(const std::string& path, const std::string& text, AnimatedSpr
     contents.frameWidthFromTexture = !usable(width);
     contents.frameHeightFromTexture = !usable(height);
     if (contents.frameWidthFromTexture || contents.frameHeightFromTexture)
-        std::cerr << path << ": frame size \"" << text << "\" out of range, using the texture's size"
-                  << std::endl;
+        std::cerr << path << ": frame size \"" << text << "\" out of range, using the texture's size" << std::endl;
     contents.frameSize.x = contents.frameWidthFromTexture ? 0u : static_cast<unsigned>(width);
     contents.frameSize.y = contents.frameHeightFromTexture ? 0u : static_cast<unsigned>(height);
 }
@@ -245,8 +243,7 @@ AnimatedSprite::FileContents AnimatedSprite::parseFile(const std::string& path, 
         if (!(*rate >= 0.0) || *rate > MaxFrameRate)
         {
             contents.frameRate = *rate > MaxFrameRate ? MaxFrameRate : 0.f;
-            std::cerr << path << ": frame rate " << *rate << " out of range, using " << contents.frameRate
-                      << std::endl;
+            std::cerr << path << ": frame rate " << *rate << " out of range, using " << contents.frameRate << std::endl;
         }
     }
     else
@@ -302,9 +299,8 @@ void AnimatedSprite::apply(const FileContents& contents, TextureResource& textur
             m_frameSize.y = m_textureSize.y;
         if (m_frameSize.x > m_textureSize.x || m_frameSize.y > m_textureSize.y)
         {
-            std::cerr << path << ": frame size " << m_frameSize.x << "," << m_frameSize.y
-                      << " larger than the texture " << m_textureSize.x << "," << m_textureSize.y
-                      << ", clamped" << std::endl;
+            std::cerr << path << ": frame size " << m_frameSize.x << "," << m_frameSize.y << " larger than the texture "
+                      << m_textureSize.x << "," << m_textureSize.y << ", clamped" << std::endl;
             m_frameSize.x = std::min(m_frameSize.x, m_textureSize.x);
             m_frameSize.y = std::min(m_frameSize.y, m_textureSize.y);
         }
@@ -322,8 +318,7 @@ void AnimatedSprite::update(float dt)
         return;
 
     m_elapsedTime += dt;
-    const float frameTime =
-        m_frameRate > 0.f ? 1.f / m_frameRate : std::numeric_limits<float>::infinity();
+    const float frameTime = m_frameRate > 0.f ? 1.f / m_frameRate : std::numeric_limits<float>::infinity();
     while (m_elapsedTime >= frameTime)
     {
         if (m_currentFrame >= m_endFrame && !m_loop)
@@ -439,8 +434,8 @@ void AnimatedSprite::draw(sf::RenderTarget& target, sf::RenderStates states) con
             sf::RenderStates inner = states;
             inner.transform *= m_sprite.getTransform();
             const std::vector<LitCells::Quads> sets = {{quad, 4, m_sprite.getTexture()}};
-            m_litCells->drawQuads(target, inner, sets,
-                                  [&](sf::Shader& program, std::size_t) { setLitUniforms(program); }, &still);
+            m_litCells->drawQuads(
+                target, inner, sets, [&](sf::Shader& program, std::size_t) { setLitUniforms(program); }, &still);
         }
         else
             m_litCells->drawPiece(target, *m_shader, states.transform.transformRect(m_sprite.getLocalBounds()),

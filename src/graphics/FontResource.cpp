@@ -52,8 +52,7 @@ std::vector<unsigned char> decodeBase64(const char* text, std::size_t length)
 
 const std::vector<unsigned char>& FontResource::defaultFontData()
 {
-    static const std::vector<unsigned char> data =
-        decodeBase64(DefaultFontData::base64, DefaultFontData::base64Length);
+    static const std::vector<unsigned char> data = decodeBase64(DefaultFontData::base64, DefaultFontData::base64Length);
     return data;
 }
 

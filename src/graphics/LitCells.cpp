@@ -47,12 +47,12 @@ ShaderResource::Lighting lightingOf(const Scene& scene, unsigned mask)
 
 bool sameLighting(const ShaderResource::Lighting& a, const ShaderResource::Lighting& b)
 {
-    if (a.ambient != b.ambient || a.sunDirection != b.sunDirection || a.sunColour != b.sunColour ||
-        a.lightCount != b.lightCount)
+    if (a.ambient != b.ambient || a.sunDirection != b.sunDirection || a.sunColour != b.sunColour
+        || a.lightCount != b.lightCount)
         return false;
     for (std::size_t i = 0; i < a.lightCount; ++i)
-        if (a.positions[i] != b.positions[i] || a.colours[i] != b.colours[i] ||
-            a.inverseRanges[i] != b.inverseRanges[i])
+        if (a.positions[i] != b.positions[i] || a.colours[i] != b.colours[i]
+            || a.inverseRanges[i] != b.inverseRanges[i])
             return false;
     return true;
 }
@@ -142,12 +142,12 @@ LitCells::Copy* LitCells::copyFor(const sf::RenderTarget& target, const Still& s
         return nullptr;
     const Copy& c = *m_copy;
     const sf::View& view = target.getView();
-    const bool same = c.size == target.getSize() && c.centre == view.getCenter() && c.extent == view.getSize() &&
-                      c.viewport == view.getViewport() && c.still.diffuse == still.diffuse &&
-                      c.still.normalMap == still.normalMap && c.still.textureRect == still.textureRect &&
-                      sameTransform(c.still.transform, still.transform) &&
-                      c.still.xNormMultiplier == still.xNormMultiplier && c.still.blendMode == still.blendMode &&
-                      c.still.layer == still.layer;
+    const bool same = c.size == target.getSize() && c.centre == view.getCenter() && c.extent == view.getSize()
+                      && c.viewport == view.getViewport() && c.still.diffuse == still.diffuse
+                      && c.still.normalMap == still.normalMap && c.still.textureRect == still.textureRect
+                      && sameTransform(c.still.transform, still.transform)
+                      && c.still.xNormMultiplier == still.xNormMultiplier && c.still.blendMode == still.blendMode
+                      && c.still.layer == still.layer;
     return same ? m_copy.get() : nullptr;
 }
 
@@ -274,9 +274,9 @@ void LitCells::gridOf(const sf::RenderTarget& target, Grid& grid) const
         grid.worldRows[i] = target.mapPixelToCoords({0, grid.rows[i]}).y;
     }
     const sf::IntRect viewport = target.getViewport(view);
-    grid.margin =
-        CellMargin * std::max(1.f, std::max(world.width / static_cast<float>(std::max(viewport.width, 1)),
-                                             world.height / static_cast<float>(std::max(viewport.height, 1))));
+    grid.margin = CellMargin
+                  * std::max(1.f, std::max(world.width / static_cast<float>(std::max(viewport.width, 1)),
+                                           world.height / static_cast<float>(std::max(viewport.height, 1))));
 }
 
 void LitCells::cellMasks(const Grid& grid, std::vector<unsigned>& out) const
@@ -289,11 +289,10 @@ void LitCells::cellMasks(const Grid& grid, std::vector<unsigned>& out) const
         const float top = grid.worldRows[row] - margin;
         const float height = grid.worldRows[row + 1] - grid.worldRows[row] + 2.f * margin;
         for (unsigned column = 0; column < Columns; ++column)
-            out[row * Columns + column] =
-                lightsReaching(sf::FloatRect(grid.worldColumns[column] - margin, top,
-                                             grid.worldColumns[column + 1] - grid.worldColumns[column] + 2.f * margin,
-                                             height),
-                               candidates);
+            out[row * Columns + column] = lightsReaching(
+                sf::FloatRect(grid.worldColumns[column] - margin, top,
+                              grid.worldColumns[column + 1] - grid.worldColumns[column] + 2.f * margin, height),
+                candidates);
     }
 }
 
@@ -417,8 +416,8 @@ struct LitCells::QuadsPass
     const Still* still;
     sf::View view;
     Grid grid;
-    sf::Transform toLocal; // from the world to the quads' own coordinates
-    sf::View pixels;       // the target's pixels, one world unit each
+    sf::Transform toLocal;  // from the world to the quads' own coordinates
+    sf::View pixels;        // the target's pixels, one world unit each
     sf::Transform toPixels; // from the quads' coordinates to target pixels
 };
 
@@ -432,7 +431,14 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
         return;
     }
 
-    QuadsPass pass{target, states, sets, prepare, still, view, Grid(), states.transform.getInverse(),
+    QuadsPass pass{target,
+                   states,
+                   sets,
+                   prepare,
+                   still,
+                   view,
+                   Grid(),
+                   states.transform.getInverse(),
                    sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(target.getSize().x),
                                           static_cast<float>(target.getSize().y))),
                    sf::Transform()};
@@ -442,9 +448,8 @@ void LitCells::drawQuads(sf::RenderTarget& target, const sf::RenderStates& state
         chooseWays(target, *still, m_masks);
     strips(pass.grid, m_masks, still ? &m_ways : nullptr, m_strips);
     // The strips of one light set together, each way apart.
-    std::stable_sort(m_strips.begin(), m_strips.end(), [](const Strip& a, const Strip& b) {
-        return a.way != b.way ? a.way < b.way : a.mask < b.mask;
-    });
+    std::stable_sort(m_strips.begin(), m_strips.end(),
+                     [](const Strip& a, const Strip& b) { return a.way != b.way ? a.way < b.way : a.mask < b.mask; });
     // Where a point of the quads lands in the target, in pixels.
     const sf::IntRect viewport = target.getViewport(view);
     pass.toPixels.translate(static_cast<float>(viewport.left) + static_cast<float>(viewport.width) / 2.f,
@@ -537,10 +542,10 @@ void LitCells::cutTo(const QuadsPass& pass, std::size_t set, std::size_t first, 
     for (std::size_t s = first; s < end; ++s)
     {
         const Strip& strip = m_strips[s];
-        const sf::FloatRect cut = pass.toLocal.transformRect(
-            sf::FloatRect(grid.worldColumns[strip.first], grid.worldRows[strip.row],
-                          grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
-                          grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]));
+        const sf::FloatRect cut =
+            pass.toLocal.transformRect(sf::FloatRect(grid.worldColumns[strip.first], grid.worldRows[strip.row],
+                                                     grid.worldColumns[strip.end] - grid.worldColumns[strip.first],
+                                                     grid.worldRows[strip.row + 1] - grid.worldRows[strip.row]));
         for (const Rectangle& rectangle : m_rectangles[set])
             appendCut(rectangle, cut, m_drawn);
     }

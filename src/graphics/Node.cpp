@@ -55,8 +55,8 @@ void Node::attachChild(Ptr child)
 
 Node::Ptr Node::detachChild(const Node& node)
 {
-    const auto found = std::find_if(m_children.begin(), m_children.end(),
-                                    [&node](const Ptr& child) { return child.get() == &node; });
+    const auto found =
+        std::find_if(m_children.begin(), m_children.end(), [&node](const Ptr& child) { return child.get() == &node; });
     if (found == m_children.end())
         return nullptr;
     Ptr child = std::move(*found);
@@ -195,20 +195,15 @@ void Node::onNotify(const Subject*, const Notification& notification)
 {
     switch (notification.type)
     {
-    case Notification::Type::Node:
-        relayNodeEvent(notification);
-        break;
-    case Notification::Type::Player:
-        relayPlayerEvent(notification);
-        break;
+    case Notification::Type::Node: relayNodeEvent(notification); break;
+    case Notification::Type::Player: relayPlayerEvent(notification); break;
     case Notification::Type::Sprite:
     case Notification::Type::Block:
     case Notification::Type::FreeForm:
         if (m_drawable)
             notify(notification);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -227,9 +222,8 @@ void Node::relayNodeEvent(Notification notification)
         if (m_category == Category::PlayerOne)
         {
             // The HUD has counted this death during the relay above.
-            Notification death = Notification::player(hooks().livesLeft() < 0
-                                                          ? Notification::PlayerAction::DiedGameOver
-                                                          : Notification::PlayerAction::Died,
+            Notification death = Notification::player(hooks().livesLeft() < 0 ? Notification::PlayerAction::DiedGameOver
+                                                                              : Notification::PlayerAction::Died,
                                                       1);
             death.payload.player.position = centre;
             notify(death);
@@ -255,23 +249,20 @@ void Node::relayNodeEvent(Notification notification)
             notify(notification);
         }
         break;
-    case Action::LiquidContact:
-        notify(notification);
-        break;
+    case Action::LiquidContact: notify(notification); break;
     case Action::ProtectionEnded:
         event.category = m_category;
         notify(notification);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void Node::relayPlayerEvent(Notification notification)
 {
     Notification::PlayerEvent& event = notification.payload.player;
-    if (event.action != Notification::PlayerAction::DragEnded &&
-        event.action != Notification::PlayerAction::BlockDropped)
+    if (event.action != Notification::PlayerAction::DragEnded
+        && event.action != Notification::PlayerAction::BlockDropped)
     {
         event.player = static_cast<std::int32_t>(m_category);
         event.position = getBodyCentre();
@@ -287,8 +278,8 @@ void Node::relayPickUp(const Notification& contact)
     const std::int32_t code = hooks().pickUpCode(itemType, Util::Random::fileGenerator);
     if (code == NodeHooks::NoPickUp)
         return;
-    Notification pickUp = Notification::player(Notification::PlayerAction::PickUp,
-                                               static_cast<std::int32_t>(m_category));
+    Notification pickUp =
+        Notification::player(Notification::PlayerAction::PickUp, static_cast<std::int32_t>(m_category));
     pickUp.payload.player.value = code;
     pickUp.payload.player.position = getBodyCentre();
     pickUp.itemType = itemType;

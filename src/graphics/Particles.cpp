@@ -149,8 +149,8 @@ void ParticleSystem::spawnParticle()
 
 void ParticleSystem::onNotify(const Subject* sender, const Notification& notification)
 {
-    const bool followedDied = m_followed && notification.isNode(Notification::NodeAction::Died) &&
-                              sender == static_cast<const Subject*>(m_followed);
+    const bool followedDied = m_followed && notification.isNode(Notification::NodeAction::Died)
+                              && sender == static_cast<const Subject*>(m_followed);
     if (followedDied || notification.isPlayer(Notification::PlayerAction::HatLost))
     {
         m_emitting = false;

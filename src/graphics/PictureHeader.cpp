@@ -77,15 +77,15 @@ std::string PictureHeader::refusal(const std::string& bytes, unsigned maxSide, s
     else
         return "it is no PNG or JPEG picture";
     if (size.x > maxSide || size.y > maxSide)
-        return "it declares " + std::to_string(size.x) + " x " + std::to_string(size.y) + ", above the largest side " +
-               std::to_string(maxSide);
+        return "it declares " + std::to_string(size.x) + " x " + std::to_string(size.y) + ", above the largest side "
+               + std::to_string(maxSide);
     return {};
 }
 
 std::string PictureHeader::pngRefusal(const std::string& bytes)
 {
-    if (bytes.size() < PngHeaderEnd || bytes.compare(PngSignatureLength + 4, 4, "IHDR") != 0 ||
-        bigEndian(bytes, PngSignatureLength, 4) != PngHeaderLength)
+    if (bytes.size() < PngHeaderEnd || bytes.compare(PngSignatureLength + 4, 4, "IHDR") != 0
+        || bigEndian(bytes, PngSignatureLength, 4) != PngHeaderLength)
         return "its PNG header cannot be read";
     sf::Vector2u size;
     if (!readPngSize(bytes, size))
@@ -101,8 +101,8 @@ std::string PictureHeader::pngRefusal(const std::string& bytes)
 
 bool PictureHeader::readPngSize(const std::string& bytes, sf::Vector2u& size)
 {
-    if (bytes.size() < PngSizeEnd || bytes.compare(0, PngSignatureLength, pngSignature, PngSignatureLength) != 0 ||
-        bytes.compare(PngSignatureLength + 4, 4, "IHDR") != 0)
+    if (bytes.size() < PngSizeEnd || bytes.compare(0, PngSignatureLength, pngSignature, PngSignatureLength) != 0
+        || bytes.compare(PngSignatureLength + 4, 4, "IHDR") != 0)
         return false;
     const std::uint32_t width = bigEndian(bytes, PngSignatureLength + 8, 4);
     const std::uint32_t height = bigEndian(bytes, PngSignatureLength + 12, 4);

@@ -257,23 +257,18 @@ bool switchesOf(std::int32_t type, Switches& out)
     case ShaderResource::VertexColourSpecular:
         out = {{"VERTEX_COLOUR"}, {"DIFFUSE_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
         return true;
-    case ShaderResource::NormalMapped:
-        out = {{}, {"DIFFUSE_MAP", "BUMP_MAP"}};
-        return true;
+    case ShaderResource::NormalMapped: out = {{}, {"DIFFUSE_MAP", "BUMP_MAP"}}; return true;
     case ShaderResource::NormalMappedTinted:
         out = {{"VERTEX_COLOUR"}, {"DIFFUSE_MAP", "BUMP_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
         return true;
-    case ShaderResource::Sky:
-        out = {{"VERTEX_COLOUR", "SKY_MAP"}, {"SPECULAR", "BUMP_MAP", "SKY_MAP"}};
-        return true;
+    case ShaderResource::Sky: out = {{"VERTEX_COLOUR", "SKY_MAP"}, {"SPECULAR", "BUMP_MAP", "SKY_MAP"}}; return true;
     case ShaderResource::SkyTinted:
         out = {{"VERTEX_COLOUR", "SKY_MAP"}, {"DIFFUSE_MAP", "BUMP_MAP", "SKY_MAP", "SPECULAR", "VERTEX_MULTIPLY"}};
         return true;
     case ShaderResource::Reflect:
         out = {{"VERTEX_COLOUR", "REFLECT_MAP"}, {"DIFFUSE_MAP", "BUMP_MAP", "SPECULAR", "REFLECT_MAP"}};
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -302,12 +297,12 @@ sf::Glsl::Mat4 packRows(const sf::Vector3f* rows, std::size_t first, std::size_t
 
 bool sameLighting(const ShaderResource::Lighting& a, const ShaderResource::Lighting& b)
 {
-    if (a.ambient != b.ambient || a.sunDirection != b.sunDirection || a.sunColour != b.sunColour ||
-        a.lightCount != b.lightCount)
+    if (a.ambient != b.ambient || a.sunDirection != b.sunDirection || a.sunColour != b.sunColour
+        || a.lightCount != b.lightCount)
         return false;
     for (std::size_t i = 0; i < a.lightCount; ++i)
-        if (a.positions[i] != b.positions[i] || a.colours[i] != b.colours[i] ||
-            a.inverseRanges[i] != b.inverseRanges[i])
+        if (a.positions[i] != b.positions[i] || a.colours[i] != b.colours[i]
+            || a.inverseRanges[i] != b.inverseRanges[i])
             return false;
     return true;
 }
@@ -315,7 +310,7 @@ bool sameLighting(const ShaderResource::Lighting& a, const ShaderResource::Light
 void writeLighting(sf::Shader& shader, const ShaderResource::Lighting& lighting)
 {
     static const std::string names[] = {
-        "u_directionalLightDirection", "u_directionalLightColour", "u_ambientColour",
+        "u_directionalLightDirection", "u_directionalLightColour",    "u_ambientColour",
         "u_pointLightPositionsFirst",  "u_pointLightPositionsSecond", "u_pointLightColoursFirst",
         "u_pointLightColoursSecond",   "u_inverseRangesFirst",        "u_inverseRangesSecond",
     };

@@ -45,9 +45,9 @@ KindColours coloursOf(int kind)
 } // namespace
 
 // A sine period: 16 samples in the crest, 8 in the trough.
-const std::array<float, 24> WaterDrawable::waveTable = {
-    0.f,   0.19f, 0.38f, 0.56f, 0.71f,  0.84f,  0.93f,  0.98f,  0.99f,  0.97f,  0.9f,   0.8f,
-    0.67f, 0.51f, 0.33f, 0.14f, 0.f,    -0.38f, -0.71f, -0.93f, -0.99f, -0.9f,  -0.67f, -0.33f};
+const std::array<float, 24> WaterDrawable::waveTable = {0.f,   0.19f,  0.38f,  0.56f,  0.71f,  0.84f, 0.93f,  0.98f,
+                                                        0.99f, 0.97f,  0.9f,   0.8f,   0.67f,  0.51f, 0.33f,  0.14f,
+                                                        0.f,   -0.38f, -0.71f, -0.93f, -0.99f, -0.9f, -0.67f, -0.33f};
 
 WaterDrawable::WaterDrawable(const sf::Texture& normalMap, sf::Shader* shader, sf::Vector2f widthAndKind)
     : m_strip(sf::TriangleStrip)

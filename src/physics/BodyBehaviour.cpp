@@ -246,9 +246,8 @@ void BlockBehaviourGround::update(float)
         switchTo<BlockBehaviourAir>();
         if ((category & Category::DraggedBy) != 0)
         {
-            Notification ended = Notification::player(
-                Notification::PlayerAction::DragEnded,
-                BodyRules::playerOfBits(category, Category::DraggedByPlayerOne));
+            Notification ended = Notification::player(Notification::PlayerAction::DragEnded,
+                                                      BodyRules::playerOfBits(category, Category::DraggedByPlayerOne));
             ended.payload.player.position = centre();
             notify(ended);
         }
@@ -299,8 +298,7 @@ void BlockBehaviourGround::onCollision(const Manifold& manifold, Body& other)
             notify(Notification::block(Notification::BlockSound::SlideStop, centre()));
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -321,9 +319,9 @@ void BlockBehaviourCarry::onCollision(const Manifold& manifold, Body& other)
         return;
     if (manifold.normal.y != 0.f)
     {
-        Notification dropped = Notification::player(
-            Notification::PlayerAction::BlockDropped,
-            BodyRules::playerOfBits(nodeCategory(), Category::CarriedByPlayerOne));
+        Notification dropped =
+            Notification::player(Notification::PlayerAction::BlockDropped,
+                                 BodyRules::playerOfBits(nodeCategory(), Category::CarriedByPlayerOne));
         dropped.payload.player.position = other.getCentre();
         notify(dropped);
     }
@@ -480,8 +478,7 @@ void FreeFormBehaviourGround::onCollision(const Manifold& manifold, Body& other)
         if ((categoryOf(other) & Category::MovingBlock) != 0)
             applyDamage(std::abs(manifold.depth * HatDamageFactor), other);
         break;
-    case Body::Water:
-        break;
+    case Body::Water: break;
     default:
         if (manifold.normal.x != 0.f)
             pushOut(manifold);

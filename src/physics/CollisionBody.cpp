@@ -33,8 +33,12 @@ CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t v
 }
 
 CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t value, BodyHooks& hooks)
-    : m_type(type), m_hooks(&hooks), m_halfSize(size / 2.f), m_sensorWidth(size.x), m_value(value),
-      m_creationIndex(nextCreationIndex++)
+    : m_type(type)
+    , m_hooks(&hooks)
+    , m_halfSize(size / 2.f)
+    , m_sensorWidth(size.x)
+    , m_value(value)
+    , m_creationIndex(nextCreationIndex++)
 {
     switch (type)
     {
@@ -42,9 +46,7 @@ CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t v
         m_friction = 0.84f;
         m_behaviour = std::make_unique<BlockBehaviourAir>(this);
         break;
-    case Solid:
-        m_behaviour = std::make_unique<SolidBehaviour>(this);
-        break;
+    case Solid: m_behaviour = std::make_unique<SolidBehaviour>(this); break;
     case Player:
         m_spawnProtection = true;
         m_protected = m_hooks->playerStartsInvincible();
@@ -70,9 +72,7 @@ CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t v
             m_mutant = true;
         m_behaviour = m_hooks->makeFirstBehaviour(*this);
         break;
-    case Item:
-        m_behaviour = m_hooks->makeFirstBehaviour(*this);
-        break;
+    case Item: m_behaviour = m_hooks->makeFirstBehaviour(*this); break;
     case Water:
         m_gravityScale = 0.f;
         m_behaviour = std::make_unique<WaterBehaviourAir>(this);
@@ -82,8 +82,7 @@ CollisionWorld::Body::Body(std::uint32_t type, sf::Vector2f size, std::int32_t v
         m_maxEnergy = 10.f;
         m_behaviour = std::make_unique<FreeFormBehaviourAir>(this);
         break;
-    default:
-        break;
+    default: break;
     }
     GAME_ASSERT(m_behaviour);
     updateBoxes();
@@ -239,8 +238,8 @@ void CollisionWorld::Body::update(float dt)
     updateBoxes();
 
     const sf::Vector2f centre = getCentre();
-    if (centre.x < AreaLeft || centre.x >= AreaLeft + AreaWidth || centre.y < AreaTop ||
-        centre.y >= AreaTop + AreaHeight)
+    if (centre.x < AreaLeft || centre.x >= AreaLeft + AreaWidth || centre.y < AreaTop
+        || centre.y >= AreaTop + AreaHeight)
     {
         m_position = ReturnPoint;
         updateBoxes();

@@ -97,8 +97,7 @@ void DiskWrites::setCalls(Calls calls)
 {
     const Calls system = systemCalls();
     active() = Calls{calls.write ? calls.write : system.write, calls.fsync ? calls.fsync : system.fsync,
-                     calls.rename ? calls.rename : system.rename,
-                     calls.removeAll ? calls.removeAll : system.removeAll};
+                     calls.rename ? calls.rename : system.rename, calls.removeAll ? calls.removeAll : system.removeAll};
     replacedCalls = calls.write || calls.fsync || calls.rename || calls.removeAll;
 }
 

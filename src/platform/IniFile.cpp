@@ -140,8 +140,8 @@ bool IniFile::set(const std::string& section, const std::string& key, const std:
 {
     if (section.empty() || !survivesReading(section) || section.find(']') != std::string::npos)
         return false;
-    if (key.empty() || !survivesReading(key) || key.find('=') != std::string::npos || key[0] == '[' ||
-        key[0] == ';' || key[0] == '#')
+    if (key.empty() || !survivesReading(key) || key.find('=') != std::string::npos || key[0] == '[' || key[0] == ';'
+        || key[0] == '#')
         return false;
     if (!survivesReading(value))
         return false;

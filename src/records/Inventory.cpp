@@ -12,9 +12,8 @@ std::vector<InventoryEntry> heldItems;
 
 std::vector<InventoryEntry>::iterator findHeld(std::int32_t itemId)
 {
-    return std::find_if(heldItems.begin(), heldItems.end(), [itemId](const InventoryEntry& entry) {
-        return entry.itemId == itemId && entry.count != 0;
-    });
+    return std::find_if(heldItems.begin(), heldItems.end(),
+                        [itemId](const InventoryEntry& entry) { return entry.itemId == itemId && entry.count != 0; });
 }
 
 std::int32_t pickUpAmount(std::int32_t itemId, const ItemInfo& info)

@@ -35,7 +35,10 @@ const ItemRow itemRows[] = {
     {"Green_ring", "Anillo verde", 1, 0, 0},
     {"Treasure", "Tesoro", 1, 0, 0},
     {"Jumper", "Jumper", 3, 0, 0},
-    {"MagnetBattery", "MagnetoBater\xED" "a", 5, 1, 0},
+    {"MagnetBattery",
+     "MagnetoBater\xED"
+     "a",
+     5, 1, 0},
     {"Veltrisk shard I", "Fragmento Veltrisk I", 1, 0, 1},
     {"Veltrisk shard II", "Fragmento Veltrisk II", 1, 0, 1},
     {"Veltrisk shard III", "Fragmento Veltrisk III", 1, 0, 1},

@@ -55,8 +55,7 @@ sf::Color readColour(double number)
 std::int32_t readSubType(const std::string& text)
 {
     if (text.size() == 8 && text.compare(0, 5, "Block") == 0)
-        return Util::Number::readInteger<std::int32_t>(std::string_view(text).substr(5), Util::Number::WholeText)
-            .value;
+        return Util::Number::readInteger<std::int32_t>(std::string_view(text).substr(5), Util::Number::WholeText).value;
     return ItemType::fromRoomFileName(text);
 }
 
@@ -82,8 +81,7 @@ sf::Vector2i roomCoordinates(const std::string& fullPath)
     if (pieces.size() < 3)
         return {0, 0};
     auto number = [](const std::string& piece) {
-        const auto reading =
-            Util::Number::readInteger<int>(piece, Util::Number::Signed | Util::Number::LeadingBlanks);
+        const auto reading = Util::Number::readInteger<int>(piece, Util::Number::Signed | Util::Number::LeadingBlanks);
         return reading.value < -FarthestCoordinate || reading.value > FarthestCoordinate ? 0 : reading.value;
     };
     return {number(pieces[1]), number(pieces[2])};
@@ -91,8 +89,8 @@ sf::Vector2i roomCoordinates(const std::string& fullPath)
 
 bool isPlainFileName(const std::string& name)
 {
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos
+           && name.find("..") == std::string::npos;
 }
 } // namespace RoomFile
 
@@ -210,8 +208,7 @@ bool parseRoomObject(const std::string& jsonString, picojson::value& root)
     const std::string error = Util::Json::parse(root, jsonString);
     if (error.empty() && root.is<Object>())
         return true;
-    std::cerr << "Map Parse: " << (error.empty() ? std::string("the file holds no JSON object") : error)
-              << std::endl;
+    std::cerr << "Map Parse: " << (error.empty() ? std::string("the file holds no JSON object") : error) << std::endl;
     return false;
 }
 
@@ -246,15 +243,21 @@ void readTextureNames(const Object& object, Map& map)
         {"PlatformTexture2", &map.platformTexture2, "Map Parse: missing platform texture 2 value"},
         {"PlatformTexture3", &map.platformTexture3, "Map Parse: missing platform texture 3 value"},
         {"PlatformTexture4", &map.platformTexture4, "Map Parse: missing platform texture 4 value"},
-        {"PlatformImageNameCeiling1", &map.platformImageNameCeiling1, "Map Parse: missing platform texture Ceiling1 value"},
-        {"PlatformImageNameCeiling2", &map.platformImageNameCeiling2, "Map Parse: missing platform texture Ceiling2 value"},
-        {"PlatformImageNameCeiling3", &map.platformImageNameCeiling3, "Map Parse: missing platform texture Ceiling3 value"},
+        {"PlatformImageNameCeiling1", &map.platformImageNameCeiling1,
+         "Map Parse: missing platform texture Ceiling1 value"},
+        {"PlatformImageNameCeiling2", &map.platformImageNameCeiling2,
+         "Map Parse: missing platform texture Ceiling2 value"},
+        {"PlatformImageNameCeiling3", &map.platformImageNameCeiling3,
+         "Map Parse: missing platform texture Ceiling3 value"},
         {"PlatformImageNameFloor1", &map.platformImageNameFloor1, "Map Parse: missing platform texture Floor1 value"},
         {"PlatformImageNameFloor2", &map.platformImageNameFloor2, "Map Parse: missing platform texture Floor2 value"},
         {"PlatformImageNameFloor3", &map.platformImageNameFloor3, "Map Parse: missing platform texture Floor3 value"},
-        {"PlatformImageNameColumn1", &map.platformImageNameColumn1, "Map Parse: missing platform texture Column1 value"},
-        {"PlatformImageNameColumn2", &map.platformImageNameColumn2, "Map Parse: missing platform texture Column2 value"},
-        {"PlatformImageNameColumn3", &map.platformImageNameColumn3, "Map Parse: missing platform texture Column3 value"},
+        {"PlatformImageNameColumn1", &map.platformImageNameColumn1,
+         "Map Parse: missing platform texture Column1 value"},
+        {"PlatformImageNameColumn2", &map.platformImageNameColumn2,
+         "Map Parse: missing platform texture Column2 value"},
+        {"PlatformImageNameColumn3", &map.platformImageNameColumn3,
+         "Map Parse: missing platform texture Column3 value"},
         {"PlatformImageNameCaveTop", &map.platformImageNameCaveTop,
          "Map Parse: missing platform texture PlatformImageNameCaveTop value"},
         {"PlatformImageNameCaveDown", &map.platformImageNameCaveDown,
@@ -299,8 +302,8 @@ bool isNumber(const picojson::value* value)
 // A node without one of these, or with one of another type, is left out.
 bool hasRequiredNodeKeys(const Object& entry)
 {
-    return isString(member(entry, "Position")) && isString(member(entry, "Size")) &&
-           isString(member(entry, "Type")) && isNumber(member(entry, "Colour")) && isString(member(entry, "Layer"));
+    return isString(member(entry, "Position")) && isString(member(entry, "Size")) && isString(member(entry, "Type"))
+           && isNumber(member(entry, "Colour")) && isString(member(entry, "Layer"));
 }
 
 // A node from its required keys and the optional keys of its picture.
@@ -367,8 +370,8 @@ std::uint32_t readNodes(const Object& object, Map& map)
             continue;
         }
         Map::Node node = readNode(entry);
-        sum += static_cast<std::uint32_t>(RoomFile::toInt32(node.position.x)) +
-               static_cast<std::uint32_t>(RoomFile::toInt32(node.position.y));
+        sum += static_cast<std::uint32_t>(RoomFile::toInt32(node.position.x))
+               + static_cast<std::uint32_t>(RoomFile::toInt32(node.position.y));
         readTeleportTarget(entry, map);
         sum += readNodeSubType(entry, node);
         map.nodes.push_back(node);
@@ -398,8 +401,8 @@ Map::Map(const std::string& path)
 
     readEnemies(object, *this);
     // The enemies as written, before the game takes the room's kills off.
-    std::uint32_t sum = static_cast<std::uint32_t>(room.x) + static_cast<std::uint32_t>(room.y) + npcCount +
-                        npcTotal + npcMutant + npcInmortal;
+    std::uint32_t sum = static_cast<std::uint32_t>(room.x) + static_cast<std::uint32_t>(room.y) + npcCount + npcTotal
+                        + npcMutant + npcInmortal;
     const std::int32_t checksum_Room_file = readDataRoom(object);
     readTextureNames(object, *this);
     readString(object, "RoomVariant", roomVariant, "Map Parse: missing RoomVariant value");

@@ -29,7 +29,7 @@ const sf::Color AxisLabelColour(255, 255, 0, 255);
 constexpr float ColumnLabelY = 110.f;
 constexpr float ColumnLabelInsetX = 15.f; // from the box's left edge
 constexpr float RowLabelX = 100.f;
-constexpr float RowLabelInsetY = 2.f;     // from the box's top edge
+constexpr float RowLabelInsetY = 2.f; // from the box's top edge
 
 constexpr float GridStepX = 61.f;
 constexpr float GridStepY = 39.f;
@@ -79,41 +79,30 @@ std::string itemLabel(std::int32_t g, std::uint8_t teleporterNumber, bool jumper
         return "Amu";
     switch (g)
     {
-    case ItemType::Torch:
-        return "Tor";
+    case ItemType::Torch: return "Tor";
     case ItemType::Treasure:
     case ItemType::GameOver:
-    case ItemType::Lever:
-        return Blank;
-    case ItemType::Jumper:
-        return jumpersHidden ? Blank : "Jmp";
-    case ItemType::MagnetBattery:
-        return "MgB";
-    case ItemType::MegaImmunity:
-        return "MeI";
-    case ItemType::Teleporter:
-        return "T" + std::to_string(teleporterNumber);
-    default:
-        return "*";
+    case ItemType::Lever: return Blank;
+    case ItemType::Jumper: return jumpersHidden ? Blank : "Jmp";
+    case ItemType::MagnetBattery: return "MgB";
+    case ItemType::MegaImmunity: return "MeI";
+    case ItemType::Teleporter: return "T" + std::to_string(teleporterNumber);
+    default: return "*";
     }
 }
 
 // The one code for each side that names it as the blocked one.
-constexpr std::int32_t sideDirection[CastleMap::CellPicture::SideCount] = {
-    Direction::Top, Direction::Down, Direction::Left, Direction::Right};
+constexpr std::int32_t sideDirection[CastleMap::CellPicture::SideCount] = {Direction::Top, Direction::Down,
+                                                                           Direction::Left, Direction::Right};
 
 std::int32_t exitCode(const CastleCell& cell, std::size_t side)
 {
     switch (side)
     {
-    case CastleMap::CellPicture::Top:
-        return cell.typeExitTop;
-    case CastleMap::CellPicture::Bottom:
-        return cell.typeExitDown;
-    case CastleMap::CellPicture::Left:
-        return cell.typeExitLeft;
-    default:
-        return cell.typeExitRight;
+    case CastleMap::CellPicture::Top: return cell.typeExitTop;
+    case CastleMap::CellPicture::Bottom: return cell.typeExitDown;
+    case CastleMap::CellPicture::Left: return cell.typeExitLeft;
+    default: return cell.typeExitRight;
     }
 }
 
@@ -134,9 +123,7 @@ CastleMap::Conditions CastleMap::Conditions::current(float blinkTime)
     return conditions;
 }
 
-CastleMap::CastleMap(const sf::Font& font, const CastleGrid& grid)
-    : m_font(font)
-    , m_grid(grid)
+CastleMap::CastleMap(const sf::Font& font, const CastleGrid& grid) : m_font(font), m_grid(grid)
 {
     // Said once per screen, not once per frame: the room still shows "*".
     for (int y = FirstY; y <= LastY; ++y)
@@ -254,14 +241,10 @@ sf::FloatRect CastleMap::barRect(CellPicture::Side side, sf::Vector2f corner)
 {
     switch (side)
     {
-    case CellPicture::Top:
-        return {corner.x + BarInsetX, corner.y - BarThick, BarLong, BarThick};
-    case CellPicture::Bottom:
-        return {corner.x + BarInsetX, corner.y + BoxHeight, BarLong, BarThick};
-    case CellPicture::Left:
-        return {corner.x - BarThick, corner.y + BarInsetY, BarThick, BarSideLong};
-    default:
-        return {corner.x + BoxWidth, corner.y + BarInsetY, BarThick, BarSideLong};
+    case CellPicture::Top: return {corner.x + BarInsetX, corner.y - BarThick, BarLong, BarThick};
+    case CellPicture::Bottom: return {corner.x + BarInsetX, corner.y + BoxHeight, BarLong, BarThick};
+    case CellPicture::Left: return {corner.x - BarThick, corner.y + BarInsetY, BarThick, BarSideLong};
+    default: return {corner.x + BoxWidth, corner.y + BarInsetY, BarThick, BarSideLong};
     }
 }
 

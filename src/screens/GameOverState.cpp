@@ -313,14 +313,19 @@ void GameOverState::continueToMenu()
 void GameOverState::tellScoreNotSaved() const
 {
     const bool english = getContext().game->isEnglish();
-    const std::string title = english ? "High score not saved" : "R\xe9" "cord no guardado";
+    const std::string title = english ? "High score not saved"
+                                      : "R\xe9"
+                                        "cord no guardado";
     const std::string text =
-        english ? "Your score could not be saved in the high-score file (" + highScoreFilePath +
-                      ").\nThe statistics stay on the screen so that you can note them. Press 'Continue' to go back "
-                      "to the menu."
-                : "No se ha podido guardar tu puntuaci\xf3n en el archivo de r\xe9" "cords (" + highScoreFilePath +
-                      ").\nLas estad\xed" "sticas siguen en pantalla para que puedas anotarlas. Pulsa 'Continuar' "
-                      "para volver al men\xfa.";
+        english ? "Your score could not be saved in the high-score file (" + highScoreFilePath
+                      + ").\nThe statistics stay on the screen so that you can note them. Press 'Continue' to go back "
+                        "to the menu."
+                : "No se ha podido guardar tu puntuaci\xf3n en el archivo de r\xe9"
+                  "cords ("
+                      + highScoreFilePath
+                      + ").\nLas estad\xed"
+                        "sticas siguen en pantalla para que puedas anotarlas. Pulsa 'Continuar' "
+                        "para volver al men\xfa.";
     if (m_ask)
         m_ask(title, text, MessageBoxButtons::Ok, english);
     else

@@ -33,9 +33,9 @@ struct Words
 };
 
 const Words english = {
-    {"Difficulty level: ", "Level of Experience: ", "Score: ", "Times you've died: ", "Visited rooms: ",
-     "Play time: ", "Distance traveled: ", "Main items collected: ", "Picked up Power-ups: ", "Amulet Veltrisk: ",
-     "Enemies killed: ", "Rooms cleaned: "},
+    {"Difficulty level: ", "Level of Experience: ", "Score: ", "Times you've died: ", "Visited rooms: ", "Play time: ",
+     "Distance traveled: ", "Main items collected: ", "Picked up Power-ups: ", "Amulet Veltrisk: ", "Enemies killed: ",
+     "Rooms cleaned: "},
     " of ",
     " items used to unblock exits",
     "** Complete **",
@@ -127,8 +127,8 @@ GameOverStatistics::Rows GameOverStatistics::rows(bool englishText) const
     const std::uint32_t shards = shardEntries();
     const std::string amulet = holds(ItemType::Amulet)
                                    ? std::string(words.amuletComplete)
-                                   : std::to_string(shards) + (shards == 1 ? words.shard : words.shards) + words.of +
-                                         std::to_string(AmuletShards);
+                                   : std::to_string(shards) + (shards == 1 ? words.shard : words.shards) + words.of
+                                         + std::to_string(AmuletShards);
 
     const std::string values[RowCount] = {
         shownDifficulty,

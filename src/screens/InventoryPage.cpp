@@ -119,8 +119,7 @@ std::string InventoryPage::tooltipText(std::int32_t itemId)
     return info->name + " (i" + std::to_string(itemId) + ")";
 }
 
-InventoryPage::InventoryPage(const sf::Font& font, const sf::Font& numberFont, TextureResource& textures,
-                             bool english)
+InventoryPage::InventoryPage(const sf::Font& font, const sf::Font& numberFont, TextureResource& textures, bool english)
     : m_background(uiPicture(textures, "inventory_background.png"))
     , m_tooltipShown(false)
     , m_barBack(uiPicture(textures, "inventory_xp_bar_back.png"))

@@ -53,11 +53,8 @@ struct ButtonText
 
 // The main page's buttons, top to bottom.
 const ButtonText mainButtons[] = {
-    {"Start game", "Iniciar partida"},
-    {"Options", "Opciones"},
-    {"How to play", "C\xf3mo jugar"},
-    {"Generate new map", "Generar nuevo mapa"},
-    {"Quit", "Salir"},
+    {"Start game", "Iniciar partida"},          {"Options", "Opciones"}, {"How to play", "C\xf3mo jugar"},
+    {"Generate new map", "Generar nuevo mapa"}, {"Quit", "Salir"},
 };
 
 struct HelpSection
@@ -72,78 +69,98 @@ const float helpTitleY[] = {10.f, 415.f, 550.f, 705.f};
 
 // The help page's sections, top to bottom; Windows-1252 bytes.
 const HelpSection helpSections[] = {
-    {"How to play",
-     "C\xf3mo jugar",
+    {"How to play", "C\xf3mo jugar",
      "Use WAD keys to move your character. Hold Space key and A or D to grab a box and drag it around. \n"
      "Press S key to pick up a block and stack it on others or drop. \n"
      "If you have Super Strength, also with the S key, you can throw picked up block. \n"
      "Use the F key to activate a magnetic field that laterally repels enemies. \n"
-     "Jump on the springs or teleporters to use them. Prevent enemies from damaging you by crushing them between blocks. \n"
+     "Jump on the springs or teleporters to use them. Prevent enemies from damaging you by crushing them between "
+     "blocks. \n"
      "\n"
      "Some rooms have an exit blocked by a block or enemy. To unlock it you must carry the appropriate object \n"
      "to be able to move the lock. \n"
-     "On the map, the rooms where you need to use an object to unlock an exit are indicated with letters 'b' and with the letter 'i' \n"
+     "On the map, the rooms where you need to use an object to unlock an exit are indicated with letters 'b' and with "
+     "the letter 'i' \n"
      "the item you must use to unlock it. Example: in a room with 'b3' you need to use the object 'i3'. \n"
      "Use the teleporters ('T' on the map) to move faster around the castle. \n"
      "As you increase your Experience Points you will get: \n"
-     "Higher maximum health, more torches, more magneto-battery charges, longer magnetic field duration, more 'Jumpers', \n"
+     "Higher maximum health, more torches, more magneto-battery charges, longer magnetic field duration, more "
+     "'Jumpers', \n"
      "more extra lives, ...",
-     "Usa las teclas WAD para mover tu personaje. Mant\xe9n presionada la tecla de espacio y A o D para arrastrar un bloque. \n"
+     "Usa las teclas WAD para mover tu personaje. Mant\xe9n presionada la tecla de espacio y A o D para arrastrar un "
+     "bloque. \n"
      "Pulsa la tecla S para recoger un bloque y apilarlo sobre otros o para soltarlo. \n"
      "Si dispones de Super Fuerza, tambi\xe9n con la tecla S, podr\xe1s lanzar el bloque recogido. \n"
      "Usa la tecla F para activar un campo magn\xe9tico que repele lateralmente a los enemigos. \n"
-     "Salta sobre los muelles o teletransportadores para usarlos. Evita que los enemigos te da\xf1" "en aplast\xe1ndolos entre bloques. \n"
+     "Salta sobre los muelles o teletransportadores para usarlos. Evita que los enemigos te da\xf1"
+     "en aplast\xe1ndolos entre bloques. \n"
      "\n"
-     "Algunas habitaciones tienen una salida bloqueada por un bloque o enemigo. Para desbloquearla debes portar el objeto adecuado para poder \n"
+     "Algunas habitaciones tienen una salida bloqueada por un bloque o enemigo. Para desbloquearla debes portar el "
+     "objeto adecuado para poder \n"
      "desplazar el bloqueo. \n"
-     "En el mapa se indican con letras 'b' las habitaciones donde necesitas usar un objeto para desbloquear una salida y con la letra 'i' \n"
-     "el objeto que debes usar para desbloquearla. Ejemplo: en una habitaci\xf3n con 'b3' necesitas usar el objeto 'i3'. \n"
+     "En el mapa se indican con letras 'b' las habitaciones donde necesitas usar un objeto para desbloquear una salida "
+     "y con la letra 'i' \n"
+     "el objeto que debes usar para desbloquearla. Ejemplo: en una habitaci\xf3n con 'b3' necesitas usar el objeto "
+     "'i3'. \n"
      "Usa los teletransportadores ('T' en el mapa) para desplazarte m\xe1s r\xe1pido por el castillo. \n"
      "A medida que aumentes tus Puntos de Experiencia conseguir\xe1s: \n"
-     "Un nivel m\xe1ximo de salud m\xe1s elevado, m\xe1s antorchas, m\xe1s cargas de magneto-bater\xed" "as, m\xe1s duraci\xf3n del campo magn\xe9tico, m\xe1s 'Jumpers', \n"
+     "Un nivel m\xe1ximo de salud m\xe1s elevado, m\xe1s antorchas, m\xe1s cargas de magneto-bater\xed"
+     "as, m\xe1s duraci\xf3n del campo magn\xe9tico, m\xe1s 'Jumpers', \n"
      "m\xe1s vidas extra, ..."},
-    {"Your main mission",
-     "Tu misi\xf3n principal",
+    {"Your main mission", "Tu misi\xf3n principal",
      "You control Ilda Moren, a tireless adventurer who is exploring an old and strange castle. \n"
-     "Your main mission is to rebuild the Veltrisk amulet 'i12' to be able to enter inside the Sacred Temple 'b12' that contains the \n"
-     "key 'i10' that will allow you finally escape from the castle 'b10'. Optionally steal the treasure before escaping from the castle.",
+     "Your main mission is to rebuild the Veltrisk amulet 'i12' to be able to enter inside the Sacred Temple 'b12' "
+     "that contains the \n"
+     "key 'i10' that will allow you finally escape from the castle 'b10'. Optionally steal the treasure before "
+     "escaping from the castle.",
      "Controlas a Ilda Moren, una aventurera incansable que se encuentra explorando un viejo y extra\xf1o castillo. \n"
-     "Tu misi\xf3n principal es reconstruir el amuleto Veltrisk 'i12' para poder entrar dentro del Templo Sagrado 'b12' que contiene la \n"
-     "llave 'i10' que te permitir\xe1 finalmente escapar del castillo 'b10'. Opcionalmente roba el tesoro antes de escapar del castillo."},
-    {"Dangers",
-     "Peligros",
-     "Most of the enemies subtract some health if you touch them and you can crush them with the blocks, however the red ones \n"
+     "Tu misi\xf3n principal es reconstruir el amuleto Veltrisk 'i12' para poder entrar dentro del Templo Sagrado "
+     "'b12' que contiene la \n"
+     "llave 'i10' que te permitir\xe1 finalmente escapar del castillo 'b10'. Opcionalmente roba el tesoro antes de "
+     "escapar del castillo."},
+    {"Dangers", "Peligros",
+     "Most of the enemies subtract some health if you touch them and you can crush them with the blocks, however the "
+     "red ones \n"
      "are lethal and immortal. \n"
      "All liquids are lethal (poisoned water, radioactive liquid and lava). \n"
      "Some static elements in the rooms also reduce health (skewers, mushrooms, spheres, ...)",
-     "La mayor\xed" "a de los enemigos restan algo de salud si los tocas y podr\xe1s aplastarlos con los bloques, sin embargo los de color rojo \n"
+     "La mayor\xed"
+     "a de los enemigos restan algo de salud si los tocas y podr\xe1s aplastarlos con los bloques, sin embargo los de "
+     "color rojo \n"
      "son letales e inmortales. \n"
      "Todos los l\xedquidos son letales (agua envenenada, l\xedquido radiactivo y lava). \n"
      "Tambi\xe9n restan salud algunos elementos est\xe1ticos de las habitaciones (pinchos, setas, esferas, ...)"},
-    {"Infinite castles",
-     "Castillos infinitos",
+    {"Infinite castles", "Castillos infinitos",
      "Use the 'Generate new map' option every time you want to create a new castle. \n"
      "The mapping and distribution of the objects in the new castle will be completely different. \n"
      "You may think that all of these castles are the same with rooms in other positions. \n"
-     "Indeed they are the same rooms with different textures, but the random factor of location of objects, blocks, enemies, \n"
+     "Indeed they are the same rooms with different textures, but the random factor of location of objects, blocks, "
+     "enemies, \n"
      "exits and blockades, generate new challenging situations in each new castle map. \n"
-     "Each castle contains more than 300 rooms and you will not visit all of them to escape from the castle, so in each game it is possible that \n"
+     "Each castle contains more than 300 rooms and you will not visit all of them to escape from the castle, so in "
+     "each game it is possible that \n"
      "discover new rooms that you have not seen before. \n"
      "I invite you to experiment with this system and see how your experience really varies in each new castle. \n"
      "\n"
-     "There are more surprises inside these infernal castles that I hope you will discover for yourself by exploring and experimenting. \n"
+     "There are more surprises inside these infernal castles that I hope you will discover for yourself by exploring "
+     "and experimenting. \n"
      "\n"
      "Good luck !",
      "Usa la opci\xf3n 'Generar nuevo mapa' cada vez que quieras crear un nuevo castillo. \n"
      "El mapeado y la distribuci\xf3n de los objetos del nuevo castillo ser\xe1 completamente diferente. \n"
      "Es posible que pienses que todos estos castillos son iguales con las habitaciones en otras posiciones. \n"
-     "Efectivamente son las mismas habitaciones con diferentes texturas, pero el factor aleatorio de ubicaci\xf3n de objetos, bloques, enemigos, \n"
+     "Efectivamente son las mismas habitaciones con diferentes texturas, pero el factor aleatorio de ubicaci\xf3n de "
+     "objetos, bloques, enemigos, \n"
      "salidas y bloqueos, generan nuevas situaciones desafiantes en cada nuevo mapa del castillo. \n"
-     "Cada castillo contiene m\xe1s de 300 habitaciones y no todas las visitar\xe1s para salir del castillo, por lo que en cada partida es posible que \n"
-     "descubras nuevas habitaciones que no hab\xed" "as visto anteriormente. \n"
-     "Te invito a que experimentes con este sistema y compruebes como realmente var\xed" "a tu experiencia en cada nuevo castillo. \n"
+     "Cada castillo contiene m\xe1s de 300 habitaciones y no todas las visitar\xe1s para salir del castillo, por lo "
+     "que en cada partida es posible que \n"
+     "descubras nuevas habitaciones que no hab\xed"
+     "as visto anteriormente. \n"
+     "Te invito a que experimentes con este sistema y compruebes como realmente var\xed"
+     "a tu experiencia en cada nuevo castillo. \n"
      "\n"
-     "Existen m\xe1s sorpresas en el interior de estos castillos infernales que espero que descubras por ti mismo explorando y experimentando. \n"
+     "Existen m\xe1s sorpresas en el interior de estos castillos infernales que espero que descubras por ti mismo "
+     "explorando y experimentando. \n"
      "\n"
      "\xa1 Buena suerte !"},
 };
@@ -162,7 +179,8 @@ MenuState::MenuState(StateStack& stack, Context context)
     , m_english(context.game->isEnglish())
     , m_page(Page::Main)
     , m_ticker(&m_font)
-    , m_generator(Util::Random::fileGenerator, DataFolder::Root, [this] { drainWindow(); }, context.game->isEnglish())
+    , m_generator(
+          Util::Random::fileGenerator, DataFolder::Root, [this] { drainWindow(); }, context.game->isEnglish())
 {
     context.window->setView(context.view);
 
@@ -248,7 +266,9 @@ void MenuState::buildHelpPage()
 
 std::vector<std::string> MenuState::tickerTexts(const std::vector<std::int32_t>& scores, bool english)
 {
-    std::vector<std::string> texts{english ? "HighScores --> " : "R\xe9" "cords --> "};
+    std::vector<std::string> texts{english ? "HighScores --> "
+                                           : "R\xe9"
+                                             "cords --> "};
     for (std::size_t place = 1; place <= scores.size(); ++place)
         texts.push_back(std::to_string(place) + ": " + std::to_string(scores[place - 1]) + " -- ");
     return texts;
@@ -346,11 +366,11 @@ void MenuState::generateNewMap()
 {
     const bool english = getContext().game->isEnglish();
     const MessageBoxAnswer answer =
-        english ? ask("Generate new game map",
-                      "Do you want to delete current game map and generate a new game map ?", MessageBoxButtons::YesNo)
-                : ask("Generar nuevo mapa de juego",
-                      "\xbf Quieres eliminar el mapa del juego actual y generar un nuevo mapa ?",
-                      MessageBoxButtons::YesNo);
+        english
+            ? ask("Generate new game map", "Do you want to delete current game map and generate a new game map ?",
+                  MessageBoxButtons::YesNo)
+            : ask("Generar nuevo mapa de juego",
+                  "\xbf Quieres eliminar el mapa del juego actual y generar un nuevo mapa ?", MessageBoxButtons::YesNo);
     if (answer != MessageBoxAnswer::Yes)
         return;
 
@@ -390,14 +410,14 @@ void MenuState::generateNewMap()
     const CastleGenerator::WorkingState& state = m_generator.state();
     const std::string rooms = std::to_string(state.roomCount);
     const std::string text =
-        english ? "The generation of the new map has been completed.\nRooms: " + rooms + "\nDifficulty level: " +
-                      state.chain.difficultyText +
-                      "\n\nNow the application will close. To play the new map you must restart the application and "
-                      "select 'Start game' option.\n\nEnjoy!!"
-                : "Se ha completado la generaci\xf3n del nuevo mapa de juego.\nHabitaciones: " + rooms +
-                      "\nNivel de dificultad: " + state.chain.difficultyText +
-                      "\n\nAhora se cerrar\xe1 la aplicaci\xf3n. Para jugar al nuevo mapa debes reiniciar la "
-                      "aplicaci\xf3n y seleccionar la opci\xf3n 'Iniciar partida'.\n\n\xa1\xa1 Disfruta !!";
+        english ? "The generation of the new map has been completed.\nRooms: " + rooms
+                      + "\nDifficulty level: " + state.chain.difficultyText
+                      + "\n\nNow the application will close. To play the new map you must restart the application and "
+                        "select 'Start game' option.\n\nEnjoy!!"
+                : "Se ha completado la generaci\xf3n del nuevo mapa de juego.\nHabitaciones: " + rooms
+                      + "\nNivel de dificultad: " + state.chain.difficultyText
+                      + "\n\nAhora se cerrar\xe1 la aplicaci\xf3n. Para jugar al nuevo mapa debes reiniciar la "
+                        "aplicaci\xf3n y seleccionar la opci\xf3n 'Iniciar partida'.\n\n\xa1\xa1 Disfruta !!";
     ask("Map completed", text, MessageBoxButtons::Ok);
     // The room list was read from the old castle at start-up: the new one is
     // played after a new start.

@@ -88,14 +88,15 @@ std::size_t ObjectiveBoard::buildObjectives()
     }
 
     std::stable_sort(m_objectives.begin(), m_objectives.end(),
-        [](const Objective& a, const Objective& b) { return sortKey(a) < sortKey(b); });
+                     [](const Objective& a, const Objective& b) { return sortKey(a) < sortKey(b); });
     return m_objectives.size();
 }
 
 void ObjectiveBoard::restoreRoute()
 {
-    const auto target = std::find_if(m_objectives.begin(), m_objectives.end(),
-        [](const Objective& o) { return o.x == objectiveTarget.x && o.y == objectiveTarget.y; });
+    const auto target = std::find_if(m_objectives.begin(), m_objectives.end(), [](const Objective& o) {
+        return o.x == objectiveTarget.x && o.y == objectiveTarget.y;
+    });
     if (objectiveTarget != sf::Vector2u() && target != m_objectives.end())
         markRoute({target->x, target->y}, PathSearch::MarkShown);
     else
@@ -194,7 +195,7 @@ bool ObjectiveBoard::markRoute(sf::Vector2u goal, std::uint8_t mark)
 {
     const std::uint8_t result =
         m_search.find(static_cast<std::int32_t>(m_currentRoom.x), static_cast<std::int32_t>(m_currentRoom.y),
-            static_cast<std::int32_t>(goal.x), static_cast<std::int32_t>(goal.y), mark, false);
+                      static_cast<std::int32_t>(goal.x), static_cast<std::int32_t>(goal.y), mark, false);
     if (result == PathSearch::Found)
         return true;
     // The search leaves its last attempt marked: never shown as a route.

@@ -221,8 +221,8 @@ std::vector<std::string> OptionsPages::videoLines(bool vsync, bool fullscreen, c
     {
         lines.push_back(std::string("set_fullscreen ") + (fullscreen ? "true" : "false"));
         const std::int32_t value = resolution.getSelectedValue();
-        lines.push_back("set_resolution " + std::to_string(value >> ModeShift) + " " +
-                        std::to_string(value & HeightMask));
+        lines.push_back("set_resolution " + std::to_string(value >> ModeShift) + " "
+                        + std::to_string(value & HeightMask));
     }
     return lines;
 }

@@ -8,8 +8,7 @@
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/WindowStyle.hpp>
 
-OptionsState::OptionsState(StateStack& stack, Context context)
-    : State(stack, context)
+OptionsState::OptionsState(StateStack& stack, Context context) : State(stack, context)
 {
     Game& game = *context.game;
     const sf::Texture& background = game.getTextures().get(BackgroundFile);

@@ -60,10 +60,8 @@ bool isPointerEvent(const sf::Event& event)
     case sf::Event::MouseWheelMoved:
     case sf::Event::MouseWheelScrolled:
     case sf::Event::MouseEntered:
-    case sf::Event::MouseLeft:
-        return true;
-    default:
-        return false;
+    case sf::Event::MouseLeft: return true;
+    default: return false;
     }
 }
 
@@ -99,7 +97,8 @@ PauseState::PauseState(StateStack& stack, Context context)
     // destination is dropped.
     const bool paidTrip = teleportAccount().open(GameProgress::pendingRoom);
 
-    m_title = sf::Text(Util::String::fromWindows1252(pick(m_english, "Pause menu", "Men\xfa pausa")), m_font, TitleSize);
+    m_title =
+        sf::Text(Util::String::fromWindows1252(pick(m_english, "Pause menu", "Men\xfa pausa")), m_font, TitleSize);
     const sf::FloatRect bounds = m_title.getLocalBounds();
     m_title.setOrigin(std::floor(bounds.width / 2.f), std::floor(bounds.height / 2.f));
     m_title.setPosition(context.view.getCenter() + TitleOffset);
@@ -201,8 +200,8 @@ bool PauseState::handleEvent(const sf::Event& event)
     // The pause key still held from opening the screen repeats: not a new
     // press. A control without a key is not the key that has no name.
     const std::int32_t pauseKey = getContext().data->players[0].keys[PlayerSettings::Pause];
-    if (event.type == sf::Event::KeyPressed && !getContext().game->isRepeatedPress() &&
-        event.key.code != sf::Keyboard::Unknown && event.key.code == pauseKey)
+    if (event.type == sf::Event::KeyPressed && !getContext().game->isRepeatedPress()
+        && event.key.code != sf::Keyboard::Unknown && event.key.code == pauseKey)
         getStack().popState();
 
     // One key acts on one button: while the map's teleport buttons take
@@ -217,8 +216,8 @@ bool PauseState::handleEvent(const sf::Event& event)
 
     sf::RenderWindow& window = *getContext().window;
     const sf::Vector2f mouse = ui::Container::pointerInView(window, event);
-    if (teleportKeys && event.type == sf::Event::JoystickButtonReleased &&
-        event.joystickButton.button == JoystickBackButton)
+    if (teleportKeys && event.type == sf::Event::JoystickButtonReleased
+        && event.joystickButton.button == JoystickBackButton)
     {
         // Without a mouse there is no other way back to the toolbar.
         toggleTeleportMode();
@@ -268,11 +267,11 @@ void PauseState::setMessage(const std::string& bytes)
 std::string PauseState::destinationText(unsigned x, unsigned y) const
 {
     const std::string room = std::to_string(x) + ":" + std::to_string(y);
-    return m_english ? "Destination room selected " + room +
-                           " 'Resume game' and exit the current room to jump into the selected destination room."
-                     : "Habitaci\xf3n de destino seleccionada " + room +
-                           " 'Reanudar juego' y sal de la habitaci\xf3n actual para saltar a la habitaci\xf3n de "
-                           "destino seleccionada.";
+    return m_english ? "Destination room selected " + room
+                           + " 'Resume game' and exit the current room to jump into the selected destination room."
+                     : "Habitaci\xf3n de destino seleccionada " + room
+                           + " 'Reanudar juego' y sal de la habitaci\xf3n actual para saltar a la habitaci\xf3n de "
+                             "destino seleccionada.";
 }
 
 void PauseState::toggleTeleportMode()
@@ -301,7 +300,8 @@ void PauseState::selectDestination(unsigned x, unsigned y)
 void PauseState::toggleInventory()
 {
     m_showInventory = !m_showInventory;
-    m_inventoryButton->setText(m_showInventory ? pick(m_english, "Map", "Mapa") : pick(m_english, "Inventory", "Inventario"));
+    m_inventoryButton->setText(m_showInventory ? pick(m_english, "Map", "Mapa")
+                                               : pick(m_english, "Inventory", "Inventario"));
 }
 
 MessageBoxAnswer PauseState::ask(const std::string& title, const std::string& text, MessageBoxButtons buttons) const

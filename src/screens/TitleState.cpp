@@ -23,8 +23,7 @@ const sf::Color TitleColour(167, 129, 88, 150);
 constexpr float TitleOutline = 5.f;
 } // namespace
 
-TitleState::TitleState(StateStack& stack, Context context)
-    : State(stack, context)
+TitleState::TitleState(StateStack& stack, Context context) : State(stack, context)
 {
     setWindowIcon();
 
@@ -42,10 +41,11 @@ TitleState::TitleState(StateStack& stack, Context context)
     m_background.setFrameSize(background.getSize());
 
     const sf::Font& font = game.getFonts().get(FontResource::MonoFontFile);
-    m_prompt = sf::Text(Util::String::fromWindows1252(
-                            game.isEnglish() ? "Press 'Space' key or mouse button to continue ..."
-                                             : "Pulsa la tecla 'Espacio' o un bot\xf3n del rat\xf3n para continuar ..."),
-                        font, PromptSize);
+    m_prompt =
+        sf::Text(Util::String::fromWindows1252(
+                     game.isEnglish() ? "Press 'Space' key or mouse button to continue ..."
+                                      : "Pulsa la tecla 'Espacio' o un bot\xf3n del rat\xf3n para continuar ..."),
+                 font, PromptSize);
     const sf::FloatRect promptBounds = m_prompt.getLocalBounds();
     m_prompt.setOrigin(std::floor(promptBounds.width / 2.f), std::floor(promptBounds.height / 2.f));
     m_prompt.setPosition(context.view.getCenter() + sf::Vector2f(0.f, PromptBelowCentre));
@@ -81,10 +81,10 @@ std::vector<std::string> TitleState::readRoomFiles(const std::string& folder)
 
 bool TitleState::handleEvent(const sf::Event& event)
 {
-    const bool leave = (event.type == sf::Event::KeyReleased && event.key.code == sf::Keyboard::Space) ||
-                       event.type == sf::Event::MouseButtonReleased ||
-                       (event.type == sf::Event::JoystickButtonReleased &&
-                        event.joystickButton.button == JoystickStartButton);
+    const bool leave =
+        (event.type == sf::Event::KeyReleased && event.key.code == sf::Keyboard::Space)
+        || event.type == sf::Event::MouseButtonReleased
+        || (event.type == sf::Event::JoystickButtonReleased && event.joystickButton.button == JoystickStartButton);
     if (leave)
     {
         getStack().popState();

@@ -122,8 +122,8 @@ void MessageBox::layout(sf::Vector2u windowSize)
         widest = std::max(widest, textWidth(line, TextSize));
     const float buttonsWidth =
         static_cast<float>(m_captions.size()) * ButtonWidth + static_cast<float>(m_captions.size() - 1) * ButtonGap;
-    const float width = std::max({MinimumWidth, textLeft + widest + Padding, m_title.getLocalBounds().width + 2.f * Padding,
-                                  buttonsWidth + 2.f * Padding});
+    const float width = std::max({MinimumWidth, textLeft + widest + Padding,
+                                  m_title.getLocalBounds().width + 2.f * Padding, buttonsWidth + 2.f * Padding});
     const float lineHeight = std::round(static_cast<float>(TextSize) * LineGap);
     const float textHeight = std::max(2.f * IconRadius, lineHeight * static_cast<float>(lines.size()));
     const float height = TitleBarHeight + Padding + textHeight + Padding + ButtonHeight + Padding;

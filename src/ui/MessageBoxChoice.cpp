@@ -76,15 +76,9 @@ void MessageBoxChoice::handleEvent(const sf::Event& event)
         return;
     switch (event.type)
     {
-    case sf::Event::Closed:
-        answer(getCancelAnswer());
-        break;
-    case sf::Event::KeyPressed:
-        onKeyPressed(event.key.code);
-        break;
-    case sf::Event::KeyReleased:
-        onKeyReleased(event.key.code);
-        break;
+    case sf::Event::Closed: answer(getCancelAnswer()); break;
+    case sf::Event::KeyPressed: onKeyPressed(event.key.code); break;
+    case sf::Event::KeyReleased: onKeyReleased(event.key.code); break;
     case sf::Event::JoystickButtonPressed:
         if (isConfirmButton(event.joystickButton.button))
             m_joystickDown = true;
@@ -93,9 +87,7 @@ void MessageBoxChoice::handleEvent(const sf::Event& event)
         if (isConfirmButton(event.joystickButton.button) && m_joystickDown)
             answer(m_answers[m_focus]);
         break;
-    case sf::Event::JoystickMoved:
-        moveFocus(hatStep(event.joystickMove));
-        break;
+    case sf::Event::JoystickMoved: moveFocus(hatStep(event.joystickMove)); break;
     case sf::Event::MouseMoved:
         m_hovered = buttonAt({static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)});
         break;
@@ -107,8 +99,7 @@ void MessageBoxChoice::handleEvent(const sf::Event& event)
         if (event.mouseButton.button == sf::Mouse::Left)
             onMouseReleased(pointOf(event.mouseButton));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -116,22 +107,13 @@ void MessageBoxChoice::onKeyPressed(sf::Keyboard::Key key)
 {
     switch (key)
     {
-    case sf::Keyboard::Return:
-        m_returnDown = true;
-        break;
-    case sf::Keyboard::Escape:
-        m_escapeDown = true;
-        break;
+    case sf::Keyboard::Return: m_returnDown = true; break;
+    case sf::Keyboard::Escape: m_escapeDown = true; break;
     case sf::Keyboard::Left:
-    case sf::Keyboard::Up:
-        moveFocus(-1);
-        break;
+    case sf::Keyboard::Up: moveFocus(-1); break;
     case sf::Keyboard::Right:
-    case sf::Keyboard::Down:
-        moveFocus(1);
-        break;
-    default:
-        break;
+    case sf::Keyboard::Down: moveFocus(1); break;
+    default: break;
     }
 }
 

@@ -15,12 +15,7 @@ const sf::Color OutlineColour(255, 255, 255, 180);
 constexpr float OutlineThickness = 2.f;
 } // namespace
 
-Ticker::Ticker(const sf::Font* font)
-    : m_font(font)
-    , m_startX(0.f)
-    , m_height(0.f)
-    , m_speed(Speed)
-    , m_totalWidth(0.f)
+Ticker::Ticker(const sf::Font* font) : m_font(font), m_startX(0.f), m_height(0.f), m_speed(Speed), m_totalWidth(0.f)
 {
     GAME_ASSERT(m_font);
 }

@@ -53,23 +53,12 @@ void Button::setAlignment(int code)
     const int h = frame(NormalFrame).height;
     switch (code)
     {
-    case TopLeft:
-        setOrigin(0.f, 0.f);
-        break;
-    case BottomLeft:
-        setOrigin(0.f, static_cast<float>(h));
-        break;
-    case Centre:
-        setOrigin(static_cast<float>(w / 2), static_cast<float>(h / 2));
-        break;
-    case TopRight:
-        setOrigin(static_cast<float>(w), 0.f);
-        break;
-    case BottomRight:
-        setOrigin(static_cast<float>(w), static_cast<float>(h));
-        break;
-    default:
-        break;
+    case TopLeft: setOrigin(0.f, 0.f); break;
+    case BottomLeft: setOrigin(0.f, static_cast<float>(h)); break;
+    case Centre: setOrigin(static_cast<float>(w / 2), static_cast<float>(h / 2)); break;
+    case TopRight: setOrigin(static_cast<float>(w), 0.f); break;
+    case BottomRight: setOrigin(static_cast<float>(w), static_cast<float>(h)); break;
+    default: break;
     }
 }
 } // namespace ui

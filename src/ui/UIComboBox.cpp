@@ -22,8 +22,7 @@ const sf::Color ListColour(90, 90, 90, 255);
 const sf::Color HighlightColour(120, 120, 120, 255);
 } // namespace
 
-ComboBox::ComboBox(const sf::Font& font, const sf::Texture& texture)
-    : ComboBox(font, sf::Vector2f(texture.getSize()))
+ComboBox::ComboBox(const sf::Font& font, const sf::Texture& texture) : ComboBox(font, sf::Vector2f(texture.getSize()))
 {
     m_box.setTexture(&texture, true);
 }
@@ -49,7 +48,8 @@ void ComboBox::addItem(const std::string& text, std::int32_t value)
     // Rows hang below the box, one box height each.
     const sf::Vector2f box = m_box.getSize();
     const float top = static_cast<float>(m_items.size() + 1) * box.y;
-    Item item{text, value, {0.f, top, box.x, box.y}, sf::Text(Util::String::fromWindows1252(text), *m_font, RowTextSize)};
+    Item item{
+        text, value, {0.f, top, box.x, box.y}, sf::Text(Util::String::fromWindows1252(text), *m_font, RowTextSize)};
     item.label.setPosition(RowTextLeft, top);
     m_list.setSize({box.x, top});
     m_items.push_back(std::move(item));
@@ -158,8 +158,7 @@ void ComboBox::handleEvent(const sf::Event& event, sf::Vector2f mouse)
                 down();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -17,9 +17,7 @@ constexpr unsigned JoystickConfirmButton = 0;
 constexpr unsigned JoystickStartButton = 8;
 } // namespace
 
-Container::Container()
-    : m_selected(-1)
-    , m_background({1920.f, 1080.f})
+Container::Container() : m_selected(-1), m_background({1920.f, 1080.f})
 {
     m_background.setFillColor(sf::Color::Transparent);
 }
@@ -112,8 +110,8 @@ void Container::handleEvent(const sf::Event& event, sf::Vector2f mouse)
             activateSelected();
         break;
     case sf::Event::MouseButtonPressed:
-        if (event.mouseButton.button == sf::Mouse::Left && hasSelection() &&
-            m_children[static_cast<std::size_t>(m_selected)]->contains(mouse))
+        if (event.mouseButton.button == sf::Mouse::Left && hasSelection()
+            && m_children[static_cast<std::size_t>(m_selected)]->contains(mouse))
             activateSelected();
         break;
     case sf::Event::MouseMoved:
@@ -148,8 +146,7 @@ void Container::handleEvent(const sf::Event& event, sf::Vector2f mouse)
                 selectPrevious();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

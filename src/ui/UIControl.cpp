@@ -54,23 +54,12 @@ bool Control::alignedOrigin(int code, sf::Vector2f extent, sf::Vector2f& origin)
 {
     switch (code)
     {
-    case TopLeft:
-        origin = {0.f, 0.f};
-        return true;
-    case BottomLeft:
-        origin = {0.f, extent.y};
-        return true;
-    case Centre:
-        origin = {extent.x * 0.5f, extent.y * 0.5f};
-        return true;
-    case TopRight:
-        origin = {extent.x, 0.f};
-        return true;
-    case BottomRight:
-        origin = extent;
-        return true;
-    default:
-        return false;
+    case TopLeft: origin = {0.f, 0.f}; return true;
+    case BottomLeft: origin = {0.f, extent.y}; return true;
+    case Centre: origin = {extent.x * 0.5f, extent.y * 0.5f}; return true;
+    case TopRight: origin = {extent.x, 0.f}; return true;
+    case BottomRight: origin = extent; return true;
+    default: return false;
     }
 }
 

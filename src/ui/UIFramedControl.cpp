@@ -5,8 +5,7 @@
 
 namespace ui
 {
-FramedControl::FramedControl(const sf::Font& font, const sf::Texture& texture, unsigned frameCount,
-                             unsigned textSize)
+FramedControl::FramedControl(const sf::Font& font, const sf::Texture& texture, unsigned frameCount, unsigned textSize)
     : m_sprite(texture)
     , m_text("", font, textSize)
 {

@@ -21,9 +21,9 @@ const sf::Vector2f TextPosition(4.f, 4.f);
 // the control without any key.
 bool capturable(sf::Keyboard::Key key)
 {
-    return key != sf::Keyboard::Escape && key != sf::Keyboard::Unknown &&
-           std::any_of(InputMapping::keyMap.begin(), InputMapping::keyMap.end(),
-                       [key](const InputMapping::NameTable::value_type& entry) { return entry.second == key; });
+    return key != sf::Keyboard::Escape && key != sf::Keyboard::Unknown
+           && std::any_of(InputMapping::keyMap.begin(), InputMapping::keyMap.end(),
+                          [key](const InputMapping::NameTable::value_type& entry) { return entry.second == key; });
 }
 } // namespace
 

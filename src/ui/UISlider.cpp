@@ -122,9 +122,7 @@ void Slider::handleEvent(const sf::Event& event, sf::Vector2f mouse)
         m_sprite.setPosition(std::clamp(local.x, 0.f, m_length), m_sprite.getPosition().y);
         break;
     }
-    case sf::Event::MouseButtonReleased:
-        deactivate();
-        break;
+    case sf::Event::MouseButtonReleased: deactivate(); break;
     case sf::Event::JoystickButtonReleased:
         if (event.joystickButton.button == ReleaseButton)
             deactivate();
@@ -138,8 +136,7 @@ void Slider::handleEvent(const sf::Event& event, sf::Vector2f mouse)
                 step(-unit);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

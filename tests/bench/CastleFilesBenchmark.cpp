@@ -158,8 +158,8 @@ public:
         const auto describe = [&out](const char* name, const std::vector<double>& times) {
             const auto [least, most] = std::minmax_element(times.begin(), times.end());
             char line[160];
-            std::snprintf(line, sizeof line, "%-16s median %8.2f ms, min %8.2f, max %8.2f (%zu repetitions)\n",
-                          name, median(times), *least, *most, times.size());
+            std::snprintf(line, sizeof line, "%-16s median %8.2f ms, min %8.2f, max %8.2f (%zu repetitions)\n", name,
+                          median(times), *least, *most, times.size());
             out << line;
         };
         describe(GenerateName, generated);

@@ -484,9 +484,9 @@ public:
         // Everything picked at random is picked alike in every run, so two
         // builds draw the same enemies, power-ups and lights.
         for (void (*seed)(std::uint32_t) :
-             {&MapController::seedRandom, &PowerUpRotation::seedRandom, &NpcController::seedRandom,
-              &Player::seedRandom, &ParticleSystem::seedRandom, &WaterDrawable::seedRandom,
-              &CollisionWorld::Body::seedRandom, &NpcBehaviour::seedRandom, &Node::seedRandom})
+             {&MapController::seedRandom, &PowerUpRotation::seedRandom, &NpcController::seedRandom, &Player::seedRandom,
+              &ParticleSystem::seedRandom, &WaterDrawable::seedRandom, &CollisionWorld::Body::seedRandom,
+              &NpcBehaviour::seedRandom, &Node::seedRandom})
             seed(RandomSeed);
         enterRoom(*m_game, room.file);
         for (int i = 0; i < StepsForEnemies; ++i)
@@ -673,7 +673,13 @@ void FrameRatioBusyRooms(benchmark::State& state)
 } // namespace
 
 // Real time: the rasterizer works on threads of its own.
-BENCHMARK(RoomChangeWarm)->ArgName("paced")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(RoomChangeWarm)
+    ->ArgName("paced")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseManualTime();
 BENCHMARK(FirstRoom)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 BENCHMARK(FrameLit)->Unit(benchmark::kMillisecond)->Iterations(pairsToRun(30))->UseManualTime();
 BENCHMARK(FrameUnlit)->Unit(benchmark::kMillisecond)->Iterations(pairsToRun(30))->UseManualTime();

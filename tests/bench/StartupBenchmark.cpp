@@ -177,8 +177,8 @@ int main(int argc, char** argv)
         for (unsigned i = 0; i < count; ++i)
         {
             XWindowAttributes attributes;
-            shown += XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                     attributes.width > 1 && attributes.height > 1;
+            shown += XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+                     && attributes.width > 1 && attributes.height > 1;
         }
         if (children)
             XFree(children);

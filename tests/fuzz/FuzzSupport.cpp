@@ -61,10 +61,8 @@ void setUp()
 
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    privateFolder() = ((error ? std::filesystem::path("/tmp") : base) /
-                       ("qw_fuzz_" + std::to_string(::getpid())))
-                          .string() +
-                      "/";
+    privateFolder() =
+        ((error ? std::filesystem::path("/tmp") : base) / ("qw_fuzz_" + std::to_string(::getpid()))).string() + "/";
     std::filesystem::create_directories(privateFolder(), error);
     std::atexit(removeFolder);
 }

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return;
         for (const AnimatedSprite::Animation& animation : contents.animations)
         {
-            if (animation.start < 0 || animation.start >= contents.frameCount || animation.end < -1 ||
-                animation.end >= contents.frameCount)
+            if (animation.start < 0 || animation.start >= contents.frameCount || animation.end < -1
+                || animation.end >= contents.frameCount)
             {
                 std::fprintf(stderr, "fuzz: animation %d-%d outside a strip of %d frames\n", animation.start,
                              animation.end, contents.frameCount);

@@ -93,8 +93,9 @@ void checkAgainstStrtoll(const std::string& text)
     errno = 0;
     const long long value = std::strtoll(text.c_str(), &end, 10);
     // strtoll stops at a NUL byte, and so do the digits.
-    const Outcome outcome =
-        end == text.c_str() ? Outcome::NoNumber : errno == ERANGE ? Outcome::OutOfRange : Outcome::Read;
+    const Outcome outcome = end == text.c_str() ? Outcome::NoNumber
+                            : errno == ERANGE   ? Outcome::OutOfRange
+                                                : Outcome::Read;
     if (reading.outcome != outcome || (outcome == Outcome::Read && reading.value != value))
         fault("another reading than strtoll", text, Signed | LeadingBlanks);
 }
@@ -110,30 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::expectStops({}, [&] {
         switch ((data[0] >> 3) & 7u)
         {
-        case 0:
-            check<std::int32_t>(text, options);
-            break;
-        case 1:
-            check<std::uint32_t>(text, options);
-            break;
-        case 2:
-            check<std::int8_t>(text, options);
-            break;
-        case 3:
-            check<std::uint8_t>(text, options);
-            break;
-        case 4:
-            check<std::int64_t>(text, options);
-            break;
-        case 5:
-            check<std::uint64_t>(text, options);
-            break;
-        case 6:
-            check<std::int16_t>(text, options);
-            break;
-        default:
-            check<std::uint16_t>(text, options);
-            break;
+        case 0: check<std::int32_t>(text, options); break;
+        case 1: check<std::uint32_t>(text, options); break;
+        case 2: check<std::int8_t>(text, options); break;
+        case 3: check<std::uint8_t>(text, options); break;
+        case 4: check<std::int64_t>(text, options); break;
+        case 5: check<std::uint64_t>(text, options); break;
+        case 6: check<std::int16_t>(text, options); break;
+        default: check<std::uint16_t>(text, options); break;
         }
         checkAgainstStrtoll(text);
     });

@@ -50,12 +50,12 @@ std::uint32_t writerSum(const Object& room)
         if (!element.is<Object>())
             continue;
         const Object& node = element.get<Object>();
-        if (!has<std::string>(node, "Position") || !has<std::string>(node, "Size") ||
-            !has<std::string>(node, "Type") || !has<double>(node, "Colour") || !has<std::string>(node, "Layer"))
+        if (!has<std::string>(node, "Position") || !has<std::string>(node, "Size") || !has<std::string>(node, "Type")
+            || !has<double>(node, "Colour") || !has<std::string>(node, "Layer"))
             continue;
         const sf::Vector2f position = RoomFile::readPoint(member(node, "Position")->get<std::string>());
-        sum += static_cast<std::uint32_t>(RoomFile::toInt32(position.x)) +
-               static_cast<std::uint32_t>(RoomFile::toInt32(position.y));
+        sum += static_cast<std::uint32_t>(RoomFile::toInt32(position.x))
+               + static_cast<std::uint32_t>(RoomFile::toInt32(position.y));
         if (has<std::string>(node, "SubType"))
             sum += Integrity::textSum(member(node, "SubType")->get<std::string>());
     }

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             SettingsParsing::sixDecimals(volume);
         }
         int value = 0;
-        if (SettingsParsing::parseInteger(word, value) &&
-            word.find(std::to_string(value < 0 ? -static_cast<long long>(value) : value)) == std::string::npos)
+        if (SettingsParsing::parseInteger(word, value)
+            && word.find(std::to_string(value < 0 ? -static_cast<long long>(value) : value)) == std::string::npos)
         {
             std::fprintf(stderr, "fuzz: integer %d is not in the word\n", value);
             std::abort();

@@ -59,9 +59,10 @@ std::string streams()
     for (const auto& [name, stream] : named)
         text << name << " writes to " << static_cast<const void*>(stream->rdbuf()) << (stream->bad() ? " bad" : "")
              << (stream->fail() ? " failed" : "") << (stream->eof() ? " at its end" : "") << " flags "
-             << static_cast<long>(stream->flags()) << " precision " << stream->precision() << " width " << stream->width() << " fill "
-             << int(stream->fill()) << " throws " << static_cast<int>(stream->exceptions()) << " tied to "
-             << static_cast<const void*>(stream->tie()) << " in " << stream->getloc().name() << "; ";
+             << static_cast<long>(stream->flags()) << " precision " << stream->precision() << " width "
+             << stream->width() << " fill " << int(stream->fill()) << " throws "
+             << static_cast<int>(stream->exceptions()) << " tied to " << static_cast<const void*>(stream->tie())
+             << " in " << stream->getloc().name() << "; ";
     return text.str();
 }
 
@@ -94,12 +95,11 @@ std::string grid()
                  << c.typeExitRight << ',' << int(c.routeMark) << ',' << int(c.visited) << ',' << int(c.reserved) << ','
                  << int(c.current) << ',' << c.playerSpawn.x << ',' << c.playerSpawn.y << ',' << int(c.lightingLevel)
                  << ',' << c.typeItemObject << ',' << c.typeBlock << ',' << int(c.hideTypeItemObject) << ','
-                 << c.blockedExit << ',' << c.teleportTarget.x << ',' << c.teleportTarget.y << ','
-                 << int(c.numTeleport) << ',' << int(c.itemTaken) << ',' << int(c.blockRemoved) << ','
-                 << int(c.extraLifeTaken) << ',' << int(c.existPwExtraLife) << ',' << int(c.totalEnemies) << ','
-                 << int(c.simultEnemies) << ',' << int(c.mutantEnemies) << ',' << int(c.inmortalEnemies) << ','
-                 << int(c.killedEnemies) << ',' << int(c.killedMutants) << ',' << c.roomVariant << ','
-                 << c.backgroundImage << ';';
+                 << c.blockedExit << ',' << c.teleportTarget.x << ',' << c.teleportTarget.y << ',' << int(c.numTeleport)
+                 << ',' << int(c.itemTaken) << ',' << int(c.blockRemoved) << ',' << int(c.extraLifeTaken) << ','
+                 << int(c.existPwExtraLife) << ',' << int(c.totalEnemies) << ',' << int(c.simultEnemies) << ','
+                 << int(c.mutantEnemies) << ',' << int(c.inmortalEnemies) << ',' << int(c.killedEnemies) << ','
+                 << int(c.killedMutants) << ',' << c.roomVariant << ',' << c.backgroundImage << ';';
         }
     text << '|';
     for (const HeaderDataRecord& record : headerData)
@@ -124,8 +124,8 @@ std::string progress()
          << ghostPowerRooms << ' ' << jumpersHidden << extraLifeMarksHidden << ' ' << lives << ' ' << health << ' '
          << runningScore << ' ' << finalScore << ' ' << escaped << ' ' << deaths << ' ' << enemiesKilled << ' '
          << powerUpsPicked << ' ' << roomsVisited << ' ' << roomsCleaned << ' ' << exitsUnblocked << ' '
-         << itemsUsedToUnblock << ' ' << totalRooms << ' ' << distance << ' ' << difficulty << ' ' << invincible
-         << ' ' << invincibleUntilRooms << ' ' << invincibleEnded << ghostPower << ' ' << ghostUntilRooms << ' '
+         << itemsUsedToUnblock << ' ' << totalRooms << ' ' << distance << ' ' << difficulty << ' ' << invincible << ' '
+         << invincibleUntilRooms << ' ' << invincibleEnded << ghostPower << ' ' << ghostUntilRooms << ' '
          << forceFieldRequest << levelUp << damageFlash << experienceDirty << itemTakenInRoom << exitUnblockedInRoom
          << leverOperated << ' ' << int(roomNpcTotal) << ' ' << int(killedInRoom) << ' ' << cleanArmed
          << extraLifeTakenInRoom << ' ' << int(mutantKillsInRoom) << ' ' << killAllUnlocksExit << ' '
@@ -186,7 +186,9 @@ std::string processLimits()
     std::ostringstream text;
     rlimit fileSize{};
     ::getrlimit(RLIMIT_FSIZE, &fileSize);
-    struct sigaction tooLarge {};
+    struct sigaction tooLarge
+    {
+    };
     ::sigaction(SIGXFSZ, nullptr, &tooLarge);
     text << fileSize.rlim_cur << ' ' << (tooLarge.sa_handler == SIG_DFL ? "default" : "own") << " umask "
          << currentUmask() << " locale " << std::locale().name() << ' ' << std::setlocale(LC_ALL, nullptr);
@@ -202,8 +204,8 @@ std::string environment()
     {
         const std::string variable = *at;
         const std::size_t equals = variable.find('=');
-        variables.push_back(variable.substr(0, equals) + " #" +
-                            std::to_string(std::hash<std::string>()(variable.substr(equals + 1))));
+        variables.push_back(variable.substr(0, equals) + " #"
+                            + std::to_string(std::hash<std::string>()(variable.substr(equals + 1))));
     }
     std::sort(variables.begin(), variables.end());
     std::ostringstream text;
@@ -257,9 +259,8 @@ class ProcessStateCheck : public testing::EmptyTestEventListener
         const Parts after = processState();
         for (const auto& [name, text] : m_before)
             if (after.at(name) != text)
-                ADD_FAILURE() << test.test_suite_name() << '.' << test.name() << " left the " << name
-                              << " changed: \"" << around(text, after.at(name)) << "\" became \""
-                              << around(after.at(name), text) << "\"";
+                ADD_FAILURE() << test.test_suite_name() << '.' << test.name() << " left the " << name << " changed: \""
+                              << around(text, after.at(name)) << "\" became \"" << around(after.at(name), text) << "\"";
     }
 
     // The part of `text` where it first differs from `other`.

@@ -29,8 +29,8 @@ struct RoomFileText
         std::string colour = "0"; // as JSON text
         std::string spriteSheet;
         std::string frameName;
-        std::string more;     // further keys as JSON text, led by ", "
-        bool counted = true;  // false for a node the reader skips
+        std::string more;    // further keys as JSON text, led by ", "
+        bool counted = true; // false for a node the reader skips
     };
 
     int x = 3, y = 4;
@@ -55,16 +55,17 @@ struct RoomFileText
         std::uint32_t total = static_cast<std::uint32_t>(x + y + npcCount + npcTotal + npcMutant + npcImmortal);
         for (const Node& n : nodes)
             if (n.counted)
-                total += static_cast<std::uint32_t>(static_cast<int>(n.position.x) + static_cast<int>(n.position.y)) +
-                         Integrity::textSum(n.subType);
+                total += static_cast<std::uint32_t>(static_cast<int>(n.position.x) + static_cast<int>(n.position.y))
+                         + Integrity::textSum(n.subType);
         return total;
     }
 
     std::string text() const
     {
         std::ostringstream out;
-        out << "{\n  \"NpcCount\": " << npcCount << ",\n  \"NpcTotal\": " << npcTotal << ",\n  \"NpcMutant\": "
-            << npcMutant << ",\n  \"NpcInmortal\": " << npcImmortal << ",\n  \"NpcCode\": " << npcCode << ",\n";
+        out << "{\n  \"NpcCount\": " << npcCount << ",\n  \"NpcTotal\": " << npcTotal
+            << ",\n  \"NpcMutant\": " << npcMutant << ",\n  \"NpcInmortal\": " << npcImmortal
+            << ",\n  \"NpcCode\": " << npcCode << ",\n";
         if (writeDataRoom)
             out << "  \"DataRoom\": " << Integrity::checkValue(sum()) + dataRoomOffset << ",\n";
         for (const std::string& key : keys)
@@ -89,8 +90,7 @@ struct RoomFileText
     // Written as room_<x>_<y>.vqm, the name the reader takes the room's place from.
     std::string write(const std::filesystem::path& folder) const
     {
-        const std::filesystem::path path =
-            folder / ("room_" + std::to_string(x) + "_" + std::to_string(y) + ".vqm");
+        const std::filesystem::path path = folder / ("room_" + std::to_string(x) + "_" + std::to_string(y) + ".vqm");
         std::ofstream(path) << text();
         return path.string();
     }

@@ -31,8 +31,7 @@ struct SampleRoom : RoomFileText
         npcCode = 3;
     }
 
-    void addNode(int px, int py, const std::string& type, const std::string& subType = "",
-                 const std::string& more = "")
+    void addNode(int px, int py, const std::string& type, const std::string& subType = "", const std::string& more = "")
     {
         add(type, sf::Vector2f(static_cast<float>(px), static_cast<float>(py)), subType).more = more;
     }
@@ -41,8 +40,7 @@ struct SampleRoom : RoomFileText
 class SampleRoomTest : public testing::Test
 {
 protected:
-    SampleRoomTest()
-        : dir(tempPath("qw_map"))
+    SampleRoomTest() : dir(tempPath("qw_map"))
     {
         std::filesystem::create_directories(dir);
         resetGrid();

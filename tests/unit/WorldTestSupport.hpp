@@ -126,14 +126,8 @@ public:
     {
         SteadyClock::setSource([this] { return m_now; });
     }
-    ~FakeClock()
-    {
-        SteadyClock::setSource(nullptr);
-    }
-    void advanceMilliseconds(double ms)
-    {
-        m_now += static_cast<std::int64_t>(ms * 1e6);
-    }
+    ~FakeClock() { SteadyClock::setSource(nullptr); }
+    void advanceMilliseconds(double ms) { m_now += static_cast<std::int64_t>(ms * 1e6); }
 
 private:
     std::int64_t m_now = 1000000000;
@@ -234,10 +228,7 @@ protected:
         return player;
     }
 
-    Thing addFloor(float top = 1000.f)
-    {
-        return add(CollisionWorld::Body::Solid, {0.f, top}, {1920.f, 60.f});
-    }
+    Thing addFloor(float top = 1000.f) { return add(CollisionWorld::Body::Solid, {0.f, top}, {1920.f, 60.f}); }
 
     // Puts a behaviour in place at once (through one update of no time).
     template <typename Behaviour>

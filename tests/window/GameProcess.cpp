@@ -48,8 +48,8 @@ Window searchTree(Display* display, Window parent, const std::string& title)
     {
         std::string name;
         XWindowAttributes attributes;
-        if (titleOf(display, children[i], name) && name == title &&
-            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+        if (titleOf(display, children[i], name) && name == title
+            && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
             found = children[i];
         else
             found = searchTree(display, children[i], title);
@@ -118,8 +118,8 @@ bool waitForPosition(Display* display, Window window, std::pair<int, int> positi
     if (waitForPosition(display, window, centred, seconds))
         return ::testing::AssertionSuccess();
     const std::pair<int, int> at = windowPosition(display, window);
-    return ::testing::AssertionFailure() << "at " << at.first << ", " << at.second << ", not " << centred.first
-                                         << ", " << centred.second;
+    return ::testing::AssertionFailure() << "at " << at.first << ", " << at.second << ", not " << centred.first << ", "
+                                         << centred.second;
 }
 
 fs::path makeGameRoot(const std::string& name)
@@ -262,8 +262,8 @@ bool pressKey(Window window, const std::string& keyName)
 bool holdKey(Window window, const std::string& keyName, double seconds)
 {
     const std::string id = std::to_string(window);
-    const std::string command = "xdotool windowfocus --sync " + id + " keydown " + keyName + " sleep " +
-                                std::to_string(seconds) + " keyup " + keyName + " >/dev/null 2>&1";
+    const std::string command = "xdotool windowfocus --sync " + id + " keydown " + keyName + " sleep "
+                                + std::to_string(seconds) + " keyup " + keyName + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -298,9 +298,9 @@ std::pair<int, int> iconSize(Display* display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
-    if (XGetWindowProperty(display, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
-            Success ||
-        !data)
+    if (XGetWindowProperty(display, window, icon, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            != Success
+        || !data)
         return {0, 0};
     std::pair<int, int> size{0, 0};
     if (format == 32 && count == 2)

@@ -17,11 +17,11 @@ inline bool hasDisplay()
 
 // A macro: a skip ends only the function that GTEST_SKIP stands in, so it
 // must stand in the test body or SetUp itself.
-#define QW_SKIP_WITHOUT_DISPLAY()                                                                               \
-    do                                                                                                           \
-    {                                                                                                            \
-        if (!hasDisplay())                                                                                       \
-            GTEST_SKIP() << "needs an X server";                                                                 \
+#define QW_SKIP_WITHOUT_DISPLAY()                \
+    do                                           \
+    {                                            \
+        if (!hasDisplay())                       \
+            GTEST_SKIP() << "needs an X server"; \
     } while (false)
 
 #endif

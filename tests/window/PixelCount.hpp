@@ -46,8 +46,8 @@ inline int differingPixels(const sf::Image& a, const sf::Image& b, const sf::Int
     int found = 0;
     for (int y = area.top; y < area.top + area.height; ++y)
         for (int x = area.left; x < area.left + area.width; ++x)
-            found += a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)) !=
-                     b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            found += a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))
+                     != b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
     return found;
 }
 

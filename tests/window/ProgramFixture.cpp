@@ -8,7 +8,8 @@
 namespace fs = std::filesystem;
 
 ProgramFixture::ProgramFixture(std::string picture, std::string folder)
-    : neededPicture(std::move(picture)), artefactFolder(std::move(folder))
+    : neededPicture(std::move(picture))
+    , artefactFolder(std::move(folder))
 {
 }
 
@@ -81,8 +82,8 @@ void ProgramFixture::press(const std::string& key, int times)
 
 void ProgramFixture::click(int x, int y)
 {
-    const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) +
-                                " " + std::to_string(y) + " sleep 0.2 click 1 >/dev/null 2>&1";
+    const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " "
+                                + std::to_string(y) + " sleep 0.2 click 1 >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 

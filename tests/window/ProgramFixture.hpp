@@ -29,8 +29,7 @@ protected:
     // The test is skipped without an X server or without this picture of
     // the build's data folder (the build has not made the pictures). Its
     // screenshots go to this folder of the test artefacts.
-    explicit ProgramFixture(std::string neededPicture = "textures/ui/button.png",
-                            std::string artefactFolder = {});
+    explicit ProgramFixture(std::string neededPicture = "textures/ui/button.png", std::string artefactFolder = {});
 
     void SetUp() override;
     void TearDown() override;

@@ -106,7 +106,8 @@ void renderStrip(const AnimationFile& file, const StripStyle& style,
     if (file.normalMap.empty())
         return;
     sf::Image normals;
-    normals.create(static_cast<unsigned>(sheet.width()), static_cast<unsigned>(sheet.height()), sf::Color(127, 127, 255));
+    normals.create(static_cast<unsigned>(sheet.width()), static_cast<unsigned>(sheet.height()),
+                   sf::Color(127, 127, 255));
     for (int i = 0; i < file.frameCount; ++i)
     {
         Picture cell(file.frameWidth, file.frameHeight);

@@ -53,7 +53,8 @@ Brush sky(std::uint32_t seed, bool moon, Vec moonAt)
         {
             const float d = length(p - moonAt);
             if (d < 38.f)
-                c = mix(rgb(250, 246, 220), rgb(210, 206, 190), clamp01(Noise::fbm(p.x / 8.f, p.y / 8.f, seed + 3, 3) * 1.2f - 0.3f));
+                c = mix(rgb(250, 246, 220), rgb(210, 206, 190),
+                        clamp01(Noise::fbm(p.x / 8.f, p.y / 8.f, seed + 3, 3) * 1.2f - 0.3f));
             else
                 c = mix(c, rgb(150, 160, 190), 0.5f * clamp01(1.f - (d - 38.f) / 60.f));
         }
@@ -93,7 +94,8 @@ void archFrame(Canvas& c, float x, float top, float w, float bottom, const Palet
         const Vec in = centre + polar(180.f + a, r), out = centre + polar(180.f + a, r + band);
         c.fill(capsule(in, out, 1.2f, 1.2f), emboss(1.2f, -2.5f));
     }
-    c.fill(box({x + r, top - band + 14.f}, {12.f, 16.f}, 3.f), bevel(shade(pal.stone, 1.15f), 4.f, 4.f, 4.f, 0.1f, seed + 1));
+    c.fill(box({x + r, top - band + 14.f}, {12.f, 16.f}, 3.f),
+           bevel(shade(pal.stone, 1.15f), 4.f, 4.f, 4.f, 0.1f, seed + 1));
 }
 
 void banner(Canvas& c, float x, float y, float w, float h, Colour cloth, std::uint32_t seed)
@@ -102,20 +104,25 @@ void banner(Canvas& c, float x, float y, float w, float h, Colour cloth, std::ui
     Brush folds = grainy(cloth, 6.f, 4.f, 4.f, 6.f, 0.06f, seed);
     auto fc = folds.colour;
     auto fh = folds.height;
-    folds.colour = [fc, x, w](Vec p, float in) { return shade(fc(p, in), 0.82f + 0.22f * std::sin((p.x - x) / w * 3.14159f * 5.f)); };
+    folds.colour = [fc, x, w](Vec p, float in) {
+        return shade(fc(p, in), 0.82f + 0.22f * std::sin((p.x - x) / w * 3.14159f * 5.f));
+    };
     folds.height = [fh, x, w](Vec p, float in) { return fh(p, in) + 3.f * std::sin((p.x - x) / w * 3.14159f * 5.f); };
     c.fill(polygon({{x, y}, {x + w, y}, {x + w, y + h}, {x + w / 2, y + h - 40.f}, {x, y + h}}), folds);
     c.fill(rect(x, y + 20.f, w, 8.f), tint(rgb(220, 180, 90), 0.9f));
     c.fill(rect(x, y + h - 70.f, w, 6.f), tint(rgb(220, 180, 90), 0.8f));
     const Vec e{x + w / 2, y + h * 0.42f};
-    c.fill(polygon({e + Vec{-24, -26}, e + Vec{24, -26}, e + Vec{20, 10}, e + Vec{0, 34}, e + Vec{-20, 10}}), bevel(rgb(220, 180, 90), 3.f, 6.f, 3.f));
-    c.fill(polygon({e + Vec{-15, -18}, e + Vec{15, -18}, e + Vec{12, 6}, e + Vec{0, 22}, e + Vec{-12, 6}}), plate(shade(cloth, 0.8f), 7.f));
+    c.fill(polygon({e + Vec{-24, -26}, e + Vec{24, -26}, e + Vec{20, 10}, e + Vec{0, 34}, e + Vec{-20, 10}}),
+           bevel(rgb(220, 180, 90), 3.f, 6.f, 3.f));
+    c.fill(polygon({e + Vec{-15, -18}, e + Vec{15, -18}, e + Vec{12, 6}, e + Vec{0, 22}, e + Vec{-12, 6}}),
+           plate(shade(cloth, 0.8f), 7.f));
 }
 
 void sconce(Canvas& c, Vec at)
 {
     c.fill(rect(at.x - 10.f, at.y, 20.f, 30.f, 4.f), metal(rgb(80, 80, 88), 5.f, 2.f, 5.f));
-    c.fill(polygon({at + Vec{-16, -6}, at + Vec{16, -6}, at + Vec{8, 10}, at + Vec{-8, 10}}), metal(rgb(90, 88, 94), 6.f, 6.f, 6.f));
+    c.fill(polygon({at + Vec{-16, -6}, at + Vec{16, -6}, at + Vec{8, 10}, at + Vec{-8, 10}}),
+           metal(rgb(90, 88, 94), 6.f, 6.f, 6.f));
     // A burnt-out torch: the room's own lights do the lighting.
     c.fill(rect(at.x - 6.f, at.y - 34.f, 12.f, 30.f, 3.f), wood(rgb(110, 76, 50), 5.f, 8.f, 5.f, true, 41));
     c.fill(ellipse(at + Vec{0, -36}, {8.f, 6.f}), grainy(rgb(50, 40, 36), 5.f, 10.f, 4.f, 3.f, 0.2f, 42));
@@ -135,8 +142,10 @@ void pillar(Canvas& c, float x, float w, float top, float bottom, const Palette&
     c.fill(rect(x, top, w, bottom - top), shaft);
     for (int k = 1; k < 5; ++k)
         c.fill(rect(x + w * k / 5.f - 1.5f, top + 30.f, 3.f, bottom - top - 60.f), emboss(1.5f, -2.f));
-    c.fill(rect(x - 14.f, top - 4.f, w + 28.f, 34.f, 4.f), bevel(shade(pal.stone, 1.12f), 6.f, 4.f, 6.f, 0.1f, seed + 1));
-    c.fill(rect(x - 18.f, bottom - 40.f, w + 36.f, 40.f, 4.f), bevel(shade(pal.stone, 1.1f), 6.f, 4.f, 6.f, 0.1f, seed + 2));
+    c.fill(rect(x - 14.f, top - 4.f, w + 28.f, 34.f, 4.f),
+           bevel(shade(pal.stone, 1.12f), 6.f, 4.f, 6.f, 0.1f, seed + 1));
+    c.fill(rect(x - 18.f, bottom - 40.f, w + 36.f, 40.f, 4.f),
+           bevel(shade(pal.stone, 1.1f), 6.f, 4.f, 6.f, 0.1f, seed + 2));
 }
 
 void cracks(Canvas& c, Rng& rng, int count)
@@ -148,7 +157,8 @@ void cracks(Canvas& c, Rng& rng, int count)
         for (int s = 0; s < 10; ++s)
         {
             const Vec next = at + polar(a, rng.range(10.f, 26.f));
-            c.fill(capsule(at, next, 1.3f, 1.f), Brush{[](Vec, float) { return rgb(30, 26, 24, 0.7f); }, [](Vec, float) { return -2.f; }, true});
+            c.fill(capsule(at, next, 1.3f, 1.f),
+                   Brush{[](Vec, float) { return rgb(30, 26, 24, 0.7f); }, [](Vec, float) { return -2.f; }, true});
             at = next;
             a += rng.range(-40.f, 40.f);
         }
@@ -190,10 +200,12 @@ Picture wall(const Look& look)
 void skirting(Canvas& c, const Palette& pal, std::uint32_t seed)
 {
     c.fill(rect(-10.f, kH - 120.f, kW + 20.f, 130.f), bevel(shade(pal.stone, 0.9f), 8.f, 3.f, 6.f, 0.1f, seed));
-    c.fill(rect(-10.f, kH - 128.f, kW + 20.f, 14.f, 4.f), bevel(shade(pal.stone, 1.1f), 5.f, 6.f, 5.f, 0.08f, seed + 1));
+    c.fill(rect(-10.f, kH - 128.f, kW + 20.f, 14.f, 4.f),
+           bevel(shade(pal.stone, 1.1f), 5.f, 6.f, 5.f, 0.08f, seed + 1));
     c.fill(rect(-10.f, 70.f, kW + 20.f, 26.f, 4.f), bevel(shade(pal.stone, 1.05f), 6.f, 6.f, 6.f, 0.08f, seed + 2));
     for (int k = 0; k < 48; ++k)
-        c.fill(rect(k * 40.f + 8.f, 96.f, 24.f, 18.f, 3.f), bevel(shade(pal.stone, 0.95f), 4.f, 4.f, 5.f, 0.08f, seed + 3));
+        c.fill(rect(k * 40.f + 8.f, 96.f, 24.f, 18.f, 3.f),
+               bevel(shade(pal.stone, 0.95f), 4.f, 4.f, 5.f, 0.08f, seed + 3));
 }
 
 Picture background(const Look& look)
@@ -217,7 +229,8 @@ Picture background(const Look& look)
             for (int i = 1; i < 3; ++i)
                 c.fill(rect(x + w * i / 3.f - 3.f, 260.f, 6.f, 500.f), metal(rgb(50, 50, 56), 3.f, -8.f, 3.f));
             c.fill(rect(x, 520.f, w, 6.f), metal(rgb(50, 50, 56), 3.f, -8.f, 3.f));
-            c.fill(rect(x - 30.f, 760.f, w + 60.f, 24.f, 4.f), bevel(shade(pal.stone, 1.12f), 5.f, 5.f, 6.f, 0.1f, look.seed));
+            c.fill(rect(x - 30.f, 760.f, w + 60.f, 24.f, 4.f),
+                   bevel(shade(pal.stone, 1.12f), 5.f, 5.f, 6.f, 0.1f, look.seed));
         }
         for (int k = 1; k < count; ++k)
             sconce(c, {gap * k, 560.f});
@@ -248,21 +261,27 @@ Picture background(const Look& look)
             const float top = 340.f + (k % 2) * 60.f;
             c.fill(archShape(x, top, w, top + 300.f), recess(shade(pal.stone, 0.7f), 18.f));
             archFrame(c, x, top, w, top + 300.f, pal, look.seed + k);
-            c.fill(rect(x - 20.f, top + 300.f, w + 40.f, 20.f, 3.f), bevel(shade(pal.stone, 1.1f), 4.f, 5.f, 5.f, 0.1f, look.seed));
+            c.fill(rect(x - 20.f, top + 300.f, w + 40.f, 20.f, 3.f),
+                   bevel(shade(pal.stone, 1.1f), 4.f, 5.f, 5.f, 0.1f, look.seed));
             const Vec base{x + w / 2, top + 300.f};
             if (k % 3 == 1)
             {
                 // A bust on a plinth.
-                c.fill(rect(base.x - 30.f, base.y - 60.f, 60.f, 60.f, 3.f), bevel(shade(pal.stone, 1.15f), 5.f, 4.f, 5.f, 0.1f, look.seed + k));
-                c.fill(ellipse(base + Vec{0, -90}, {34.f, 24.f}), stone(rgb(190, 186, 178), 20.f, 4.f, 14.f, look.seed + k));
-                c.fill(circle(base + Vec{0, -135}, 24.f), stone(rgb(196, 192, 184), 20.f, 6.f, 18.f, look.seed + k + 1));
+                c.fill(rect(base.x - 30.f, base.y - 60.f, 60.f, 60.f, 3.f),
+                       bevel(shade(pal.stone, 1.15f), 5.f, 4.f, 5.f, 0.1f, look.seed + k));
+                c.fill(ellipse(base + Vec{0, -90}, {34.f, 24.f}),
+                       stone(rgb(190, 186, 178), 20.f, 4.f, 14.f, look.seed + k));
+                c.fill(circle(base + Vec{0, -135}, 24.f),
+                       stone(rgb(196, 192, 184), 20.f, 6.f, 18.f, look.seed + k + 1));
             }
             else
             {
                 const Colour clay = k % 2 ? rgb(170, 100, 64) : rgb(150, 140, 120);
-                c.fill(unite(ellipse(base + Vec{0, -50}, {38.f, 46.f}), rect(base.x - 18.f, base.y - 128.f, 36.f, 40.f, 4.f)),
+                c.fill(unite(ellipse(base + Vec{0, -50}, {38.f, 46.f}),
+                             rect(base.x - 18.f, base.y - 128.f, 36.f, 40.f, 4.f)),
                        grainy(clay, 26.f, 4.f, 16.f, 8.f, 0.06f, look.seed + k));
-                c.fill(rect(base.x - 26.f, base.y - 132.f, 52.f, 10.f, 4.f), grainy(shade(clay, 1.1f), 5.f, 8.f, 4.f, 8.f, 0.06f, look.seed + k));
+                c.fill(rect(base.x - 26.f, base.y - 132.f, 52.f, 10.f, 4.f),
+                       grainy(shade(clay, 1.1f), 5.f, 8.f, 4.f, 8.f, 0.06f, look.seed + k));
             }
         }
         break;
@@ -287,7 +306,9 @@ Picture background(const Look& look)
                 const float rim = 1.f - clamp01(inside / 8.f);
                 return shade(mix(rgb(70, 62, 56), rgb(130, 120, 108), rim), (0.45f + 0.6f * n) * (1.f - 0.6f * depth));
             };
-            rock.height = [seed](Vec p, float inside) { return -20.f * clamp01(inside / 30.f) + 10.f * Noise::fbm(p.x / 30.f, p.y / 30.f, seed, 4); };
+            rock.height = [seed](Vec p, float inside) {
+                return -20.f * clamp01(inside / 30.f) + 10.f * Noise::fbm(p.x / 30.f, p.y / 30.f, seed, 4);
+            };
             c.fill(polygon(hole), rock);
             for (int i = 0; i < 8; ++i)
             {
@@ -297,7 +318,8 @@ Picture background(const Look& look)
                 for (int s = 0; s < 12; ++s)
                 {
                     const Vec next = at2 + polar(a, 14.f);
-                    c.fill(capsule(at2, next, 4.f - s * 0.25f, 3.8f - s * 0.25f), wood(rgb(100, 76, 52), 4.f, 2.f, 4.f, true, seed + i));
+                    c.fill(capsule(at2, next, 4.f - s * 0.25f, 3.8f - s * 0.25f),
+                           wood(rgb(100, 76, 52), 4.f, 2.f, 4.f, true, seed + i));
                     at2 = next;
                     a += rng.range(-25.f, 25.f);
                 }
@@ -314,7 +336,8 @@ Picture background(const Look& look)
         for (int k = 1; k < 9; ++k)
             c.fill(rect(x + k * w / 9.f - 6.f, 240.f, 12.f, kH - 360.f), metal(rgb(70, 66, 64), 6.f, -14.f, 6.f));
         for (int k = 0; k < 7; ++k)
-            c.fill(intersect(archShape(x, 240.f, w, kH - 120.f), rect(x, 330.f + k * 90.f, w, 10.f)), metal(rgb(74, 70, 68), 5.f, -12.f, 5.f));
+            c.fill(intersect(archShape(x, 240.f, w, kH - 120.f), rect(x, 330.f + k * 90.f, w, 10.f)),
+                   metal(rgb(74, 70, 68), 5.f, -12.f, 5.f));
         sconce(c, {x - 120.f, 560.f});
         sconce(c, {x + w + 120.f, 560.f});
         banner(c, 200.f, 220.f, 110.f, 420.f, rgb(150, 36, 40), look.seed);
@@ -340,8 +363,10 @@ Picture background(const Look& look)
         c.fill(archShape(x, top, w, bottom), day);
         // Raised portcullis at the top of the opening.
         for (int k = 1; k < 4; ++k)
-            c.fill(intersect(archShape(x, top, w, bottom), rect(x + k * w / 4.f - 5.f, top, 10.f, 90.f)), metal(rgb(70, 66, 64), 6.f, -10.f, 6.f));
-        c.fill(intersect(archShape(x, top, w, bottom), rect(x, top + 80.f, w, 10.f)), metal(rgb(74, 70, 68), 6.f, -10.f, 6.f));
+            c.fill(intersect(archShape(x, top, w, bottom), rect(x + k * w / 4.f - 5.f, top, 10.f, 90.f)),
+                   metal(rgb(70, 66, 64), 6.f, -10.f, 6.f));
+        c.fill(intersect(archShape(x, top, w, bottom), rect(x, top + 80.f, w, 10.f)),
+               metal(rgb(74, 70, 68), 6.f, -10.f, 6.f));
         Brush light;
         light.colour = [x, w](Vec p, float) {
             const float d = std::abs(p.x - (x + w / 2)) / (w * 1.6f);
@@ -371,7 +396,10 @@ Picture background(const Look& look)
         c.fill(circle({kW / 2, 540.f}, 60.f), gem(rgb(120, 220, 200), 60.f, -8.f));
         c.fill(ring({kW / 2, 540.f}, 64.f, 10.f), metal(rgb(220, 178, 80), 5.f, 0.f, 6.f));
         for (int k = 0; k < 5; ++k)
-            c.fill(polygon({{kW / 2 + (k - 2) * 30.f, 470.f}, {kW / 2 + (k - 2) * 44.f, 400.f}, {kW / 2 + (k - 2) * 30.f + 10.f, 470.f}}), tint(rgb(250, 230, 160), 0.5f));
+            c.fill(polygon({{kW / 2 + (k - 2) * 30.f, 470.f},
+                            {kW / 2 + (k - 2) * 44.f, 400.f},
+                            {kW / 2 + (k - 2) * 30.f + 10.f, 470.f}}),
+                   tint(rgb(250, 230, 160), 0.5f));
         c.fill(rect(x - 40.f, 800.f, w + 80.f, 40.f, 4.f), bevel(rgb(200, 170, 110), 6.f, 5.f, 6.f, 0.08f, look.seed));
         sconce(c, {x - 140.f, 600.f});
         sconce(c, {x + w + 140.f, 600.f});
@@ -416,10 +444,12 @@ void addBackgroundJobs(std::vector<Job>& jobs, const std::string& data)
 {
     const std::string folder = data + "textures/map/backgrounds/";
     for (int n = 1; n <= 20; ++n)
-        jobs.push_back({"backgrounds/room_background_" + std::to_string(n),
-                        [folder, n] { ship(background(roomLook(n)), folder, "room_background_" + std::to_string(n)); }});
+        jobs.push_back({"backgrounds/room_background_" + std::to_string(n), [folder, n] {
+                            ship(background(roomLook(n)), folder, "room_background_" + std::to_string(n));
+                        }});
     jobs.push_back({"backgrounds/exit_room", [folder] {
-                        ship(background({Hall::Exit, 0, Pattern::Blocks, seedOf("exit_room"), 0.2f}), folder, "exit_room_1010_1_background");
+                        ship(background({Hall::Exit, 0, Pattern::Blocks, seedOf("exit_room"), 0.2f}), folder,
+                             "exit_room_1010_1_background");
                     }});
     for (const char* pattern : {"1010", "0101"})
     {

@@ -33,10 +33,13 @@ public:
                 const float cx = px + 0.5f, cy = py + 0.5f;
                 float d = std::min({cx - s.x, s.x + s.w - cx, cy - s.y, s.y + s.h - cy}) - mortar / 2.f;
                 // Rounded corners.
-                const float ex = std::min(cx - s.x, s.x + s.w - cx) - mortar / 2.f, ey = std::min(cy - s.y, s.y + s.h - cy) - mortar / 2.f;
+                const float ex = std::min(cx - s.x, s.x + s.w - cx) - mortar / 2.f,
+                            ey = std::min(cy - s.y, s.y + s.h - cy) - mortar / 2.f;
                 const float r = 2.f;
                 if (ex < r && ey < r)
-                    d = std::min(d, r - std::sqrt((r - std::max(ex, 0.f)) * (r - std::max(ex, 0.f)) + (r - std::max(ey, 0.f)) * (r - std::max(ey, 0.f))));
+                    d = std::min(d, r
+                                        - std::sqrt((r - std::max(ex, 0.f)) * (r - std::max(ex, 0.f))
+                                                    + (r - std::max(ey, 0.f)) * (r - std::max(ey, 0.f))));
                 const std::size_t i = idx(px, py);
                 if (d > m_inside[i])
                 {
@@ -112,7 +115,8 @@ void layout(Tile& t, const Style& s, Rng& rng)
     case Pattern::SmallBricks:
         for (int r = 0; r * 10.f < H; ++r)
             for (int k = 0; k < static_cast<int>(W / 20.f); ++k)
-                t.addStone({k * 20.f + (r % 2) * 10.f, r * 10.f, 20.f, 10.f, rng.range(0.8f, 1.15f), rng.next()}, s.mortar);
+                t.addStone({k * 20.f + (r % 2) * 10.f, r * 10.f, 20.f, 10.f, rng.range(0.8f, 1.15f), rng.next()},
+                           s.mortar);
         break;
     case Pattern::Ashlar:
     {
@@ -128,7 +132,8 @@ void layout(Tile& t, const Style& s, Rng& rng)
     }
     case Pattern::Blocks:
         for (int r = 0; r * 40.f * s.scale < H; ++r)
-            course(t, r * 40.f * s.scale, 40.f * s.scale, 45.f * s.scale, 85.f * s.scale, rng.range(0.f, W), rng, s.mortar);
+            course(t, r * 40.f * s.scale, 40.f * s.scale, 45.f * s.scale, 85.f * s.scale, rng.range(0.f, W), rng,
+                   s.mortar);
         break;
     case Pattern::Planks:
         for (int r = 0; r * s.course < H; ++r)
@@ -142,7 +147,8 @@ void layout(Tile& t, const Style& s, Rng& rng)
     case Pattern::Plates:
         for (int r = 0; r * 40.f < H; ++r)
             for (int k = 0; k < static_cast<int>(W / 80.f); ++k)
-                t.addStone({k * 80.f + (r % 2) * 40.f, r * 40.f, 80.f, 40.f, rng.range(0.92f, 1.06f), rng.next()}, s.mortar);
+                t.addStone({k * 80.f + (r % 2) * 40.f, r * 40.f, 80.f, 40.f, rng.range(0.92f, 1.06f), rng.next()},
+                           s.mortar);
         break;
     case Pattern::Rubble:
     {
@@ -155,7 +161,8 @@ void layout(Tile& t, const Style& s, Rng& rng)
         for (int y = 0; y < t.height(); ++y)
             for (int x = 0; x < t.width(); ++x)
             {
-                const Noise::Cell c = Noise::worley((x + 0.5f) / scale, (y + 0.5f) / (H / cellsY), s.seed, cells, cellsY);
+                const Noise::Cell c =
+                    Noise::worley((x + 0.5f) / scale, (y + 0.5f) / (H / cellsY), s.seed, cells, cellsY);
                 auto found = ids.find(c.id);
                 if (found == ids.end())
                     found = ids.emplace(c.id, t.addFreeStone(0.85f + 0.3f * (c.id % 1000) / 1000.f, c.id)).first;
@@ -215,14 +222,16 @@ Picture shadeTile(const Tile& t, const Style& s, float depth)
                 // Chips and cracks where the tile is worn.
                 if (s.damage > 0.f)
                 {
-                    if (inside < 4.f && Noise::worley(fx / 5.f, fy / 5.f, s.seed + 6, W / 5, H / 5).first < 0.3f * s.damage)
+                    if (inside < 4.f
+                        && Noise::worley(fx / 5.f, fy / 5.f, s.seed + 6, W / 5, H / 5).first < 0.3f * s.damage)
                     {
                         h -= 1.5f;
                         c = shade(c, 0.75f);
                     }
                     // Only some stones are cracked; the others skip the search.
                     const bool cracked = Noise::hashUnit(static_cast<int>(st.id & 0xFFFF), 1, s.seed) < 0.5f * s.damage;
-                    const Noise::Cell crack = cracked ? Noise::worley(fx / 20.f, fy / 20.f, s.seed + 7, W / 20, H / 20) : Noise::Cell{1.f, 2.f, 0u, 0.f, 0.f};
+                    const Noise::Cell crack = cracked ? Noise::worley(fx / 20.f, fy / 20.f, s.seed + 7, W / 20, H / 20)
+                                                      : Noise::Cell{1.f, 2.f, 0u, 0.f, 0.f};
                     if (crack.second - crack.first < 0.025f * s.damage)
                     {
                         h -= 1.2f;
@@ -243,7 +252,6 @@ Picture shadeTile(const Tile& t, const Style& s, float depth)
     return p;
 }
 
-
 } // namespace
 
 Picture brick(int w, int h, const Style& s, float depth)
@@ -260,7 +268,8 @@ namespace
 
 Style wallStyle(int n)
 {
-    static const Pattern patterns[] = {Pattern::Bond, Pattern::Ashlar, Pattern::SmallBricks, Pattern::Rubble, Pattern::Blocks};
+    static const Pattern patterns[] = {Pattern::Bond, Pattern::Ashlar, Pattern::SmallBricks, Pattern::Rubble,
+                                       Pattern::Blocks};
     Style s;
     s.pattern = patterns[(n - 1) % 5];
     s.palette = palettes[((n - 1) / 5 + (n - 1) * 3) % 8];
@@ -275,7 +284,8 @@ Style wallStyle(int n)
 
 Picture ceiling(int n)
 {
-    static const Pattern patterns[] = {Pattern::Blocks, Pattern::Planks, Pattern::Plates, Pattern::Rubble, Pattern::Ashlar};
+    static const Pattern patterns[] = {Pattern::Blocks, Pattern::Planks, Pattern::Plates, Pattern::Rubble,
+                                       Pattern::Ashlar};
     Style s;
     s.pattern = patterns[(n - 1) % 5];
     s.palette = palettes[((n - 1) * 5 + 2) % 8];
@@ -315,7 +325,8 @@ Picture ceiling(int n)
 
 Picture floorTile(int n)
 {
-    static const Pattern patterns[] = {Pattern::Blocks, Pattern::Planks, Pattern::Tiles, Pattern::Rubble, Pattern::Bond, Pattern::Ashlar};
+    static const Pattern patterns[] = {Pattern::Blocks, Pattern::Planks, Pattern::Tiles,
+                                       Pattern::Rubble, Pattern::Bond,   Pattern::Ashlar};
     Style s;
     s.pattern = patterns[(n - 1) % 6];
     s.palette = palettes[((n - 1) * 3 + 1) % 8];
@@ -387,11 +398,12 @@ enum class CaveSide
 Picture cave(CaveSide side, int n)
 {
     const char* names[] = {"top", "down", "left", "right"};
-    const std::uint32_t seed = seedOf(std::string("room_brick_cave_") + names[static_cast<int>(side)] + std::to_string(n));
+    const std::uint32_t seed =
+        seedOf(std::string("room_brick_cave_") + names[static_cast<int>(side)] + std::to_string(n));
     const bool vertical = side == CaveSide::Left || side == CaveSide::Right;
     const int W = vertical ? 40 : 160, H = vertical ? 160 : 40;
-    static const Colour rocks[] = {rgb(132, 116, 98), rgb(110, 104, 100), rgb(140, 112, 84), rgb(96, 100, 92),
-                                   rgb(150, 130, 104), rgb(118, 96, 86), rgb(104, 112, 120), rgb(128, 122, 108)};
+    static const Colour rocks[] = {rgb(132, 116, 98),  rgb(110, 104, 100), rgb(140, 112, 84),  rgb(96, 100, 92),
+                                   rgb(150, 130, 104), rgb(118, 96, 86),   rgb(104, 112, 120), rgb(128, 122, 108)};
     const Colour rock = rocks[(n - 1) % 8];
     Picture p(W, H);
     const int px = W / 8, py = H / 8;
@@ -404,7 +416,8 @@ Picture cave(CaveSide side, int n)
             const float n2 = Noise::fbm(fx / 4.f, fy / 4.f, seed + 2, 2, W / 4, H / 4);
             const float edge = clamp01((lump.second - lump.first) * 3.f);
             float h = 4.f * (1.f - lump.first) + 2.f * n1 + 0.6f * n2 - 2.f * (1.f - edge);
-            Colour c = shade(rock, (0.7f + 0.4f * n1) * (0.75f + 0.25f * edge) * (0.9f + 0.2f * (lump.id % 100) / 100.f));
+            Colour c =
+                shade(rock, (0.7f + 0.4f * n1) * (0.75f + 0.25f * edge) * (0.9f + 0.2f * (lump.id % 100) / 100.f));
             // The open face: grass on top, dripping crust below, a darker
             // weathered rim on the sides.
             float d = 0.f;
@@ -415,7 +428,8 @@ Picture cave(CaveSide side, int n)
             case CaveSide::Left: d = fx; break;
             case CaveSide::Right: d = W - fx; break;
             }
-            const float wobble = 3.f * Noise::fbm((vertical ? fy : fx) / 8.f, 0.5f, seed + 3, 2, (vertical ? H : W) / 8, 0);
+            const float wobble =
+                3.f * Noise::fbm((vertical ? fy : fx) / 8.f, 0.5f, seed + 3, 2, (vertical ? H : W) / 8, 0);
             if (side == CaveSide::Top && d < 6.f + wobble)
             {
                 const float blade = 0.5f + 0.5f * std::sin(fx * 2.1f + 4.f * Noise::value(fx / 3.f, 0.f, seed + 4));
@@ -452,7 +466,8 @@ void addBrickJobs(std::vector<Job>& jobs, const std::string& data)
     const std::string map = data + "textures/map/";
     jobs.push_back({"bricks/std", [map] {
                         for (int n = 1; n <= 40; ++n)
-                            save(brick(160, 160, wallStyle(n)), map + "bricks/room_brick_std_" + std::to_string(n) + ".png");
+                            save(brick(160, 160, wallStyle(n)),
+                                 map + "bricks/room_brick_std_" + std::to_string(n) + ".png");
                     }});
     jobs.push_back({"bricks/ceiling", [map] {
                         for (int n = 1; n <= 22; ++n)
@@ -470,7 +485,8 @@ void addBrickJobs(std::vector<Job>& jobs, const std::string& data)
                         const char* names[] = {"top", "down", "left", "right"};
                         for (int side = 0; side < 4; ++side)
                             for (int n = 1; n <= 8; ++n)
-                                save(cave(static_cast<CaveSide>(side), n),
-                                     map + "bricks_cave/room_brick_cave_" + names[side] + "_" + std::to_string(n) + ".png");
+                                save(cave(static_cast<CaveSide>(side), n), map + "bricks_cave/room_brick_cave_"
+                                                                               + names[side] + "_" + std::to_string(n)
+                                                                               + ".png");
                     }});
 }

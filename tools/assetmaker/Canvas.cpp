@@ -19,8 +19,7 @@ Shape bounded(float x0, float y0, float x1, float y1, std::function<float(Vec)> 
 
 Shape circle(Vec c, float r)
 {
-    return bounded(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1,
-                   [c, r](Vec p) { return length(p - c) - r; });
+    return bounded(c.x - r - 1, c.y - r - 1, c.x + r + 1, c.y + r + 1, [c, r](Vec p) { return length(p - c) - r; });
 }
 
 Shape ellipse(Vec c, Vec radii, float angle)
@@ -58,8 +57,8 @@ Shape rect(float x, float y, float w, float h, float round)
 Shape capsule(Vec a, Vec b, float ra, float rb)
 {
     const float m = std::max(ra, rb) + 1;
-    return bounded(std::min(a.x, b.x) - m, std::min(a.y, b.y) - m, std::max(a.x, b.x) + m,
-                   std::max(a.y, b.y) + m, [a, b, ra, rb](Vec p) {
+    return bounded(std::min(a.x, b.x) - m, std::min(a.y, b.y) - m, std::max(a.x, b.x) + m, std::max(a.y, b.y) + m,
+                   [a, b, ra, rb](Vec p) {
                        const Vec pa = p - a, ba = b - a;
                        const float len2 = dot(ba, ba);
                        const float t = len2 > 1e-9f ? std::clamp(dot(pa, ba) / len2, 0.f, 1.f) : 0.f;
@@ -87,7 +86,7 @@ Shape polygon(const std::vector<Vec>& points)
             const float t = std::clamp(dot(w, e) / std::max(dot(e, e), 1e-9f), 0.f, 1.f);
             const Vec b = w - e * t;
             d = std::min(d, dot(b, b));
-            const bool c1 = p.y >= points[i].y, c2 = p.y < points[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= points[i].y, c2 = p.y<points[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
                 s = -s;
         }
@@ -216,8 +215,10 @@ void Canvas::fillOnce(const Shape& shape, const Brush& brush, Vec shift)
 {
     const int px0 = std::max(0, static_cast<int>(std::floor((shape.x0 + shift.x - m_origin.x) * m_scale)));
     const int py0 = std::max(0, static_cast<int>(std::floor((shape.y0 + shift.y - m_origin.y) * m_scale)));
-    const int px1 = std::min(m_picture.width(), static_cast<int>(std::ceil((shape.x1 + shift.x - m_origin.x) * m_scale)));
-    const int py1 = std::min(m_picture.height(), static_cast<int>(std::ceil((shape.y1 + shift.y - m_origin.y) * m_scale)));
+    const int px1 =
+        std::min(m_picture.width(), static_cast<int>(std::ceil((shape.x1 + shift.x - m_origin.x) * m_scale)));
+    const int py1 =
+        std::min(m_picture.height(), static_cast<int>(std::ceil((shape.y1 + shift.y - m_origin.y) * m_scale)));
     for (int py = py0; py < py1; ++py)
         for (int px = px0; px < px1; ++px)
         {
@@ -293,8 +294,8 @@ Shape textShape(const std::string& text, Vec topLeft, float h, float thickness)
         for (const auto& stroke : glyphStrokes(text[i]))
             for (std::size_t k = 0; k + 1 < stroke.size(); ++k)
             {
-                const Shape piece = capsule(at + stroke[k] * unit, at + stroke[k + 1] * unit, thickness / 2,
-                                            thickness / 2);
+                const Shape piece =
+                    capsule(at + stroke[k] * unit, at + stroke[k + 1] * unit, thickness / 2, thickness / 2);
                 all = first ? piece : unite(all, piece);
                 first = false;
             }

@@ -17,12 +17,30 @@ struct Vec
 {
     float x = 0.f, y = 0.f;
 };
-inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec operator*(Vec a, float s) { return {a.x * s, a.y * s}; }
-inline float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-inline float length(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
-inline Vec lerp(Vec a, Vec b, float t) { return a + (b - a) * t; }
+inline Vec operator+(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec operator-(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec operator*(Vec a, float s)
+{
+    return {a.x * s, a.y * s};
+}
+inline float dot(Vec a, Vec b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+inline float length(Vec a)
+{
+    return std::sqrt(a.x * a.x + a.y * a.y);
+}
+inline Vec lerp(Vec a, Vec b, float t)
+{
+    return a + (b - a) * t;
+}
 // Unit vector at an angle in degrees, 0 pointing down the screen (+y), 90 to +x.
 inline Vec polar(float degrees, float len = 1.f)
 {
@@ -39,7 +57,7 @@ inline Vec rotated(Vec v, float degrees)
 struct Shape
 {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounds in design units
-    std::function<float(Vec)> sdf;       // negative inside, in design units
+    std::function<float(Vec)> sdf;        // negative inside, in design units
 };
 
 Shape circle(Vec c, float r);

@@ -108,14 +108,16 @@ Picture springSurface()
             for (int t = 0; t < 5; ++t)
             {
                 const float y = 15.f + 5.f * t;
-                c.fill(capsule({x - 9.f, y}, {x + 9.f, y + 2.5f}, 1.4f, 1.4f), rounded(rgb(200, 204, 214), 1.4f, 1.f, 1.5f));
+                c.fill(capsule({x - 9.f, y}, {x + 9.f, y + 2.5f}, 1.4f, 1.4f),
+                       rounded(rgb(200, 204, 214), 1.4f, 1.f, 1.5f));
             }
             c.fill(rect(x - 11.f, 36.f, 22.f, 4.f, 1.f), rounded(rgb(150, 150, 160), 1.5f, 1.f, 1.f));
         }
         c.fill(rect(-2.f, 1.f, 84.f, 12.f, 3.f), rounded(rgb(236, 190, 60), 4.f, 2.f, 4.f, 0.3f));
         for (int k = 0; k < 5; ++k)
-            c.fill(polygon({{k * 16.f + 2.f, 2.f}, {k * 16.f + 9.f, 2.f}, {k * 16.f + 4.f, 12.f}, {k * 16.f - 3.f, 12.f}}),
-                   tint(rgb(60, 50, 40), 0.85f));
+            c.fill(
+                polygon({{k * 16.f + 2.f, 2.f}, {k * 16.f + 9.f, 2.f}, {k * 16.f + 4.f, 12.f}, {k * 16.f - 3.f, 12.f}}),
+                tint(rgb(60, 50, 40), 0.85f));
     });
 }
 
@@ -146,12 +148,15 @@ Picture hazard(int kind)
         return supersampled(w, h, 4, [&](Canvas& c) {
             const int count = 4 + variant % 3;
             const float step = static_cast<float>(w) / count;
-            const Colour base = type == Hazard::Spikes ? rgb(176, 180, 190) : (type == Hazard::Ice ? rgb(190, 236, 255, 0.92f) : rgb(150, 108, 70));
+            const Colour base = type == Hazard::Spikes
+                                    ? rgb(176, 180, 190)
+                                    : (type == Hazard::Ice ? rgb(190, 236, 255, 0.92f) : rgb(150, 108, 70));
             if (type == Hazard::Thorns)
             {
                 c.fill(rect(-2.f, 28.f, w + 4.f, 12.f, 4.f), rounded(rgb(96, 120, 60), 4.f, 1.f, 3.f, 0.3f));
                 for (int k = 0; k < 8; ++k)
-                    c.fill(capsule({k * 10.f, 32.f + 3.f * std::sin(k * 1.7f)}, {k * 10.f + 12.f, 31.f + 3.f * std::sin(k * 1.7f + 1.7f)}, 2.f, 2.f),
+                    c.fill(capsule({k * 10.f, 32.f + 3.f * std::sin(k * 1.7f)},
+                                   {k * 10.f + 12.f, 31.f + 3.f * std::sin(k * 1.7f + 1.7f)}, 2.f, 2.f),
                            rounded(rgb(120, 86, 52), 2.f, 2.f, 2.f, 0.3f));
             }
             for (int k = 0; k < count; ++k)
@@ -179,25 +184,39 @@ Picture hazard(int kind)
             for (int k = 0; k < 7; ++k)
             {
                 const float x = k * w / 7.f + 6.f, ht = 14.f + rng.range(0.f, 12.f);
-                c.fill(unite(circle({x, 30.f}, 6.f), polygon({{x - 6.f, 29.f}, {x + rng.range(-3.f, 3.f), 30.f - ht - 6.f}, {x + 6.f, 29.f}})),
+                c.fill(unite(circle({x, 30.f}, 6.f),
+                             polygon({{x - 6.f, 29.f}, {x + rng.range(-3.f, 3.f), 30.f - ht - 6.f}, {x + 6.f, 29.f}})),
                        rounded(rgb(255, 150, 50, 0.95f), 5.f, 1.f, 3.f, 0.f));
-                c.fill(unite(circle({x, 31.f}, 3.f), polygon({{x - 3.f, 31.f}, {x, 31.f - ht * 0.6f}, {x + 3.f, 31.f}})),
-                       rounded(rgb(255, 236, 150), 3.f, 2.f, 2.f, 0.f));
+                c.fill(
+                    unite(circle({x, 31.f}, 3.f), polygon({{x - 3.f, 31.f}, {x, 31.f - ht * 0.6f}, {x + 3.f, 31.f}})),
+                    rounded(rgb(255, 236, 150), 3.f, 2.f, 2.f, 0.f));
             }
             for (int k = 0; k < 10; ++k)
-                c.fill(circle({rng.range(0.f, 80.f), rng.range(28.f, 39.f)}, rng.range(1.f, 2.2f)), solid(rgb(255, 200, 90)));
+                c.fill(circle({rng.range(0.f, 80.f), rng.range(28.f, 39.f)}, rng.range(1.f, 2.2f)),
+                       solid(rgb(255, 200, 90)));
         });
-    default:
-        break;
+    default: break;
     }
     // Liquids: a bubbling opaque surface.
     Colour deep, bright;
     switch (type)
     {
-    case Hazard::Lava: deep = rgb(200, 50, 20); bright = rgb(255, 200, 70); break;
-    case Hazard::Poison: deep = rgb(70, 150, 50); bright = rgb(190, 255, 120); break;
-    case Hazard::Acid: deep = rgb(170, 190, 30); bright = rgb(250, 255, 150); break;
-    default: deep = rgb(50, 40, 60); bright = rgb(150, 110, 190); break;
+    case Hazard::Lava:
+        deep = rgb(200, 50, 20);
+        bright = rgb(255, 200, 70);
+        break;
+    case Hazard::Poison:
+        deep = rgb(70, 150, 50);
+        bright = rgb(190, 255, 120);
+        break;
+    case Hazard::Acid:
+        deep = rgb(170, 190, 30);
+        bright = rgb(250, 255, 150);
+        break;
+    default:
+        deep = rgb(50, 40, 60);
+        bright = rgb(150, 110, 190);
+        break;
     }
     Picture p(w, h);
     Canvas c(p, 1.f, {}, true);
@@ -259,7 +278,8 @@ Picture megaGlow()
     {
         const Vec at = Vec{80.f, 80.f} + polar(40.f * k + rng.range(0.f, 20.f), rng.range(40.f, 62.f));
         const float s = rng.range(3.f, 6.f);
-        c.fill(unite(capsule(at - Vec{s, 0}, at + Vec{s, 0}, 0.9f, 0.9f), capsule(at - Vec{0, s}, at + Vec{0, s}, 0.9f, 0.9f)),
+        c.fill(unite(capsule(at - Vec{s, 0}, at + Vec{s, 0}, 0.9f, 0.9f),
+                     capsule(at - Vec{0, s}, at + Vec{0, s}, 0.9f, 0.9f)),
                solid(rgb(255, 255, 230)));
     }
     return p;
@@ -277,7 +297,8 @@ Picture forceField()
         const float row = std::floor(hy);
         const float off = std::fmod(row, 2.f) == 0.f ? 0.f : 0.5f;
         const float fx = hx + off - std::floor(hx + off) - 0.5f, fy = hy - row - 0.5f;
-        const float edge = 1.f - smoothstep(0.32f, 0.45f, std::max(std::abs(fx), std::abs(fy) * 0.9f + std::abs(fx) * 0.5f));
+        const float edge =
+            1.f - smoothstep(0.32f, 0.45f, std::max(std::abs(fx), std::abs(fy) * 0.9f + std::abs(fx) * 0.5f));
         const float rim = std::pow(clamp01(d), 6.f) * (d <= 1.f ? 1.f : 0.f);
         const float inside = d <= 1.f ? 1.f : clamp01(1.f - (d - 1.f) * 20.f);
         const float a = inside * clamp01(0.03f + 0.8f * rim + (1.f - edge) * 0.3f * d * d);
@@ -306,7 +327,8 @@ void addEffectJobs(std::vector<Job>& jobs, const std::string& data)
     jobs.push_back({"particles", [particles] {
                         saveImage(dustPuff().diffuseImage(), particles + "dust_puff.png");
                         savePair(spark(), particles + "particle2.png", particles + "particle2_normal.png", 1.5f, false);
-                        savePair(waterSplash(), particles + "water_splash.png", particles + "water_splash_normal.png", 1.2f, false);
+                        savePair(waterSplash(), particles + "water_splash.png", particles + "water_splash_normal.png",
+                                 1.2f, false);
                         saveImage(soul().diffuseImage(), particles + "player_one_particle.png");
                         saveImage(sparkle().diffuseImage(), particles + "sparkle.png");
                     }});
@@ -319,7 +341,8 @@ void addEffectJobs(std::vector<Job>& jobs, const std::string& data)
                     }});
     jobs.push_back({"liquids/hazards", [liquids] {
                         for (int kind = 9; kind <= 96; ++kind)
-                            saveImage(hazard(kind).diffuseImage(), liquids + "block_damage_" + std::to_string(kind) + "_diffuse.png");
+                            saveImage(hazard(kind).diffuseImage(),
+                                      liquids + "block_damage_" + std::to_string(kind) + "_diffuse.png");
                     }});
     const std::string map = data + "textures/map/";
     jobs.push_back({"glows", [map] {

@@ -72,11 +72,14 @@ void leg(Canvas& c, const Joints& j, const Look& l, int s, float base, float dep
     const float r = l.limb;
     if (l.head == Head::Golem)
     {
-        c.fill(box(lerp(j.hip, j.knee[s], 0.5f), {3.6f, 5.8f}, 1.2f, -std::atan2(j.knee[s].x - j.hip.x, j.knee[s].y - j.hip.y) * 180.f / kPi),
+        c.fill(box(lerp(j.hip, j.knee[s], 0.5f), {3.6f, 5.8f}, 1.2f,
+                   -std::atan2(j.knee[s].x - j.hip.x, j.knee[s].y - j.hip.y) * 180.f / kPi),
                part(shade(l.pants, depth), 2.f, base, 2.f, 0.25f, 21));
-        c.fill(box(lerp(j.knee[s], j.ankle[s], 0.5f), {3.3f, 5.6f}, 1.2f, -std::atan2(j.ankle[s].x - j.knee[s].x, j.ankle[s].y - j.knee[s].y) * 180.f / kPi),
+        c.fill(box(lerp(j.knee[s], j.ankle[s], 0.5f), {3.3f, 5.6f}, 1.2f,
+                   -std::atan2(j.ankle[s].x - j.knee[s].x, j.ankle[s].y - j.knee[s].y) * 180.f / kPi),
                part(shade(l.pants, depth * 0.95f), 2.f, base + 0.3f, 2.f, 0.25f, 22));
-        c.fill(box(j.ankle[s] + Vec{1.5f, 0.6f}, {4.2f, 2.f}, 0.8f), part(shade(l.boots, depth), 1.5f, base + 0.5f, 1.5f, 0.25f, 23));
+        c.fill(box(j.ankle[s] + Vec{1.5f, 0.6f}, {4.2f, 2.f}, 0.8f),
+               part(shade(l.boots, depth), 1.5f, base + 0.5f, 1.5f, 0.25f, 23));
         return;
     }
     limb(c, j.hip, j.knee[s], 3.f * r, 2.6f * r, shade(l.pants, depth), base);
@@ -102,20 +105,21 @@ void weapon(Canvas& c, const Joints& j, const Look& l, float base)
     const Colour steel = rgb(196, 200, 210), wood = rgb(132, 88, 50), rust = rgb(168, 110, 74);
     switch (l.weapon)
     {
-    case Weapon::None:
-        break;
+    case Weapon::None: break;
     case Weapon::Sword:
     {
         // Held up and forward, whatever the arm does.
         const Vec blade = Vec{0.42f, -0.91f};
         const Vec side{-blade.y, blade.x};
         const Vec tip = hand + blade * 15.f;
-        c.fill(polygon({hand + blade * 2.f + side * 1.1f, tip - blade * 1.5f + side * 0.9f, tip, tip - blade * 1.5f - side * 0.9f,
-                        hand + blade * 2.f - side * 1.1f}),
+        c.fill(polygon({hand + blade * 2.f + side * 1.1f, tip - blade * 1.5f + side * 0.9f, tip,
+                        tip - blade * 1.5f - side * 0.9f, hand + blade * 2.f - side * 1.1f}),
                part(l.bones ? rust : steel, 0.9f, base + 1.f, 0.9f, 0.15f, 31));
         c.fill(capsule(hand + blade * 2.5f, tip - blade * 2.f, 0.25f, 0.2f), tint(rgb(240, 244, 250), 0.7f));
-        c.fill(capsule(hand + blade * 1.8f - side * 2.6f, hand + blade * 1.8f + side * 2.6f, 0.7f, 0.7f), part(rgb(150, 120, 60), 0.7f, base + 1.5f, 0.6f));
-        c.fill(capsule(hand - blade * 1.6f, hand + blade * 1.4f, 0.7f, 0.7f), part(rgb(90, 60, 40), 0.7f, base + 1.f, 0.5f));
+        c.fill(capsule(hand + blade * 1.8f - side * 2.6f, hand + blade * 1.8f + side * 2.6f, 0.7f, 0.7f),
+               part(rgb(150, 120, 60), 0.7f, base + 1.5f, 0.6f));
+        c.fill(capsule(hand - blade * 1.6f, hand + blade * 1.4f, 0.7f, 0.7f),
+               part(rgb(90, 60, 40), 0.7f, base + 1.f, 0.5f));
         break;
     }
     case Weapon::Club:
@@ -124,7 +128,8 @@ void weapon(Canvas& c, const Joints& j, const Look& l, float base)
         const Vec end = hand + up * 12.f + d * 2.f;
         c.fill(capsule(hand - up * 1.5f, end, 1.f, 2.6f), part(wood, 2.f, base + 1.f, 1.6f, 0.2f, 33));
         for (int k = 0; k < 3; ++k)
-            c.fill(circle(lerp(hand, end, 0.6f + 0.15f * k) + across * (k % 2 ? 2.2f : -2.2f), 0.6f), part(rgb(90, 90, 96), 0.6f, base + 2.f, 0.6f));
+            c.fill(circle(lerp(hand, end, 0.6f + 0.15f * k) + across * (k % 2 ? 2.2f : -2.2f), 0.6f),
+                   part(rgb(90, 90, 96), 0.6f, base + 2.f, 0.6f));
         break;
     }
     case Weapon::Spear:
@@ -149,8 +154,9 @@ void weapon(Canvas& c, const Joints& j, const Look& l, float base)
         const Vec blade = Vec{-across.x, -across.y} * 0.4f + d * 0.9f;
         const float bl = length(blade);
         const Vec b = blade * (1.f / bl);
-        c.fill(polygon({hand + b * 1.f + Vec{-b.y, b.x} * 0.8f, hand + b * 7.f, hand + b * 1.f - Vec{-b.y, b.x} * 0.8f}),
-               part(steel, 0.7f, base + 1.f, 0.7f));
+        c.fill(
+            polygon({hand + b * 1.f + Vec{-b.y, b.x} * 0.8f, hand + b * 7.f, hand + b * 1.f - Vec{-b.y, b.x} * 0.8f}),
+            part(steel, 0.7f, base + 1.f, 0.7f));
         break;
     }
     }
@@ -180,7 +186,8 @@ void arm(Canvas& c, const Joints& j, const Look& l, int s, float base, float dep
         c.fill(circle(j.hand[s], 1.9f * r), part(shade(l.skin, depth), 1.9f, base + 0.4f, 1.4f));
         if (l.head == Head::Imp || l.head == Head::Lizard || l.head == Head::Rat)
             for (int k = -1; k <= 1; ++k)
-                c.fill(capsule(j.hand[s], j.hand[s] + polar(90.f + k * 35.f, 2.6f), 0.45f, 0.2f), solid(rgb(240, 230, 210)));
+                c.fill(capsule(j.hand[s], j.hand[s] + polar(90.f + k * 35.f, 2.6f), 0.45f, 0.2f),
+                       solid(rgb(240, 230, 210)));
     }
     if (s == 1)
         weapon(c, j, l, base);
@@ -197,8 +204,9 @@ void torso(Canvas& c, const Joints& j, const Look& l, float swing)
         {
             const Vec at = j.shoulder - up * (1.2f + 2.5f * k);
             const float rw = 4.6f - 0.5f * k;
-            c.fill(subtract(ellipse(at + fw * 0.6f, {rw, 1.5f}), ellipse(at + fw * 0.6f + up * 0.4f, {rw - 1.1f, 0.6f})),
-                   part(l.skin, 0.8f, 2.f, 1.f, 0.08f));
+            c.fill(
+                subtract(ellipse(at + fw * 0.6f, {rw, 1.5f}), ellipse(at + fw * 0.6f + up * 0.4f, {rw - 1.1f, 0.6f})),
+                part(l.skin, 0.8f, 2.f, 1.f, 0.08f));
         }
         c.fill(ellipse(j.hip + up * 0.5f, {4.f, 2.2f}), part(l.skin, 1.5f, 2.f, 1.4f, 0.1f));
         c.fill(ellipse(j.hip + up * 0.8f, {1.6f, 0.9f}), solid(rgb(70, 60, 56)));
@@ -218,7 +226,8 @@ void torso(Canvas& c, const Joints& j, const Look& l, float swing)
                part(l.shirt, 4.f, 1.5f, 3.f, 0.12f, 42));
         c.fill(capsule(j.shoulder - up * 1.f, hem + up * 1.f, 0.7f, 1.6f), tint(shade(l.shirt, 0.7f), 0.7f));
         c.fill(box(j.hip + up * 2.f, {w, 1.f}, 0.5f, 0.f), part(l.accent, 1.f, 4.f, 0.6f));
-        c.fill(capsule(j.hip + up * 2.f + fw * 1.f, j.hip - up * 6.f + fw * 1.6f, 0.5f, 0.5f), part(l.accent, 0.5f, 4.f, 0.4f));
+        c.fill(capsule(j.hip + up * 2.f + fw * 1.f, j.hip - up * 6.f + fw * 1.6f, 0.5f, 0.5f),
+               part(l.accent, 0.5f, 4.f, 0.4f));
         return;
     }
     if (l.head == Head::Golem)
@@ -235,15 +244,16 @@ void torso(Canvas& c, const Joints& j, const Look& l, float swing)
         c.fill(capsule(j.hip + up * 6.5f - fw * 1.f, j.hip + up * 7.5f + fw * 3.f, 0.5f, 0.35f), solid(l.accent));
         c.fill(circle(j.hip + up * 9.5f + fw * 0.3f, 1.6f), tint(withAlpha(l.accent, 0.5f)));
         // Moss on the shoulders.
-        c.fill(ellipse(j.shoulder + up * 2.f - fw * 3.f, {3.5f, 1.3f}), part(rgb(110, 150, 80), 1.f, 4.5f, 0.8f, 0.3f, 49));
+        c.fill(ellipse(j.shoulder + up * 2.f - fw * 3.f, {3.5f, 1.3f}),
+               part(rgb(110, 150, 80), 1.f, 4.5f, 0.8f, 0.3f, 49));
         return;
     }
     c.fill(capsule(j.hip + up * 1.f, j.shoulder, w, w * 1.08f), part(l.shirt, w, 1.5f, 3.2f, 0.1f, 45));
     switch (l.head)
     {
     case Head::Helmet: // tabard over mail
-        c.fill(polygon({j.shoulder - fw * 3.2f - up * 1.f, j.shoulder + fw * 3.2f - up * 1.f, j.hip + fw * 3.4f - up * 7.f,
-                        j.hip - fw * 3.4f - up * 7.f}),
+        c.fill(polygon({j.shoulder - fw * 3.2f - up * 1.f, j.shoulder + fw * 3.2f - up * 1.f,
+                        j.hip + fw * 3.4f - up * 7.f, j.hip - fw * 3.4f - up * 7.f}),
                part(rgb(168, 44, 48), 2.f, 3.5f, 1.2f, 0.08f, 46));
         c.fill(polygon({j.hip + up * 10.f, j.hip + up * 7.f + fw * 2.f, j.hip + up * 4.f, j.hip + up * 7.f - fw * 2.f}),
                part(l.accent, 1.f, 4.5f, 0.6f));
@@ -258,7 +268,8 @@ void torso(Canvas& c, const Joints& j, const Look& l, float swing)
         break;
     case Head::Zombie:
         // Torn shirt showing the belly.
-        c.fill(polygon({j.hip + fw * 1.f + up * 2.f, j.hip + fw * 4.f + up * 5.f, j.hip + fw * 2.f + up * 8.f, j.hip - fw * 1.f + up * 4.f}),
+        c.fill(polygon({j.hip + fw * 1.f + up * 2.f, j.hip + fw * 4.f + up * 5.f, j.hip + fw * 2.f + up * 8.f,
+                        j.hip - fw * 1.f + up * 4.f}),
                part(l.skin, 1.5f, 2.5f, 1.f, 0.1f));
         c.fill(box(j.hip + up * 1.2f, {w + 0.2f, 0.9f}, 0.4f, 0.f), part(rgb(70, 50, 36), 1.f, 4.f, 0.6f));
         break;
@@ -266,19 +277,20 @@ void torso(Canvas& c, const Joints& j, const Look& l, float swing)
         for (int k = 0; k < 6; ++k)
         {
             const Vec at = j.hip + up * (1.f + 2.8f * k);
-            c.fill(capsule(at - fw * w + up * 0.6f, at + fw * w - up * 0.5f, 0.4f, 0.4f), tint(shade(l.shirt, 0.72f), 0.8f));
+            c.fill(capsule(at - fw * w + up * 0.6f, at + fw * w - up * 0.5f, 0.4f, 0.4f),
+                   tint(shade(l.shirt, 0.72f), 0.8f));
         }
         break;
     case Head::Lizard:
     case Head::Imp:
         c.fill(ellipse(j.hip + up * 8.f + fw * 2.6f, {2.6f, 6.5f}), part(l.accent, 2.f, 2.5f, 1.f, 0.15f, 48));
         for (int k = 0; k < 4; ++k)
-            c.fill(capsule(j.hip + up * (4.f + 2.2f * k) + fw * 0.8f, j.hip + up * (4.f + 2.2f * k) + fw * 4.4f, 0.25f, 0.25f),
+            c.fill(capsule(j.hip + up * (4.f + 2.2f * k) + fw * 0.8f, j.hip + up * (4.f + 2.2f * k) + fw * 4.4f, 0.25f,
+                           0.25f),
                    tint(shade(l.accent, 0.7f), 0.8f));
         c.fill(box(j.hip + up * 1.f, {w + 0.2f, 1.f}, 0.5f, 0.f), part(l.pants, 1.f, 4.f, 0.6f));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -298,24 +310,29 @@ void head(Canvas& c, const Joints& j, const Look& l, float swing, int frame)
     case Head::Skull:
     {
         c.fill(capsule(j.neck, h, 1.f, 1.f), part(l.skin, 1.f, 2.f, 0.8f));
-        c.fill(unite(circle(h + Vec{-0.3f, -0.5f}, r), box(h + Vec{1.6f, 3.4f}, {3.4f, 2.4f}, 1.2f)), part(l.skin, 4.f, 3.f, 3.5f, 0.1f, 51));
+        c.fill(unite(circle(h + Vec{-0.3f, -0.5f}, r), box(h + Vec{1.6f, 3.4f}, {3.4f, 2.4f}, 1.2f)),
+               part(l.skin, 4.f, 3.f, 3.5f, 0.1f, 51));
         const float jaw = 0.6f + 0.6f * std::sin(frame * 0.8f);
         c.fill(box(h + Vec{2.f, 6.f + jaw}, {3.f, 1.3f}, 0.8f), part(shade(l.skin, 0.9f), 1.f, 2.5f, 1.f));
         c.fill(ellipse(h + Vec{2.5f, 0.2f}, {1.8f, 2.f}), solid(rgb(30, 22, 26)));
         eyes(c, h + Vec{2.6f, 0.3f}, l.accent, 0.55f, true);
         c.fill(ellipse(h + Vec{4.8f, 2.5f}, {0.6f, 1.f}), solid(rgb(40, 30, 30)));
         for (int k = 0; k < 4; ++k)
-            c.fill(capsule(h + Vec{0.2f + 1.3f * k, 4.6f}, h + Vec{0.2f + 1.3f * k, 5.7f}, 0.22f, 0.22f), solid(rgb(90, 80, 70)));
+            c.fill(capsule(h + Vec{0.2f + 1.3f * k, 4.6f}, h + Vec{0.2f + 1.3f * k, 5.7f}, 0.22f, 0.22f),
+                   solid(rgb(90, 80, 70)));
         c.fill(capsule(h + Vec{-3.f, -3.5f}, h + Vec{-1.f, -1.f}, 0.25f, 0.2f), solid(rgb(120, 110, 96)));
         break;
     }
     case Head::Goblin:
     {
         const float ear = 2.f * std::sin(swing * 3.f);
-        c.fill(polygon({h + Vec{-2.f, -1.f}, h + Vec{-11.f, -5.f + ear}, h + Vec{-3.f, 3.f}}), part(shade(l.skin, 0.85f), 1.5f, 2.f, 1.2f, 0.1f, 52));
+        c.fill(polygon({h + Vec{-2.f, -1.f}, h + Vec{-11.f, -5.f + ear}, h + Vec{-3.f, 3.f}}),
+               part(shade(l.skin, 0.85f), 1.5f, 2.f, 1.2f, 0.1f, 52));
         c.fill(circle(h, r), part(l.skin, 4.f, 3.f, 3.5f, 0.12f, 53));
-        c.fill(polygon({h + Vec{3.f, -1.f}, h + Vec{9.5f, 2.5f}, h + Vec{3.5f, 3.5f}}), part(shade(l.skin, 1.05f), 1.5f, 5.f, 1.3f));
-        c.fill(polygon({h + Vec{-1.f, -3.f}, h + Vec{-9.f, -7.f + ear}, h + Vec{-2.f, 2.f}}), part(l.skin, 1.5f, 4.f, 1.2f, 0.1f, 52));
+        c.fill(polygon({h + Vec{3.f, -1.f}, h + Vec{9.5f, 2.5f}, h + Vec{3.5f, 3.5f}}),
+               part(shade(l.skin, 1.05f), 1.5f, 5.f, 1.3f));
+        c.fill(polygon({h + Vec{-1.f, -3.f}, h + Vec{-9.f, -7.f + ear}, h + Vec{-2.f, 2.f}}),
+               part(l.skin, 1.5f, 4.f, 1.2f, 0.1f, 52));
         c.fill(ellipse(h + Vec{-4.f, -3.f}, {1.6f, 0.8f}, 20.f), solid(rgb(200, 120, 110, 0.8f)));
         eyes(c, h + Vec{2.6f, -1.5f}, rgb(250, 220, 60), 1.f, false);
         c.fill(circle(h + Vec{3.f, -1.5f}, 0.45f), solid(rgb(20, 20, 10)));
@@ -344,9 +361,12 @@ void head(Canvas& c, const Joints& j, const Look& l, float swing, int frame)
     case Head::Imp:
     {
         c.fill(circle(h, r), part(l.skin, 4.f, 3.f, 3.5f, 0.1f, 56));
-        c.fill(polygon({h + Vec{-1.f, -4.5f}, h + Vec{-4.f, -11.f}, h + Vec{-3.5f, -4.f}}), part(rgb(236, 220, 190), 1.f, 5.f, 1.f));
-        c.fill(polygon({h + Vec{2.f, -5.f}, h + Vec{2.f, -11.5f}, h + Vec{-0.5f, -5.2f}}), part(rgb(246, 232, 200), 1.f, 5.f, 1.f));
-        c.fill(polygon({h + Vec{-4.f, 0.f}, h + Vec{-8.f, -3.f}, h + Vec{-4.f, 2.5f}}), part(shade(l.skin, 0.9f), 1.f, 4.f, 1.f));
+        c.fill(polygon({h + Vec{-1.f, -4.5f}, h + Vec{-4.f, -11.f}, h + Vec{-3.5f, -4.f}}),
+               part(rgb(236, 220, 190), 1.f, 5.f, 1.f));
+        c.fill(polygon({h + Vec{2.f, -5.f}, h + Vec{2.f, -11.5f}, h + Vec{-0.5f, -5.2f}}),
+               part(rgb(246, 232, 200), 1.f, 5.f, 1.f));
+        c.fill(polygon({h + Vec{-4.f, 0.f}, h + Vec{-8.f, -3.f}, h + Vec{-4.f, 2.5f}}),
+               part(shade(l.skin, 0.9f), 1.f, 4.f, 1.f));
         eyes(c, h + Vec{2.8f, -0.8f}, rgb(255, 240, 120), 0.9f, true);
         c.fill(capsule(h + Vec{1.f, 3.f}, h + Vec{5.5f, 2.3f}, 0.5f, 0.5f), solid(rgb(50, 10, 10)));
         c.fill(polygon({h + Vec{2.f, 2.9f}, h + Vec{2.6f, 4.2f}, h + Vec{3.2f, 2.8f}}), solid(rgb(250, 250, 240)));
@@ -356,11 +376,13 @@ void head(Canvas& c, const Joints& j, const Look& l, float swing, int frame)
     {
         c.fill(circle(h + Vec{-2.5f, -4.5f}, 2.6f), part(l.skin, 1.5f, 2.f, 1.5f, 0.1f, 57));
         c.fill(circle(h + Vec{-2.5f, -4.5f}, 1.4f), part(rgb(230, 160, 170), 1.4f, 3.f, 0.8f));
-        c.fill(unite(circle(h, r), polygon({h + Vec{1.f, -3.5f}, h + Vec{10.5f, 2.f}, h + Vec{1.f, 4.5f}})), part(l.skin, 3.f, 3.f, 3.f, 0.18f, 58));
+        c.fill(unite(circle(h, r), polygon({h + Vec{1.f, -3.5f}, h + Vec{10.5f, 2.f}, h + Vec{1.f, 4.5f}})),
+               part(l.skin, 3.f, 3.f, 3.f, 0.18f, 58));
         c.fill(circle(h + Vec{10.f, 2.f}, 1.f), part(rgb(240, 150, 160), 1.f, 5.f, 0.8f));
         eyes(c, h + Vec{3.5f, -1.2f}, rgb(240, 60, 50), 0.8f, true);
         for (int k = -1; k <= 1; ++k)
-            c.fill(capsule(h + Vec{8.5f, 2.5f}, h + Vec{12.f, 2.5f + k * 1.6f}, 0.15f, 0.1f), solid(rgb(230, 230, 220)));
+            c.fill(capsule(h + Vec{8.5f, 2.5f}, h + Vec{12.f, 2.5f + k * 1.6f}, 0.15f, 0.1f),
+                   solid(rgb(230, 230, 220)));
         c.fill(polygon({h + Vec{7.5f, 3.3f}, h + Vec{8.2f, 5.f}, h + Vec{8.8f, 3.2f}}), solid(rgb(250, 245, 220)));
         break;
     }
@@ -370,12 +392,14 @@ void head(Canvas& c, const Joints& j, const Look& l, float swing, int frame)
         for (int k = 0; k < 5; ++k)
         {
             const float y = -r + 1.6f + 2.4f * k;
-            c.fill(intersect(circle(h, r), capsule(h + Vec{-r, y + 0.6f}, h + Vec{r, y - 0.6f}, 0.35f, 0.35f)), tint(shade(l.skin, 0.7f), 0.85f));
+            c.fill(intersect(circle(h, r), capsule(h + Vec{-r, y + 0.6f}, h + Vec{r, y - 0.6f}, 0.35f, 0.35f)),
+                   tint(shade(l.skin, 0.7f), 0.85f));
         }
         c.fill(box(h + Vec{3.f, -0.5f}, {3.2f, 1.1f}, 0.5f, -5.f), solid(rgb(30, 24, 20)));
         eyes(c, h + Vec{3.8f, -0.5f}, rgb(120, 255, 140), 0.6f, true);
         // A loose bandage end.
-        c.fill(capsule(h + Vec{-r + 1.f, 1.f}, h + Vec{-r - 3.f, 4.f + 1.5f * std::sin(swing * 3.f)}, 0.7f, 0.5f), part(l.skin, 0.7f, 2.f, 0.6f));
+        c.fill(capsule(h + Vec{-r + 1.f, 1.f}, h + Vec{-r - 3.f, 4.f + 1.5f * std::sin(swing * 3.f)}, 0.7f, 0.5f),
+               part(l.skin, 0.7f, 2.f, 0.6f));
         break;
     }
     case Head::Zombie:
@@ -392,7 +416,8 @@ void head(Canvas& c, const Joints& j, const Look& l, float swing, int frame)
     }
     case Head::Hood:
     {
-        const Shape hood = unite(circle(h + Vec{-0.5f, -0.5f}, r + 1.5f), polygon({h + Vec{-r - 1.f, 0.f}, h + Vec{-r - 3.5f, 9.f}, h + Vec{0.f, 6.f}}));
+        const Shape hood = unite(circle(h + Vec{-0.5f, -0.5f}, r + 1.5f),
+                                 polygon({h + Vec{-r - 1.f, 0.f}, h + Vec{-r - 3.5f, 9.f}, h + Vec{0.f, 6.f}}));
         c.fill(hood, part(shade(l.shirt, 1.05f), 3.f, 3.f, 3.f, 0.12f, 62));
         c.fill(ellipse(h + Vec{2.2f, 1.f}, {3.6f, 4.6f}), part(rgb(24, 16, 30), 2.f, 1.f, -1.f, 0.f));
         eyes(c, h + Vec{2.2f, 0.4f}, l.accent, 0.55f, true);
@@ -409,10 +434,12 @@ void head(Canvas& c, const Joints& j, const Look& l, float swing, int frame)
     }
     case Head::Lizard:
     {
-        c.fill(unite(circle(h, r), capsule(h + Vec{1.f, 0.5f}, h + Vec{9.5f, 2.f}, 3.6f, 2.f)), part(l.skin, 3.f, 3.f, 3.f, 0.15f, 64));
+        c.fill(unite(circle(h, r), capsule(h + Vec{1.f, 0.5f}, h + Vec{9.5f, 2.f}, 3.6f, 2.f)),
+               part(l.skin, 3.f, 3.f, 3.f, 0.15f, 64));
         c.fill(capsule(h + Vec{2.f, 3.6f}, h + Vec{9.5f, 3.f}, 0.4f, 0.3f), solid(rgb(40, 50, 30)));
         for (int k = 0; k < 4; ++k)
-            c.fill(polygon({h + Vec{-4.f + k * 2.f, -r + 0.5f + k * 0.2f}, h + Vec{-5.f + k * 2.f, -r - 2.f + k * 0.3f}, h + Vec{-2.5f + k * 2.f, -r + 0.8f}}),
+            c.fill(polygon({h + Vec{-4.f + k * 2.f, -r + 0.5f + k * 0.2f}, h + Vec{-5.f + k * 2.f, -r - 2.f + k * 0.3f},
+                            h + Vec{-2.5f + k * 2.f, -r + 0.8f}}),
                    part(rgb(220, 120, 60), 0.8f, 4.f, 0.8f));
         eyes(c, h + Vec{2.8f, -1.6f}, rgb(250, 210, 40), 1.f, false);
         c.fill(ellipse(h + Vec{3.f, -1.6f}, {0.25f, 0.8f}), solid(rgb(20, 20, 10)));
@@ -438,7 +465,8 @@ void backExtras(Canvas& c, const Joints& j, const Look& l, float swing, int fram
             angle += l.head == Head::Imp ? -12.f : 8.f;
         }
         if (l.head == Head::Imp)
-            c.fill(polygon({at + Vec{-1.5f, -1.5f}, at + Vec{-1.f, -4.5f}, at + Vec{1.5f, -1.f}}), part(shade(l.skin, 0.7f), 1.f, 1.f, 1.f));
+            c.fill(polygon({at + Vec{-1.5f, -1.5f}, at + Vec{-1.f, -4.5f}, at + Vec{1.5f, -1.f}}),
+                   part(shade(l.skin, 0.7f), 1.f, 1.f, 1.f));
     }
     if (l.wings)
     {
@@ -497,7 +525,8 @@ void drawGhost(Canvas& c, int frame, int count)
     c.fill(unite(circle(h, 9.f), polygon(sheet)), part(body, 5.f, 1.f, 4.f, 0.06f, 81));
     // Arms as trailing sleeves.
     const Vec shoulder = h + Vec{3.f, 11.f};
-    c.fill(capsule(shoulder, shoulder + polar(60.f + 12.f * std::sin(t), 9.f), 2.6f, 1.4f), part(shade(body, 0.95f), 2.f, 4.f, 2.f));
+    c.fill(capsule(shoulder, shoulder + polar(60.f + 12.f * std::sin(t), 9.f), 2.6f, 1.4f),
+           part(shade(body, 0.95f), 2.f, 4.f, 2.f));
     c.fill(ellipse(h + Vec{2.f, 0.f}, {1.7f, 2.6f}), solid(rgb(40, 50, 80)));
     c.fill(ellipse(h + Vec{6.5f, 0.f}, {1.5f, 2.4f}), solid(rgb(40, 50, 80)));
     c.fill(ellipse(h + Vec{4.6f, 5.5f}, {1.5f, 2.f + 0.5f * std::sin(t)}), solid(rgb(50, 60, 90)));
@@ -551,14 +580,16 @@ void drawFlame(Canvas& c, int frame, int count)
     // A glowing ember bed and a face in the fire.
     c.fill(ellipse(base + Vec{0.f, 2.5f}, {11.f, 3.f}), part(rgb(120, 50, 36), 2.f, 0.f, 1.5f, 0.3f, 83));
     for (int k = 0; k < 5; ++k)
-        c.fill(circle(base + Vec{-8.f + k * 4.f, 2.f + (k % 2) * 1.2f}, 1.3f), part(rgb(255, 170, 60), 1.3f, 1.f, 1.f, 0.f));
+        c.fill(circle(base + Vec{-8.f + k * 4.f, 2.f + (k % 2) * 1.2f}, 1.3f),
+               part(rgb(255, 170, 60), 1.3f, 1.f, 1.f, 0.f));
     c.fill(ellipse(base + Vec{-0.5f, -20.f}, {1.3f, 2.1f}, 10.f), solid(rgb(110, 24, 10)));
     c.fill(ellipse(base + Vec{4.5f, -20.f}, {1.2f, 2.f}, -10.f), solid(rgb(110, 24, 10)));
     c.fill(ellipse(base + Vec{2.f, -14.5f}, {2.2f, 1.f + 0.6f * std::sin(t * 2.f)}), solid(rgb(130, 34, 12)));
     for (int k = 0; k < 3; ++k)
     {
         const float y = std::fmod(frame * 4.f + k * 13.f, 40.f);
-        c.fill(circle(base + Vec{-8.f + k * 8.f + 2.f * std::sin(k + t), -42.f - y * 0.3f}, 0.9f), solid(rgb(255, 220, 120, 0.9f)));
+        c.fill(circle(base + Vec{-8.f + k * 8.f + 2.f * std::sin(k + t), -42.f - y * 0.3f}, 0.9f),
+               solid(rgb(255, 220, 120, 0.9f)));
     }
 }
 
@@ -679,8 +710,7 @@ Look look(int kind)
         l.boots = rgb(96, 170, 120);
         l.accent = rgb(236, 226, 150);
         break;
-    default:
-        break;
+    default: break;
     }
     if (l.sleeve.a == 0.f)
         l.sleeve = l.shirt;

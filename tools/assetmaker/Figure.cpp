@@ -62,7 +62,8 @@ Pose runPose(float phase)
     {
         const float ph = a + (s == 1 ? 0.f : kPi);
         p.thigh[s] = 42.f * std::sin(ph) + 6.f;
-        const float bend = 12.f + 85.f * std::max(0.f, std::cos(ph)) * (0.6f + 0.4f * std::max(0.f, std::sin(ph + 0.6f)));
+        const float bend =
+            12.f + 85.f * std::max(0.f, std::cos(ph)) * (0.6f + 0.4f * std::max(0.f, std::sin(ph + 0.6f)));
         p.shin[s] = p.thigh[s] - bend;
         p.foot[s] = std::max(0.f, -std::sin(ph)) * 25.f;
         p.upper[s] = -48.f * std::sin(ph) + 5.f;

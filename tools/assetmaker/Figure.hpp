@@ -12,10 +12,10 @@
 struct Pose
 {
     Vec hip{20.f, 39.f};
-    float lean = 0.f;       // torso, positive = forward
+    float lean = 0.f;        // torso, positive = forward
     float thigh[2] = {0, 0}; // [0] far leg, [1] near leg
     float shin[2] = {0, 0};
-    float foot[2] = {0, 0}; // toes pointing down by, degrees
+    float foot[2] = {0, 0};  // toes pointing down by, degrees
     float upper[2] = {0, 0}; // [0] far arm, [1] near arm
     float fore[2] = {0, 0};
     float head = 0.f;    // head tilt
@@ -55,7 +55,7 @@ Brush part(Colour c, float radius, float base, float lift, float grain = 0.07f, 
 void limb(Canvas& canvas, Vec a, Vec b, float ra, float rb, Colour c, float base, float grain = 0.06f);
 
 // Standard cycles shared by the characters.
-Pose runPose(float phase);  // phase 0..1
+Pose runPose(float phase); // phase 0..1
 Pose walkPose(float phase, float stride = 25.f);
 
 #endif

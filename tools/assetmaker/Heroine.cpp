@@ -61,9 +61,9 @@ void torso(Canvas& c, const Joints& j, const Pose& pose)
     const float flap = pose.hair * 1.2f;
     const Vec waist = j.hip + up * 2.5f;
     const Vec hem = j.hip - up * 7.5f;
-    c.fill(polygon({waist - fw * 5.2f, waist + fw * 5.2f, hem + fw * (6.6f - flap) - up * 0.5f,
-                    hem - fw * (6.8f + flap)}),
-           part(shade(tunic, 0.93f), 3.f, 1.4f, 1.6f, 0.08f, 3));
+    c.fill(
+        polygon({waist - fw * 5.2f, waist + fw * 5.2f, hem + fw * (6.6f - flap) - up * 0.5f, hem - fw * (6.8f + flap)}),
+        part(shade(tunic, 0.93f), 3.f, 1.4f, 1.6f, 0.08f, 3));
     // Hem trim.
     c.fill(capsule(hem - fw * (6.4f + flap), hem + fw * (6.3f - flap) - up * 0.5f, 0.7f, 0.7f),
            part(trim, 0.7f, 2.6f, 0.5f));
@@ -177,7 +177,6 @@ Pose heroinePose(int frame)
     return p;
 }
 } // namespace
-
 
 void addHeroineJobs(std::vector<Job>& jobs, const std::string& data)
 {

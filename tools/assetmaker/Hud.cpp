@@ -19,8 +19,9 @@ Picture drawn(int w, int h, const std::function<void(Canvas&)>& f, bool outline 
 
 Shape heart(Vec at, float s)
 {
-    return unite(unite(circle(at + Vec{-s * 0.5f, -s * 0.2f}, s * 0.55f), circle(at + Vec{s * 0.5f, -s * 0.2f}, s * 0.55f)),
-                 polygon({at + Vec{-s * 1.03f, 0.f}, at + Vec{s * 1.03f, 0.f}, at + Vec{0.f, s * 1.1f}}));
+    return unite(
+        unite(circle(at + Vec{-s * 0.5f, -s * 0.2f}, s * 0.55f), circle(at + Vec{s * 0.5f, -s * 0.2f}, s * 0.55f)),
+        polygon({at + Vec{-s * 1.03f, 0.f}, at + Vec{s * 1.03f, 0.f}, at + Vec{0.f, s * 1.1f}}));
 }
 
 Picture lives()
@@ -35,7 +36,8 @@ Picture health()
 {
     return drawn(56, 56, [](Canvas& c) {
         c.fill(circle({28.f, 28.f}, 24.f), gem(rgb(236, 236, 232), 24.f, 0.f));
-        c.fill(unite(rect(22.f, 10.f, 12.f, 36.f, 2.f), rect(10.f, 22.f, 36.f, 12.f, 2.f)), bevel(rgb(220, 40, 40), 3.f, 2.f, 2.f));
+        c.fill(unite(rect(22.f, 10.f, 12.f, 36.f, 2.f), rect(10.f, 22.f, 36.f, 12.f, 2.f)),
+               bevel(rgb(220, 40, 40), 3.f, 2.f, 2.f));
     });
 }
 
@@ -58,14 +60,16 @@ Picture level()
         for (int k = 0; k < 10; ++k)
             star.push_back(Vec{26.f, 27.f} + polar(180.f + k * 36.f, k % 2 ? 10.f : 24.f));
         c.fill(polygon(star), gem(rgb(120, 230, 110), 10.f, 0.f));
-        c.fill(polygon({{26, 14}, {33, 24}, {29, 24}, {29, 34}, {23, 34}, {23, 24}, {19, 24}}), bevel(rgb(250, 255, 240), 2.f, 2.f, 2.f));
+        c.fill(polygon({{26, 14}, {33, 24}, {29, 24}, {29, 34}, {23, 34}, {23, 24}, {19, 24}}),
+               bevel(rgb(250, 255, 240), 2.f, 2.f, 2.f));
     });
 }
 
 Picture enemies()
 {
     return drawn(52, 52, [](Canvas& c) {
-        c.fill(unite(circle({26.f, 23.f}, 17.f), rect(16.f, 30.f, 20.f, 14.f, 4.f)), gem(rgb(226, 218, 200), 17.f, 0.f));
+        c.fill(unite(circle({26.f, 23.f}, 17.f), rect(16.f, 30.f, 20.f, 14.f, 4.f)),
+               gem(rgb(226, 218, 200), 17.f, 0.f));
         c.fill(ellipse({19.5f, 24.f}, {4.5f, 5.f}), solid(rgb(30, 16, 16)));
         c.fill(ellipse({32.5f, 24.f}, {4.5f, 5.f}), solid(rgb(30, 16, 16)));
         c.fill(circle({19.5f, 24.f}, 1.4f), solid(rgb(255, 70, 50)));
@@ -107,13 +111,17 @@ Picture bar()
 
 Picture barMarks()
 {
-    return drawn(120, 9, [](Canvas& c) {
-        for (int k = 0; k < 4; ++k)
-        {
-            const float x = k * 30.f + 15.f;
-            c.fill(polygon({{x - 12.f, 4.5f}, {x, 0.8f}, {x + 12.f, 4.5f}, {x, 8.2f}}), metal(rgb(240, 200, 90), 2.f, 0.f, 2.f));
-        }
-    }, false);
+    return drawn(
+        120, 9,
+        [](Canvas& c) {
+            for (int k = 0; k < 4; ++k)
+            {
+                const float x = k * 30.f + 15.f;
+                c.fill(polygon({{x - 12.f, 4.5f}, {x, 0.8f}, {x + 12.f, 4.5f}, {x, 8.2f}}),
+                       metal(rgb(240, 200, 90), 2.f, 0.f, 2.f));
+            }
+        },
+        false);
 }
 
 Picture gameOver()
@@ -150,13 +158,15 @@ Picture damageFrame()
     for (int k = 0; k < 26; ++k)
     {
         const bool side = rng.chance(0.5f);
-        const Vec at = side ? Vec{rng.chance(0.5f) ? rng.range(0.f, 160.f) : rng.range(1760.f, 1920.f), rng.range(0.f, 1080.f)}
-                            : Vec{rng.range(0.f, 1920.f), rng.chance(0.5f) ? rng.range(0.f, 110.f) : rng.range(970.f, 1080.f)};
+        const Vec at =
+            side ? Vec{rng.chance(0.5f) ? rng.range(0.f, 160.f) : rng.range(1760.f, 1920.f), rng.range(0.f, 1080.f)}
+                 : Vec{rng.range(0.f, 1920.f), rng.chance(0.5f) ? rng.range(0.f, 110.f) : rng.range(970.f, 1080.f)};
         const float r = rng.range(12.f, 44.f);
         const Colour drop = rgb(150, 4, 10, 0.85f);
         c.fill(circle(at, r), solid(drop));
         for (int s = 0; s < 7; ++s)
-            c.fill(circle(at + polar(rng.range(0.f, 360.f), r * rng.range(1.1f, 2.f)), r * rng.range(0.1f, 0.3f)), solid(drop));
+            c.fill(circle(at + polar(rng.range(0.f, 360.f), r * rng.range(1.1f, 2.f)), r * rng.range(0.1f, 0.3f)),
+                   solid(drop));
         if (at.y < 540.f)
             c.fill(capsule(at, at + Vec{0.f, rng.range(40.f, 140.f)}, r * 0.25f, r * 0.12f), solid(drop));
     }
@@ -187,7 +197,8 @@ void levelUpFrame(Canvas& c, int frame, int count)
         const float x = std::fmod(70.f + k * 60.f + frame * 12.f, 380.f) + 10.f;
         const float y = 12.f + std::fmod(k * 13.f, 30.f);
         const float s = 2.f + 2.f * std::sin(frame + k);
-        c.fill(unite(capsule({x - s, y}, {x + s, y}, 0.6f, 0.6f), capsule({x, y - s}, {x, y + s}, 0.6f, 0.6f)), tint(rgb(255, 255, 220, 0.8f)));
+        c.fill(unite(capsule({x - s, y}, {x + s, y}, 0.6f, 0.6f), capsule({x, y - s}, {x, y + s}, 0.6f, 0.6f)),
+               tint(rgb(255, 255, 220, 0.8f)));
     }
 }
 } // namespace
@@ -206,7 +217,8 @@ void addHudJobs(std::vector<Job>& jobs, const std::string& data)
                         saveImage(barMarks().diffuseImage(), ui + "hud_health_bar_max.png");
                         saveImage(gameOver().diffuseImage(), ui + "hud_game_over.png");
                     }});
-    jobs.push_back({"hud/damage", [ui] { saveImage(damageFrame().diffuseImage(), ui + "player_damage_frame_blood.png"); }});
+    jobs.push_back(
+        {"hud/damage", [ui] { saveImage(damageFrame().diffuseImage(), ui + "player_damage_frame_blood.png"); }});
     jobs.push_back({"hud/levelup", [ui] {
                         const AnimationFile file = readAnimation(ui + "hud_xp_up_message.vqa");
                         StripStyle style;

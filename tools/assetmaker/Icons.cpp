@@ -61,7 +61,8 @@ void sword(Canvas& c)
     const Vec hilt{18.f, 48.f}, tip{52.f, 12.f};
     const Vec d = (tip - hilt) * (1.f / length(tip - hilt));
     const Vec n{-d.y, d.x};
-    c.fill(polygon({hilt + d * 5.f + n * 3.2f, tip - d * 5.f + n * 2.6f, tip, tip - d * 5.f - n * 2.6f, hilt + d * 5.f - n * 3.2f}),
+    c.fill(polygon({hilt + d * 5.f + n * 3.2f, tip - d * 5.f + n * 2.6f, tip, tip - d * 5.f - n * 2.6f,
+                    hilt + d * 5.f - n * 3.2f}),
            metal(steel, 3.f, 2.f, 3.f));
     c.fill(capsule(hilt + d * 7.f, tip - d * 8.f, 0.7f, 0.5f), tint(rgb(120, 130, 150), 0.8f));
     c.fill(capsule(hilt + d * 4.f + n * 9.f, hilt + d * 4.f - n * 9.f, 2.f, 2.f), metal(goldColour, 2.f, 4.f, 2.f));
@@ -98,9 +99,11 @@ void flameShape(Canvas& c, Vec base, float size, int frame, int count)
 {
     const float t = frame * 2.f * kPi / std::max(1, count);
     const float sway = 2.f * std::sin(t * 2.f);
-    c.fill(unite(circle(base, size * 0.55f), polygon({base + Vec{-size * 0.55f, 0}, base + Vec{sway, -size * 1.8f}, base + Vec{size * 0.55f, 0}})),
+    c.fill(unite(circle(base, size * 0.55f),
+                 polygon({base + Vec{-size * 0.55f, 0}, base + Vec{sway, -size * 1.8f}, base + Vec{size * 0.55f, 0}})),
            gem(rgb(255, 150, 50), size * 0.5f, 6.f));
-    c.fill(unite(circle(base + Vec{0, size * 0.1f}, size * 0.3f), polygon({base + Vec{-size * 0.3f, 0}, base + Vec{sway * 0.5f, -size}, base + Vec{size * 0.3f, 0}})),
+    c.fill(unite(circle(base + Vec{0, size * 0.1f}, size * 0.3f),
+                 polygon({base + Vec{-size * 0.3f, 0}, base + Vec{sway * 0.5f, -size}, base + Vec{size * 0.3f, 0}})),
            solid(rgb(255, 246, 180)));
 }
 
@@ -115,7 +118,8 @@ void torch(Canvas& c, int frame, int count)
 
 void amulet(Canvas& c)
 {
-    c.fill(subtract(ellipse({32.f, 22.f}, {14.f, 14.f}), ellipse({32.f, 22.f}, {11.5f, 11.5f})), metal(rgb(200, 170, 90), 1.f, 1.f, 1.f));
+    c.fill(subtract(ellipse({32.f, 22.f}, {14.f, 14.f}), ellipse({32.f, 22.f}, {11.5f, 11.5f})),
+           metal(rgb(200, 170, 90), 1.f, 1.f, 1.f));
     const Vec g{32.f, 40.f};
     std::vector<Vec> setting;
     for (int k = 0; k < 12; ++k)
@@ -128,7 +132,8 @@ void amulet(Canvas& c)
 
 void ringItem(Canvas& c, Colour stone)
 {
-    c.fill(subtract(ellipse({32.f, 40.f}, {16.f, 12.f}), ellipse({32.f, 40.f}, {11.f, 7.5f})), metal(goldColour, 2.5f, 2.f, 3.f));
+    c.fill(subtract(ellipse({32.f, 40.f}, {16.f, 12.f}), ellipse({32.f, 40.f}, {11.f, 7.5f})),
+           metal(goldColour, 2.5f, 2.f, 3.f));
     c.fill(polygon({{24.f, 30.f}, {40.f, 30.f}, {37.f, 22.f}, {27.f, 22.f}}), metal(goldColour, 2.f, 4.f, 2.f));
     std::vector<Vec> cut;
     for (int k = 0; k < 8; ++k)
@@ -140,9 +145,11 @@ void ringItem(Canvas& c, Colour stone)
 void treasure(Canvas& c)
 {
     // Open chest: the lid stands up behind a heap of coins and gems.
-    c.fill(polygon({{13.f, 30.f}, {51.f, 30.f}, {48.f, 10.f}, {16.f, 10.f}}), wood(shade(woodColour, 0.8f), 3.f, 0.f, 2.f, false, 15));
+    c.fill(polygon({{13.f, 30.f}, {51.f, 30.f}, {48.f, 10.f}, {16.f, 10.f}}),
+           wood(shade(woodColour, 0.8f), 3.f, 0.f, 2.f, false, 15));
     c.fill(rect(16.f, 12.f, 32.f, 3.f), metal(goldColour, 1.5f, 2.f, 1.f));
-    for (Vec g : {Vec{18, 34}, Vec{26, 31}, Vec{34, 33}, Vec{42, 31}, Vec{47, 34}, Vec{22, 28}, Vec{38, 27}, Vec{30, 25}, Vec{33, 29}})
+    for (Vec g : {Vec{18, 34}, Vec{26, 31}, Vec{34, 33}, Vec{42, 31}, Vec{47, 34}, Vec{22, 28}, Vec{38, 27},
+                  Vec{30, 25}, Vec{33, 29}})
         c.fill(ellipse(g, {5.f, 3.f}), metal(goldColour, 2.f, 4.f, 2.f));
     c.fill(circle({28.f, 27.f}, 3.f), gem(rgb(220, 40, 60), 3.f, 6.f));
     c.fill(circle({40.f, 28.f}, 2.6f), gem(rgb(60, 120, 240), 2.6f, 6.f));
@@ -162,20 +169,25 @@ void jumper(Canvas& c, int frame, int count)
     const float a = frame * 360.f / std::max(1, count);
     for (int k = 0; k < 3; ++k)
     {
-        const Vec p = Vec{32.f, 34.f} + Vec{std::sin((a + k * 120.f) * kPi / 180.f) * 20.f, std::cos((a + k * 120.f) * kPi / 180.f) * 6.f};
+        const Vec p =
+            Vec{32.f, 34.f}
+            + Vec{std::sin((a + k * 120.f) * kPi / 180.f) * 20.f, std::cos((a + k * 120.f) * kPi / 180.f) * 6.f};
         c.fill(circle(p, 2.f), tint(rgb(255, 240, 255, 0.9f)));
     }
-    c.fill(polygon({{32, 18}, {38, 26}, {34, 26}, {34, 34}, {30, 34}, {30, 26}, {26, 26}}), tint(rgb(255, 255, 255, 0.8f)));
+    c.fill(polygon({{32, 18}, {38, 26}, {34, 26}, {34, 34}, {30, 34}, {30, 26}, {26, 26}}),
+           tint(rgb(255, 255, 255, 0.8f)));
 }
 
 void battery(Canvas& c)
 {
-    c.fill(subtract(circle({32.f, 30.f}, 18.f), unite(circle({32.f, 30.f}, 9.f), rect(0.f, 30.f, 64.f, 30.f))), metal(rgb(210, 50, 50), 4.f, 2.f, 4.f));
+    c.fill(subtract(circle({32.f, 30.f}, 18.f), unite(circle({32.f, 30.f}, 9.f), rect(0.f, 30.f, 64.f, 30.f))),
+           metal(rgb(210, 50, 50), 4.f, 2.f, 4.f));
     c.fill(rect(14.f, 30.f, 9.f, 14.f), metal(rgb(210, 50, 50), 3.f, 2.f, 3.f));
     c.fill(rect(41.f, 30.f, 9.f, 14.f), metal(rgb(210, 50, 50), 3.f, 2.f, 3.f));
     c.fill(rect(14.f, 44.f, 9.f, 8.f), metal(steel, 3.f, 2.f, 3.f));
     c.fill(rect(41.f, 44.f, 9.f, 8.f), metal(steel, 3.f, 2.f, 3.f));
-    c.fill(polygon({{34, 34}, {27, 46}, {32, 46}, {29, 58}, {38, 43}, {33, 43}, {37, 34}}), gem(rgb(255, 230, 80), 3.f, 6.f));
+    c.fill(polygon({{34, 34}, {27, 46}, {32, 46}, {29, 58}, {38, 43}, {33, 43}, {37, 34}}),
+           gem(rgb(255, 230, 80), 3.f, 6.f));
 }
 
 void numeral(Canvas& c, int n, Vec at, float h)
@@ -189,10 +201,8 @@ void numeral(Canvas& c, int n, Vec at, float h)
 void shard(Canvas& c, int n)
 {
     static const std::vector<Vec> shapes[] = {
-        {{20, 14}, {44, 10}, {48, 30}, {36, 54}, {18, 40}},
-        {{16, 20}, {40, 8}, {50, 26}, {44, 52}, {22, 50}},
-        {{24, 8}, {48, 18}, {46, 44}, {30, 56}, {14, 34}},
-        {{14, 16}, {36, 12}, {52, 36}, {32, 56}, {20, 46}},
+        {{20, 14}, {44, 10}, {48, 30}, {36, 54}, {18, 40}}, {{16, 20}, {40, 8}, {50, 26}, {44, 52}, {22, 50}},
+        {{24, 8}, {48, 18}, {46, 44}, {30, 56}, {14, 34}},  {{14, 16}, {36, 12}, {52, 36}, {32, 56}, {20, 46}},
         {{22, 10}, {46, 14}, {52, 40}, {26, 54}, {12, 30}},
     };
     const auto& shape = shapes[std::clamp(n, 1, 5) - 1];
@@ -218,7 +228,8 @@ void exitDoor(Canvas& c, int frame, int count)
     for (int k = 0; k < 5; ++k)
     {
         const float a = -60.f + k * 30.f;
-        c.fill(capsule({32.f, 40.f}, Vec{32.f, 40.f} + polar(180.f + a, 18.f + 4.f * pulse), 1.2f, 0.3f), tint(rgb(255, 255, 255, 0.7f)));
+        c.fill(capsule({32.f, 40.f}, Vec{32.f, 40.f} + polar(180.f + a, 18.f + 4.f * pulse), 1.2f, 0.3f),
+               tint(rgb(255, 255, 255, 0.7f)));
     }
     c.fill(rect(12.f, 56.f, 40.f, 5.f, 1.f), stone(rgb(140, 130, 120), 2.f, 3.f, 2.f, 17));
 }
@@ -283,20 +294,22 @@ void orb(Canvas& c, Colour tone, int frame, int count)
 
 Shape heart(Vec at, float s)
 {
-    return unite(unite(circle(at + Vec{-s * 0.5f, -s * 0.2f}, s * 0.55f), circle(at + Vec{s * 0.5f, -s * 0.2f}, s * 0.55f)),
-                 polygon({at + Vec{-s * 1.03f, 0.f}, at + Vec{s * 1.03f, 0.f}, at + Vec{0.f, s * 1.1f}}));
+    return unite(
+        unite(circle(at + Vec{-s * 0.5f, -s * 0.2f}, s * 0.55f), circle(at + Vec{s * 0.5f, -s * 0.2f}, s * 0.55f)),
+        polygon({at + Vec{-s * 1.03f, 0.f}, at + Vec{s * 1.03f, 0.f}, at + Vec{0.f, s * 1.1f}}));
 }
 
 Shape arrow(Vec tip, float s, bool up)
 {
     const float d = up ? 1.f : -1.f;
-    return polygon({tip, tip + Vec{s, d * s}, tip + Vec{s * 0.4f, d * s}, tip + Vec{s * 0.4f, d * s * 2.f}, tip + Vec{-s * 0.4f, d * s * 2.f},
-                    tip + Vec{-s * 0.4f, d * s}, tip + Vec{-s, d * s}});
+    return polygon({tip, tip + Vec{s, d * s}, tip + Vec{s * 0.4f, d * s}, tip + Vec{s * 0.4f, d * s * 2.f},
+                    tip + Vec{-s * 0.4f, d * s * 2.f}, tip + Vec{-s * 0.4f, d * s}, tip + Vec{-s, d * s}});
 }
 
 Shape cross(Vec at, float s)
 {
-    return unite(rect(at.x - s * 0.33f, at.y - s, s * 0.66f, s * 2.f, 1.f), rect(at.x - s, at.y - s * 0.33f, s * 2.f, s * 0.66f, 1.f));
+    return unite(rect(at.x - s * 0.33f, at.y - s, s * 0.66f, s * 2.f, 1.f),
+                 rect(at.x - s, at.y - s * 0.33f, s * 2.f, s * 0.66f, 1.f));
 }
 
 void symbol(Canvas& c, const Shape& s, Colour colour)
@@ -318,7 +331,11 @@ void powerUp(const std::string& kind, Canvas& c, int frame, int count)
     {
         orb(c, rgb(110, 60, 130), frame, count);
         const Shape h = heart({32.f, 31.f}, 12.f);
-        symbol(c, subtract(h, polygon({{32, 16}, {36, 26}, {29, 33}, {35, 42}, {31, 48}, {28, 42}, {25, 33}, {31, 25}, {28, 16}})), rgb(120, 30, 50));
+        symbol(
+            c,
+            subtract(
+                h, polygon({{32, 16}, {36, 26}, {29, 33}, {35, 42}, {31, 48}, {28, 42}, {25, 33}, {31, 25}, {28, 16}})),
+            rgb(120, 30, 50));
     }
     else if (kind == "increaseHealth")
     {
@@ -342,7 +359,10 @@ void powerUp(const std::string& kind, Canvas& c, int frame, int count)
     else if (kind == "ghostPower")
     {
         orb(c, rgb(90, 220, 240), frame, count);
-        symbol(c, unite(circle({32.f, 28.f}, 10.f), polygon({{22, 28}, {42, 28}, {42, 46}, {38, 42}, {34, 46}, {30, 42}, {26, 46}, {22, 42}})), white);
+        symbol(c,
+               unite(circle({32.f, 28.f}, 10.f),
+                     polygon({{22, 28}, {42, 28}, {42, 46}, {38, 42}, {34, 46}, {30, 42}, {26, 46}, {22, 42}})),
+               white);
         c.fill(circle({28.f, 27.f}, 2.f), solid(rgb(30, 40, 70)));
         c.fill(circle({36.f, 27.f}, 2.f), solid(rgb(30, 40, 70)));
     }
@@ -422,10 +442,12 @@ Canvas iconCanvas(Picture& picture, float pixelsPerUnit, Vec centre, float size)
 
 bool drawIcon(const std::string& name, Canvas& c, int frame, int count)
 {
-    static const std::map<std::string, Colour> potions = {{"itemObject01", rgb(230, 40, 50)}, {"itemObject02", rgb(70, 210, 70)},
-                                                          {"itemObject03", rgb(60, 110, 240)}, {"itemObject04", rgb(170, 70, 220)}};
-    static const std::map<std::string, Colour> rings = {{"itemObject13", rgb(230, 40, 50)}, {"itemObject14", rgb(60, 110, 240)},
-                                                        {"itemObject15", rgb(60, 200, 80)}};
+    static const std::map<std::string, Colour> potions = {{"itemObject01", rgb(230, 40, 50)},
+                                                          {"itemObject02", rgb(70, 210, 70)},
+                                                          {"itemObject03", rgb(60, 110, 240)},
+                                                          {"itemObject04", rgb(170, 70, 220)}};
+    static const std::map<std::string, Colour> rings = {
+        {"itemObject13", rgb(230, 40, 50)}, {"itemObject14", rgb(60, 110, 240)}, {"itemObject15", rgb(60, 200, 80)}};
     if (potions.count(name))
         potion(c, potions.at(name));
     else if (rings.count(name))

@@ -42,8 +42,8 @@ std::vector<std::string> itemNames()
             names.push_back(std::string("itemObject") + (n < 10 ? "0" : "") + std::to_string(n));
     for (const char* s : {"GameOver", "Lever", "MegaImmunity", "Teleporter"})
         names.push_back(std::string("itemObject_") + s);
-    for (const char* s : {"extraLife", "loseLife", "increaseHealth", "increaseHealth2", "killEnemies", "ghostPower", "increaseJump",
-                          "reductionJump", "reductionSpeed", "immunity", "surprise", "strength"})
+    for (const char* s : {"extraLife", "loseLife", "increaseHealth", "increaseHealth2", "killEnemies", "ghostPower",
+                          "increaseJump", "reductionJump", "reductionSpeed", "immunity", "surprise", "strength"})
         names.push_back(std::string("itemObject_PowerUp_") + s);
     return names;
 }

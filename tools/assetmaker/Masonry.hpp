@@ -39,11 +39,11 @@ struct Style
 {
     Pattern pattern = Pattern::Bond;
     Palette palette = palettes[0];
-    float moss = 0.f;   // 0..1 share of moss
-    float damage = 0.f; // cracks and chips
-    float grime = 0.2f; // dark stains running down
-    float bevel = 3.f;  // slope width at stone edges
-    float mortar = 2.f; // joint width
+    float moss = 0.f;    // 0..1 share of moss
+    float damage = 0.f;  // cracks and chips
+    float grime = 0.2f;  // dark stains running down
+    float bevel = 3.f;   // slope width at stone edges
+    float mortar = 2.f;  // joint width
     float course = 10.f; // plank height
     float scale = 1.f;   // stone size, for the large walls of the backgrounds
     std::uint32_t seed = 1;

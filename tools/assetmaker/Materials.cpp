@@ -71,7 +71,8 @@ Brush wood(Colour c, float radius, float base, float lift, bool vertical, std::u
     b.colour = [=](Vec p, float inside) {
         const float along = vertical ? p.y : p.x, across = vertical ? p.x : p.y;
         const float streak = cachedFbm(along / 9.f, across / 0.9f, seed, 3);
-        const float ring = 0.5f + 0.5f * std::sin(across * 2.2f + 3.f * Noise::value(along / 6.f, across / 3.f, seed + 1));
+        const float ring =
+            0.5f + 0.5f * std::sin(across * 2.2f + 3.f * Noise::value(along / 6.f, across / 3.f, seed + 1));
         return shade(c, (1.f - 0.4f * (1.f - dome(inside, radius))) * (0.8f + 0.3f * streak + 0.08f * ring));
     };
     b.height = [=](Vec p, float inside) {
@@ -86,7 +87,8 @@ Brush stone(Colour c, float radius, float base, float lift, std::uint32_t seed)
     Brush b;
     b.colour = [=](Vec p, float inside) {
         const Sample& s = stoneSample(p, seed);
-        return shade(c, (1.f - 0.35f * (1.f - dome(inside, radius))) * (0.78f + 0.38f * s.n) * (s.pit < 0.12f ? 0.75f : 1.f));
+        return shade(c, (1.f - 0.35f * (1.f - dome(inside, radius))) * (0.78f + 0.38f * s.n)
+                            * (s.pit < 0.12f ? 0.75f : 1.f));
     };
     b.height = [=](Vec p, float inside) {
         const Sample& s = stoneSample(p, seed);

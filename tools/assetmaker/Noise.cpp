@@ -2,7 +2,6 @@
 
 using Noise::detail::wrap;
 
-
 namespace Noise
 {
 Cell worley(float x, float y, std::uint32_t seed, int periodX, int periodY)

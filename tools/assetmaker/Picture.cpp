@@ -176,9 +176,11 @@ sf::Image Picture::normalImage(float strength, bool wrap) const
             // Sobel slopes; x grows right and y grows down, as on screen,
             // which is the frame the lighting shader reads normals in.
             const float gx = (h(x + 1, y - 1) + 2.f * h(x + 1, y) + h(x + 1, y + 1) - h(x - 1, y - 1)
-                              - 2.f * h(x - 1, y) - h(x - 1, y + 1)) / 8.f;
+                              - 2.f * h(x - 1, y) - h(x - 1, y + 1))
+                             / 8.f;
             const float gy = (h(x - 1, y + 1) + 2.f * h(x, y + 1) + h(x + 1, y + 1) - h(x - 1, y - 1)
-                              - 2.f * h(x, y - 1) - h(x + 1, y - 1)) / 8.f;
+                              - 2.f * h(x, y - 1) - h(x + 1, y - 1))
+                             / 8.f;
             float nx = -gx * strength, ny = -gy * strength, nz = 1.f;
             const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
             nx /= len;
@@ -202,8 +204,8 @@ void saveImage(const sf::Image& image, const std::string& path)
     }
 }
 
-void savePair(const Picture& picture, const std::string& diffusePath, const std::string& normalPath,
-              float strength, bool wrap)
+void savePair(const Picture& picture, const std::string& diffusePath, const std::string& normalPath, float strength,
+              bool wrap)
 {
     saveImage(picture.diffuseImage(), diffusePath);
     if (!normalPath.empty())

@@ -98,7 +98,7 @@ private:
 
 // Writes an image, creating its folder; stops the tool on failure.
 void saveImage(const sf::Image& image, const std::string& path);
-void savePair(const Picture& picture, const std::string& diffusePath, const std::string& normalPath,
-              float strength, bool wrap);
+void savePair(const Picture& picture, const std::string& diffusePath, const std::string& normalPath, float strength,
+              bool wrap);
 
 #endif

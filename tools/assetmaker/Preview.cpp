@@ -62,8 +62,9 @@ sf::Image scaled(const sf::Image& in, float s)
     out.create(w, h);
     for (unsigned y = 0; y < h; ++y)
         for (unsigned x = 0; x < w; ++x)
-            out.setPixel(x, y, in.getPixel(std::min(in.getSize().x - 1, static_cast<unsigned>(x / s)),
-                                           std::min(in.getSize().y - 1, static_cast<unsigned>(y / s))));
+            out.setPixel(x, y,
+                         in.getPixel(std::min(in.getSize().x - 1, static_cast<unsigned>(x / s)),
+                                     std::min(in.getSize().y - 1, static_cast<unsigned>(y / s))));
     return out;
 }
 
@@ -181,7 +182,8 @@ int preview(const std::string& data, const std::string& out, const std::string& 
         std::sort(names.begin(), names.end());
         for (const std::string& name : names)
         {
-            if (!Scrambler::restoreFile(name) || !Scrambler::restoreFile(normalName(Scrambler::plainPath(name)) + ".vqy"))
+            if (!Scrambler::restoreFile(name)
+                || !Scrambler::restoreFile(normalName(Scrambler::plainPath(name)) + ".vqy"))
                 continue;
             const std::string plain = Scrambler::plainPath(name);
             const sf::Image d = load(plain), n = load(normalName(plain));
@@ -193,7 +195,8 @@ int preview(const std::string& data, const std::string& out, const std::string& 
     sheet.newline();
     sf::Image used;
     used.create(sheet.image.getSize().x, std::min(sheet.image.getSize().y, sheet.y + 1));
-    used.copy(sheet.image, 0, 0, sf::IntRect(0, 0, static_cast<int>(used.getSize().x), static_cast<int>(used.getSize().y)));
+    used.copy(sheet.image, 0, 0,
+              sf::IntRect(0, 0, static_cast<int>(used.getSize().x), static_cast<int>(used.getSize().y)));
     std::cout << "preview: " << out << std::endl;
     return used.saveToFile(out) ? 0 : 1;
 }
@@ -234,7 +237,9 @@ int tiledPreview(const std::string& in, const std::string& out, int n)
 {
     const sf::Image d = load(in), nm = load(normalName(in));
     const unsigned w = d.getSize().x * static_cast<unsigned>(n), h = d.getSize().y * static_cast<unsigned>(n);
-    return lit(tiled(d, w, h), tiled(nm, w, h), w * 0.3f, h * 0.3f, 80.f, static_cast<float>(w + h)).saveToFile(out) ? 0 : 1;
+    return lit(tiled(d, w, h), tiled(nm, w, h), w * 0.3f, h * 0.3f, 80.f, static_cast<float>(w + h)).saveToFile(out)
+               ? 0
+               : 1;
 }
 
 namespace
@@ -259,7 +264,8 @@ public:
     }
 
     // Draws part of a picture at (x, y), lit, optionally repeated over w x h.
-    void put(const sf::Image& d, const sf::Image& n, int x, int y, sf::IntRect part, int w = 0, int h = 0, bool lit = true, bool add = false)
+    void put(const sf::Image& d, const sf::Image& n, int x, int y, sf::IntRect part, int w = 0, int h = 0,
+             bool lit = true, bool add = false)
     {
         if (w == 0)
         {
@@ -272,8 +278,10 @@ public:
                 const int tx = x + i, ty = y + j;
                 if (tx < 0 || ty < 0 || tx >= 1920 || ty >= 1080)
                     continue;
-                const unsigned sx = static_cast<unsigned>(part.left + (w == part.width ? i : (tx % part.width + part.width) % part.width));
-                const unsigned sy = static_cast<unsigned>(part.top + (h == part.height ? j : (ty % part.height + part.height) % part.height));
+                const unsigned sx = static_cast<unsigned>(
+                    part.left + (w == part.width ? i : (tx % part.width + part.width) % part.width));
+                const unsigned sy = static_cast<unsigned>(
+                    part.top + (h == part.height ? j : (ty % part.height + part.height) % part.height));
                 const sf::Color c = d.getPixel(sx, sy);
                 if (c.a == 0)
                     continue;
@@ -313,10 +321,12 @@ public:
                     const float out = add ? under / 255.f + v * a : v * a + under / 255.f * (1 - a);
                     return static_cast<sf::Uint8>(std::min(255.f, std::max(0.f, out * 255.f)));
                 };
-                m_image.setPixel(static_cast<unsigned>(tx), static_cast<unsigned>(ty), sf::Color(mixc(r, o.r), mixc(g, o.g), mixc(b, o.b)));
+                m_image.setPixel(static_cast<unsigned>(tx), static_cast<unsigned>(ty),
+                                 sf::Color(mixc(r, o.r), mixc(g, o.g), mixc(b, o.b)));
             }
     }
-    void put(const std::string& path, int x, int y, sf::IntRect part = {}, int w = 0, int h = 0, bool lit = true, bool add = false)
+    void put(const std::string& path, int x, int y, sf::IntRect part = {}, int w = 0, int h = 0, bool lit = true,
+             bool add = false)
     {
         const sf::Image d = load(path);
         const sf::Image n = lit ? loadQuiet(normalName(path)) : sf::Image();
@@ -348,7 +358,9 @@ int scene(const std::string& data, const std::string& out)
 {
     const std::string t = data + "textures/";
     Room room;
-    room.lights({{300, 560, 50, 0.9f, 0.6f, 0.35f, 700}, {1500, 480, 50, 0.9f, 0.6f, 0.35f, 700}, {960, 860, 12, 0.7f, 0.5f, 0.5f, 240},
+    room.lights({{300, 560, 50, 0.9f, 0.6f, 0.35f, 700},
+                 {1500, 480, 50, 0.9f, 0.6f, 0.35f, 700},
+                 {960, 860, 12, 0.7f, 0.5f, 0.5f, 240},
                  {1180, 900, 15, 1.f, 0.6f, 0.f, 160}},
                 {0.16f, 0.16f, 0.18f});
     // Background, restored in memory.
@@ -371,13 +383,15 @@ int scene(const std::string& data, const std::string& out)
             if (f.get("filename").to_str() == name)
             {
                 const picojson::value& r = f.get("frame");
-                return sf::IntRect(static_cast<int>(r.get("x").get<double>()), static_cast<int>(r.get("y").get<double>()),
-                                   static_cast<int>(r.get("w").get<double>()), static_cast<int>(r.get("h").get<double>()));
+                return sf::IntRect(
+                    static_cast<int>(r.get("x").get<double>()), static_cast<int>(r.get("y").get<double>()),
+                    static_cast<int>(r.get("w").get<double>()), static_cast<int>(r.get("h").get<double>()));
             }
         return sf::IntRect();
     };
     int x = 120;
-    for (const char* name : {"barrel", "crate", "pillar", "torch_stand", "bookshelf", "skull_pile", "knight_statue", "urn", "candelabra", "brazier"})
+    for (const char* name : {"barrel", "crate", "pillar", "torch_stand", "bookshelf", "skull_pile", "knight_statue",
+                             "urn", "candelabra", "brazier"})
     {
         const sf::IntRect r = frame(name);
         room.put(atlas, x, 1000 - r.height, r);

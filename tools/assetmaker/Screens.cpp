@@ -28,7 +28,8 @@ void nightSky(Canvas& c, std::uint32_t seed, Vec moon, Colour top, Colour horizo
         const float d = length(p - moon);
         col = mix(col, rgb(200, 210, 240), 0.45f * clamp01(1.f - d / 320.f) * clamp01(1.f - d / 320.f));
         if (d < 70.f)
-            col = mix(rgb(250, 246, 226), rgb(200, 196, 180), clamp01(Noise::fbm(p.x / 18.f, p.y / 18.f, seed + 2, 3) * 1.4f - 0.4f));
+            col = mix(rgb(250, 246, 226), rgb(200, 196, 180),
+                      clamp01(Noise::fbm(p.x / 18.f, p.y / 18.f, seed + 2, 3) * 1.4f - 0.4f));
         col.a = 1.f;
     });
 }
@@ -49,16 +50,21 @@ void tower(Canvas& c, float x, float w, float top, float bottom, Colour wall, Rn
     for (int k = 0; k < merlons; k += 2)
         c.fill(rect(x + k * w / merlons, top - 12.f, w / merlons, 13.f), solid(wall));
     if (roof)
-        c.fill(polygon({{x - 8.f, top - 10.f}, {x + w / 2, top - w * 1.2f}, {x + w + 8.f, top - 10.f}}), solid(shade(wall, 0.8f)));
+        c.fill(polygon({{x - 8.f, top - 10.f}, {x + w / 2, top - w * 1.2f}, {x + w + 8.f, top - 10.f}}),
+               solid(shade(wall, 0.8f)));
     for (float y = top + 30.f; y < bottom - 40.f; y += rng.range(50.f, 90.f))
         if (rng.chance(0.6f))
         {
             const float wx = x + rng.range(6.f, std::max(7.f, w - 16.f));
             Brush glow;
-            glow.colour = [](Vec, float inside) { return mix(rgb(255, 150, 60), rgb(255, 230, 150), clamp01(inside / 3.f)); };
+            glow.colour = [](Vec, float inside) {
+                return mix(rgb(255, 150, 60), rgb(255, 230, 150), clamp01(inside / 3.f));
+            };
             c.fill(unite(rect(wx, y + 5.f, 8.f, 14.f), circle({wx + 4.f, y + 5.f}, 4.f)), glow);
             Brush halo;
-            halo.colour = [wx, y](Vec p, float) { return withAlpha(rgb(255, 170, 80), 0.25f * clamp01(1.f - length(p - Vec{wx + 4.f, y + 10.f}) / 30.f)); };
+            halo.colour = [wx, y](Vec p, float) {
+                return withAlpha(rgb(255, 170, 80), 0.25f * clamp01(1.f - length(p - Vec{wx + 4.f, y + 10.f}) / 30.f));
+            };
             c.fill(circle({wx + 4.f, y + 10.f}, 30.f), halo);
         }
 }
@@ -66,13 +72,17 @@ void tower(Canvas& c, float x, float w, float top, float bottom, Colour wall, Rn
 void castle(Canvas& c, float cx, float ground, float scale, Colour wall, std::uint32_t seed)
 {
     Rng rng(seed);
-    c.fill(rect(cx - 420.f * scale, ground - 180.f * scale, 840.f * scale, 200.f * scale), grainy(wall, 3.f, 0.f, 0.f, 8.f, 0.06f, 6));
+    c.fill(rect(cx - 420.f * scale, ground - 180.f * scale, 840.f * scale, 200.f * scale),
+           grainy(wall, 3.f, 0.f, 0.f, 8.f, 0.06f, 6));
     for (int k = 0; k < 20; ++k)
-        c.fill(rect(cx - 420.f * scale + k * 42.f * scale, ground - 196.f * scale, 22.f * scale, 17.f * scale), solid(wall));
-    const float towers[][4] = {{-450, 60, 380, 1}, {-260, 70, 520, 1}, {-60, 110, 700, 1}, {120, 80, 560, 0}, {300, 70, 450, 1}, {420, 50, 320, 1}};
+        c.fill(rect(cx - 420.f * scale + k * 42.f * scale, ground - 196.f * scale, 22.f * scale, 17.f * scale),
+               solid(wall));
+    const float towers[][4] = {{-450, 60, 380, 1}, {-260, 70, 520, 1}, {-60, 110, 700, 1},
+                               {120, 80, 560, 0},  {300, 70, 450, 1},  {420, 50, 320, 1}};
     for (const auto& t : towers)
         tower(c, cx + t[0] * scale, t[1] * scale, ground - t[2] * scale, ground + 10.f, wall, rng, t[3] > 0.f);
-    c.fill(unite(rect(cx - 30.f * scale, ground - 110.f * scale, 60.f * scale, 110.f * scale), circle({cx, ground - 110.f * scale}, 30.f * scale)),
+    c.fill(unite(rect(cx - 30.f * scale, ground - 110.f * scale, 60.f * scale, 110.f * scale),
+                 circle({cx, ground - 110.f * scale}, 30.f * scale)),
            solid(rgb(30, 16, 12)));
 }
 
@@ -150,10 +160,13 @@ Picture menuBackground()
     for (float x : {560.f, 1360.f})
     {
         Brush glow;
-        glow.colour = [x](Vec p, float) { return withAlpha(rgb(255, 170, 80), 0.4f * clamp01(1.f - length(p - Vec{x, 560.f}) / 240.f)); };
+        glow.colour = [x](Vec p, float) {
+            return withAlpha(rgb(255, 170, 80), 0.4f * clamp01(1.f - length(p - Vec{x, 560.f}) / 240.f));
+        };
         c.fill(circle({x, 560.f}, 240.f), glow);
         c.fill(rect(x - 10.f, 560.f, 20.f, 40.f, 4.f), metal(rgb(80, 80, 90), 6.f, 0.f, 0.f));
-        c.fill(unite(circle({x, 552.f}, 14.f), polygon({{x - 14.f, 552.f}, {x + 2.f, 490.f}, {x + 14.f, 552.f}})), gem(rgb(255, 170, 60), 14.f, 0.f));
+        c.fill(unite(circle({x, 552.f}, 14.f), polygon({{x - 14.f, 552.f}, {x + 2.f, 490.f}, {x + 14.f, 552.f}})),
+               gem(rgb(255, 170, 60), 14.f, 0.f));
     }
     vignette(c, 0.55f);
     return p;
@@ -185,12 +198,14 @@ Picture diedBackground()
         const float len = rng.range(120.f, 420.f);
         for (float y = 0.f; y < len; y += 18.f)
             c.fill(ring({x, y + 9.f}, 7.f, 4.f), metal(rgb(70, 66, 70), 2.f, 0.f, 0.f));
-        c.fill(subtract(circle({x - 8.f, len + 14.f}, 14.f), unite(circle({x - 8.f, len + 10.f}, 9.f), rect(x - 30.f, len - 10.f, 22.f, 24.f))),
+        c.fill(subtract(circle({x - 8.f, len + 14.f}, 14.f),
+                        unite(circle({x - 8.f, len + 10.f}, 9.f), rect(x - 30.f, len - 10.f, 22.f, 24.f))),
                metal(rgb(90, 80, 80), 3.f, 0.f, 0.f));
     }
     for (float x : {150.f, 1770.f})
     {
-        c.fill(unite(circle({x, 900.f}, 60.f), rect(x - 36.f, 930.f, 72.f, 50.f, 10.f)), grainy(rgb(150, 140, 124), 20.f, 0.f, 0.f, 4.f, 0.06f, 34));
+        c.fill(unite(circle({x, 900.f}, 60.f), rect(x - 36.f, 930.f, 72.f, 50.f, 10.f)),
+               grainy(rgb(150, 140, 124), 20.f, 0.f, 0.f, 4.f, 0.06f, 34));
         c.fill(circle({x - 22.f, 905.f}, 15.f), solid(rgb(20, 8, 8)));
         c.fill(circle({x + 22.f, 905.f}, 15.f), solid(rgb(20, 8, 8)));
     }
@@ -240,7 +255,9 @@ void buttonFace(Canvas& c, float y, float w, float h, Colour face, bool selected
     if (selected)
     {
         Brush glow;
-        glow.colour = [](Vec, float inside) { return withAlpha(rgb(255, 236, 150), 0.35f * clamp01(1.f - inside / 10.f)); };
+        glow.colour = [](Vec, float inside) {
+            return withAlpha(rgb(255, 236, 150), 0.35f * clamp01(1.f - inside / 10.f));
+        };
         c.fill(rect(6.f, y + 6.f, w - 12.f, h - 12.f, h * 0.18f), glow);
     }
 }
@@ -255,7 +272,8 @@ Picture stackedButton(int w, int h, Colour face)
 {
     return supersampled(w, h * 3, 2, [=](Canvas& c) {
         for (int k = 0; k < 3; ++k)
-            buttonFace(c, static_cast<float>(k * h), static_cast<float>(w), static_cast<float>(h), face, k == 1, k == 2);
+            buttonFace(c, static_cast<float>(k * h), static_cast<float>(w), static_cast<float>(h), face, k == 1,
+                       k == 2);
     });
 }
 
@@ -266,11 +284,13 @@ Picture checkbox()
         {
             const float y = k * 40.f;
             const bool selected = k % 2 == 1, checked = k >= 2;
-            c.fill(rect(2.f, y + 2.f, 36.f, 36.f, 6.f), metal(selected ? rgb(250, 206, 90) : rgb(110, 100, 96), 3.f, 0.f, 0.f));
+            c.fill(rect(2.f, y + 2.f, 36.f, 36.f, 6.f),
+                   metal(selected ? rgb(250, 206, 90) : rgb(110, 100, 96), 3.f, 0.f, 0.f));
             c.fill(rect(6.f, y + 6.f, 28.f, 28.f, 4.f), solid(rgb(30, 26, 28)));
             if (checked)
             {
-                const Shape tick = unite(capsule({11.f, y + 21.f}, {18.f, y + 28.f}, 2.6f, 2.6f), capsule({18.f, y + 28.f}, {30.f, y + 11.f}, 2.6f, 2.6f));
+                const Shape tick = unite(capsule({11.f, y + 21.f}, {18.f, y + 28.f}, 2.6f, 2.6f),
+                                         capsule({18.f, y + 28.f}, {30.f, y + 11.f}, 2.6f, 2.6f));
                 c.fill(tick, gem(rgb(120, 230, 110), 2.6f, 0.f));
             }
         }
@@ -298,7 +318,8 @@ Picture sliderKnob()
         for (int k = 0; k < 2; ++k)
         {
             const float y = k * 36.f;
-            c.fill(rect(3.f, y + 2.f, 18.f, 32.f, 6.f), metal(k ? rgb(250, 206, 90) : rgb(170, 170, 180), 6.f, 0.f, 0.f));
+            c.fill(rect(3.f, y + 2.f, 18.f, 32.f, 6.f),
+                   metal(k ? rgb(250, 206, 90) : rgb(170, 170, 180), 6.f, 0.f, 0.f));
             for (int g = 0; g < 3; ++g)
                 c.fill(rect(7.f, y + 12.f + g * 5.f, 10.f, 1.5f), tint(rgb(60, 56, 60), 0.8f));
         }
@@ -379,7 +400,9 @@ Picture amuletComplete()
 {
     return supersampled(320, 224, 2, [](Canvas& c) {
         Brush halo;
-        halo.colour = [](Vec p, float) { return withAlpha(rgb(120, 255, 230), 0.4f * clamp01(1.f - length(p - amuletCentre) / 112.f)); };
+        halo.colour = [](Vec p, float) {
+            return withAlpha(rgb(120, 255, 230), 0.4f * clamp01(1.f - length(p - amuletCentre) / 112.f));
+        };
         c.fill(circle(amuletCentre, 112.f), halo);
         c.fill(ring(amuletCentre, 96.f, 8.f), metal(rgb(232, 186, 80), 4.f, 0.f, 0.f));
         for (int k = 0; k < 5; ++k)
@@ -476,35 +499,41 @@ void addScreenJobs(std::vector<Job>& jobs, const std::string& data)
 {
     const std::string ui = data + "textures/ui/";
     const std::string characters = data + "textures/characters/";
-    jobs.push_back({"screens/title", [ui] { saveImage(titleBackground().diffuseImage(), ui + "background_title.jpg"); }});
-    jobs.push_back({"screens/menu", [ui] { saveImage(menuBackground().diffuseImage(), ui + "background_main_menu.jpg"); }});
+    jobs.push_back(
+        {"screens/title", [ui] { saveImage(titleBackground().diffuseImage(), ui + "background_title.jpg"); }});
+    jobs.push_back(
+        {"screens/menu", [ui] { saveImage(menuBackground().diffuseImage(), ui + "background_main_menu.jpg"); }});
     jobs.push_back({"screens/pages", [ui] {
                         saveImage(pageBackground(71, rgb(70, 80, 100)).diffuseImage(), ui + "background_help_menu.jpg");
-                        saveImage(pageBackground(72, rgb(90, 80, 74)).diffuseImage(), ui + "background_settings_menu.jpg");
+                        saveImage(pageBackground(72, rgb(90, 80, 74)).diffuseImage(),
+                                  ui + "background_settings_menu.jpg");
                     }});
     jobs.push_back({"screens/game_over", [ui] {
                         saveImage(diedBackground().diffuseImage(), ui + "background_game_over_died.jpg");
                         saveImage(endBackground().diffuseImage(), ui + "background_game_over_end.jpg");
                     }});
-    jobs.push_back({"screens/widgets", [ui] {
-                        saveImage(stackedButton(MenuButtonWidth, 100, rgb(214, 196, 160)).diffuseImage(), ui + "button.png");
-                        saveImage(stackedButton(220, 70, rgb(70, 64, 80)).diffuseImage(), ui + "button_ok.png");
-                        saveImage(stackedButton(76, 76, rgb(70, 130, 210)).diffuseImage(), ui + "button_blue_square.png");
-                        saveImage(checkbox().diffuseImage(), ui + "checkbox.png");
-                        saveImage(combobox().diffuseImage(), ui + "combobox.png");
-                        saveImage(sliderKnob().diffuseImage(), ui + "slider_handle.png");
-                        saveImage(windowIcon().diffuseImage(), ui + "IconApp.png");
-                    }});
+    jobs.push_back(
+        {"screens/widgets", [ui] {
+             saveImage(stackedButton(MenuButtonWidth, 100, rgb(214, 196, 160)).diffuseImage(), ui + "button.png");
+             saveImage(stackedButton(220, 70, rgb(70, 64, 80)).diffuseImage(), ui + "button_ok.png");
+             saveImage(stackedButton(76, 76, rgb(70, 130, 210)).diffuseImage(), ui + "button_blue_square.png");
+             saveImage(checkbox().diffuseImage(), ui + "checkbox.png");
+             saveImage(combobox().diffuseImage(), ui + "combobox.png");
+             saveImage(sliderKnob().diffuseImage(), ui + "slider_handle.png");
+             saveImage(windowIcon().diffuseImage(), ui + "IconApp.png");
+         }});
     jobs.push_back({"screens/inventory", [ui] {
                         saveImage(inventoryPanel().diffuseImage(), ui + "inventory_background.png");
                         saveImage(xpBarBack().diffuseImage(), ui + "inventory_xp_bar_back.png");
                         saveImage(xpBar().diffuseImage(), ui + "inventory_xp_bar.png");
                         for (int k = 0; k < 5; ++k)
-                            saveImage(amuletShard(k).diffuseImage(), ui + "Amulet_shard_" + std::to_string(19 + k) + ".png");
+                            saveImage(amuletShard(k).diffuseImage(),
+                                      ui + "Amulet_shard_" + std::to_string(19 + k) + ".png");
                         saveImage(amuletComplete().diffuseImage(), ui + "Amulet_complete.png");
                     }});
     jobs.push_back({"screens/figures", [characters] {
                         saveImage(heroineLarge(triumph(), 12.f).diffuseImage(), characters + "playerOne_end.png");
-                        saveImage(rotatedLeft(heroineLarge(fallen(), 4.4f)).diffuseImage(), characters + "playerOne_dead.png");
+                        saveImage(rotatedLeft(heroineLarge(fallen(), 4.4f)).diffuseImage(),
+                                  characters + "playerOne_dead.png");
                     }});
 }

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     if (argc == 5 && std::string(argv[1]) == "--tiled")
         return tiledPreview(argv[2], argv[3], numberArgument(argv[4]));
     if (argc >= 5 && std::string(argv[1]) == "--gallery")
-        return gallery(std::vector<std::string>(argv + 4, argv + argc), argv[2], static_cast<float>(std::atof(argv[3])));
+        return gallery(std::vector<std::string>(argv + 4, argv + argc), argv[2],
+                       static_cast<float>(std::atof(argv[3])));
     if (argc == 9 && std::string(argv[1]) == "--zoom")
         return zoom(argv[2], argv[3], numberArgument(argv[4]), numberArgument(argv[5]), numberArgument(argv[6]),
                     numberArgument(argv[7]), static_cast<float>(std::atof(argv[8])));
@@ -102,8 +103,7 @@ int main(int argc, char** argv)
         pool.emplace_back(worker);
     for (std::thread& t : pool)
         t.join();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "assetmaker: " << jobs.size() << " jobs in " << seconds << " s" << std::endl;
     return 0;
 }

@@ -58,8 +58,8 @@ bool holdsOnlyACastle(const fs::path& folder, std::string& problem)
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         if (!it->is_regular_file(error) || !isCastleFile(it->path()))
         {
-            problem = folder.string() + " holds " + it->path().filename().string() +
-                      ", which is not part of a castle; choose an empty folder";
+            problem = folder.string() + " holds " + it->path().filename().string()
+                      + ", which is not part of a castle; choose an empty folder";
             return false;
         }
     if (error)

@@ -71,8 +71,8 @@ using Rhythm = std::vector<int>;
 
 const std::vector<Rhythm>& rhythms(int beatsPerBar, bool ending)
 {
-    static const std::vector<Rhythm> common = {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {1, 1, 2, 2, 2},
-                                               {4, 2, 2},    {2, 2, 1, 1, 2}, {3, 3, 2}, {1, 1, 1, 1, 2, 2}};
+    static const std::vector<Rhythm> common = {{2, 2, 2, 2}, {3, 1, 2, 2},    {2, 1, 1, 4}, {1, 1, 2, 2, 2},
+                                               {4, 2, 2},    {2, 2, 1, 1, 2}, {3, 3, 2},    {1, 1, 1, 1, 2, 2}};
     static const std::vector<Rhythm> commonEnd = {{2, 2, 4}, {4, 4}, {2, 6}, {3, 1, 4}};
     static const std::vector<Rhythm> waltz = {{2, 2, 2}, {3, 1, 2}, {4, 2}, {2, 1, 1, 2}, {1, 1, 2, 2}};
     static const std::vector<Rhythm> waltzEnd = {{2, 4}, {6}, {3, 1, 2}};
@@ -90,7 +90,7 @@ public:
     // pair of bars, and the motif again closing on the tonic.
     std::vector<Slot> phrase()
     {
-        const int bar = 2 * m_style.beatsPerBar;  // eighths per bar
+        const int bar = 2 * m_style.beatsPerBar; // eighths per bar
         const Rhythm r0 = pick(false);
         const Rhythm r1 = pick(true);
         std::vector<Slot> a;
@@ -193,15 +193,12 @@ Track harmonyTrack(const Style& style, Random& random)
                 midi += 12.f;
             chord.push_back(midi);
         }
-        std::vector<std::pair<float, float>> hits;  // start, length
+        std::vector<std::pair<float, float>> hits; // start, length
         const float start = bar * barBeats;
         switch (style.harmonyPattern)
         {
-        case HarmonyPattern::None:
-            break;
-        case HarmonyPattern::Held:
-            hits.push_back({start, barBeats});
-            break;
+        case HarmonyPattern::None: break;
+        case HarmonyPattern::Held: hits.push_back({start, barBeats}); break;
         case HarmonyPattern::Halves:
             hits.push_back({start, barBeats * 0.5f});
             hits.push_back({start + barBeats * 0.5f, barBeats * 0.5f});
@@ -240,11 +237,8 @@ Track bassTrack(const Style& style, Random& random)
         };
         switch (style.bassPattern)
         {
-        case BassPattern::None:
-            break;
-        case BassPattern::Held:
-            add(0.f, static_cast<float>(beats), chord, 0.8f);
-            break;
+        case BassPattern::None: break;
+        case BassPattern::Held: add(0.f, static_cast<float>(beats), chord, 0.8f); break;
         case BassPattern::RootFifth:
             add(0.f, 1.9f, chord, 0.85f);
             add(2.f, beats == 3 ? 0.9f : 1.9f, chord + 4, 0.7f);
@@ -296,17 +290,10 @@ Track arpTrack(const Style& style, Random& random)
             int index = 0;
             switch (style.arpPattern)
             {
-            case ArpPattern::None:
-                return track;
-            case ArpPattern::Up:
-                index = up[counter % 4];
-                break;
-            case ArpPattern::UpDown:
-                index = upDown[counter % 6];
-                break;
-            case ArpPattern::Broken:
-                index = broken[counter % 8];
-                break;
+            case ArpPattern::None: return track;
+            case ArpPattern::Up: index = up[counter % 4]; break;
+            case ArpPattern::UpDown: index = upDown[counter % 6]; break;
+            case ArpPattern::Broken: index = broken[counter % 8]; break;
             case ArpPattern::Scattered:
                 if (!random.chance(0.7f))
                     continue;
@@ -343,8 +330,8 @@ void melodyTracks(const Style& style, Random& random, Song& song)
             const int bar = s.position / eighthsPerBar;
             if (s.rest || bar < fromBar || bar >= toBar)
                 continue;
-            const float beat = static_cast<float>(atBar * style.beatsPerBar) +
-                               0.5f * static_cast<float>(s.position - fromBar * eighthsPerBar);
+            const float beat = static_cast<float>(atBar * style.beatsPerBar)
+                               + 0.5f * static_cast<float>(s.position - fromBar * eighthsPerBar);
             const bool strong = s.position % 4 == 0;
             track.notes.push_back({beat, 0.5f * s.length * 0.92f, degreeToMidi(style, s.degree, style.melodyOctave),
                                    jitter(random, strong ? 0.85f : 0.7f)});
@@ -378,23 +365,17 @@ void drumTracks(const Style& style, Random& random, Song& song)
                 float length = step;
                 switch (pattern[i])
                 {
-                case 'X':
-                    velocity = 1.f;
-                    break;
-                case 'x':
-                    velocity = 0.75f;
-                    break;
-                case 'o':
-                    velocity = 0.45f;
-                    break;
-                case 'O':  // open hi-hat
+                case 'X': velocity = 1.f; break;
+                case 'x': velocity = 0.75f; break;
+                case 'o': velocity = 0.45f; break;
+                case 'O': // open hi-hat
                     velocity = 0.7f;
                     length = 1.f;
                     break;
-                default:
-                    continue;
+                default: continue;
                 }
-                track.notes.push_back({bar * style.beatsPerBar + step * i, length, part.midi, jitter(random, velocity)});
+                track.notes.push_back(
+                    {bar * style.beatsPerBar + step * i, length, part.midi, jitter(random, velocity)});
             }
         }
         song.tracks.push_back(std::move(track));
@@ -411,7 +392,8 @@ void ambienceTracks(const Style& style, Random& random, Song& song)
                           {Instrument::Drip, 0.5f, 0.7f, 0.7f, {}}};
         for (int bar = 0; bar < style.bars; ++bar)
         {
-            const int count = static_cast<int>(style.drips) + (random.chance(style.drips - std::floor(style.drips)) ? 1 : 0);
+            const int count =
+                static_cast<int>(style.drips) + (random.chance(style.drips - std::floor(style.drips)) ? 1 : 0);
             for (int i = 0; i < count; ++i)
             {
                 const float beat = bar * style.beatsPerBar + random.range(0.f, static_cast<float>(style.beatsPerBar));
@@ -434,8 +416,8 @@ void ambienceTracks(const Style& style, Random& random, Song& song)
 float degreeToMidi(const Style& style, int degree, int octave)
 {
     const int size = static_cast<int>(style.scale.size());
-    return static_cast<float>(style.root + 12 * octave + 12 * floorDiv(degree, size) +
-                              style.scale[static_cast<std::size_t>(floorMod(degree, size))]);
+    return static_cast<float>(style.root + 12 * octave + 12 * floorDiv(degree, size)
+                              + style.scale[static_cast<std::size_t>(floorMod(degree, size))]);
 }
 
 Song compose(const Style& style)

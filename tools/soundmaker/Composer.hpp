@@ -26,11 +26,11 @@ inline const std::vector<int> Mixolydian = {0, 2, 4, 5, 7, 9, 10};
 enum class HarmonyPattern
 {
     None,
-    Held,      // one chord per bar
-    Halves,    // twice per bar
-    Beats,     // a chord on every beat
-    Waltz,     // rests on the first beat, chords on the others
-    OffBeats   // short chords between the beats
+    Held,    // one chord per bar
+    Halves,  // twice per bar
+    Beats,   // a chord on every beat
+    Waltz,   // rests on the first beat, chords on the others
+    OffBeats // short chords between the beats
 };
 
 enum class BassPattern
@@ -55,9 +55,9 @@ enum class ArpPattern
 struct DrumPart
 {
     Instrument instrument = Instrument::Kick;
-    std::string pattern;  // sixteenth steps of one bar: 'X' accent, 'x' hit, 'o' soft, '.' rest
-    std::string fill;     // replaces the pattern in the last bar when not empty
-    float midi = 45.f;    // pitch of toms and the like
+    std::string pattern; // sixteenth steps of one bar: 'X' accent, 'x' hit, 'o' soft, '.' rest
+    std::string fill;    // replaces the pattern in the last bar when not empty
+    float midi = 45.f;   // pitch of toms and the like
     float gain = 1.f;
     float pan = 0.f;
     int fromBar = 0;
@@ -69,13 +69,13 @@ struct Style
     float bpm = 100.f;
     int beatsPerBar = 4;
     int bars = 16;
-    int root = 38;  // the tonic in the bass register (MIDI)
+    int root = 38; // the tonic in the bass register (MIDI)
     std::vector<int> scale = Scales::Minor;
-    std::vector<int> progression = {0, 5, 3, 4};  // scale degree of each bar's chord, repeated
+    std::vector<int> progression = {0, 5, 3, 4}; // scale degree of each bar's chord, repeated
 
     Instrument harmony = Instrument::Pad;
     HarmonyPattern harmonyPattern = HarmonyPattern::Held;
-    int harmonyOctave = 2;  // octaves above the root
+    int harmonyOctave = 2; // octaves above the root
     float harmonyGain = 0.45f;
 
     Instrument bass = Instrument::Bass;
@@ -84,23 +84,23 @@ struct Style
 
     Instrument arp = Instrument::Pluck;
     ArpPattern arpPattern = ArpPattern::None;
-    float arpStep = 0.5f;  // beats between notes
+    float arpStep = 0.5f; // beats between notes
     int arpOctave = 3;
     float arpGain = 0.5f;
 
     Instrument melody = Instrument::Flute;
-    Instrument answer = Instrument::Flute;  // plays the closing half of the phrase again
+    Instrument answer = Instrument::Flute; // plays the closing half of the phrase again
     int melodyOctave = 3;
     float melodyGain = 0.9f;
-    float melodyDensity = 0.85f;  // chance that a slot of the rhythm sounds
-    int introBars = 4;            // bars before the melody enters
-    std::vector<Note> melodyNotes;  // a written tune; replaces the generated one
+    float melodyDensity = 0.85f;   // chance that a slot of the rhythm sounds
+    int introBars = 4;             // bars before the melody enters
+    std::vector<Note> melodyNotes; // a written tune; replaces the generated one
 
     std::vector<DrumPart> drums;
 
-    float drips = 0.f;  // water drops per bar
-    float wind = 0.f;   // level of the wind through the halls
-    float drone = 0.f;  // level of a low drone on the tonic
+    float drips = 0.f; // water drops per bar
+    float wind = 0.f;  // level of the wind through the halls
+    float drone = 0.f; // level of a low drone on the tonic
 
     float reverbRoom = 0.6f;
     float reverbWet = 0.25f;

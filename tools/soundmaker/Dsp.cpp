@@ -110,15 +110,9 @@ float Oscillator::next(float frequency, float sampleRate, float pulseWidth)
     double value = 0.0;
     switch (m_wave)
     {
-    case Wave::Sine:
-        value = sineTurns(t);
-        break;
-    case Wave::Triangle:
-        value = 1.0 - 4.0 * std::fabs(t - 0.5);
-        break;
-    case Wave::Saw:
-        value = 2.0 * t - 1.0 - blep(t, dt);
-        break;
+    case Wave::Sine: value = sineTurns(t); break;
+    case Wave::Triangle: value = 1.0 - 4.0 * std::fabs(t - 0.5); break;
+    case Wave::Saw: value = 2.0 * t - 1.0 - blep(t, dt); break;
     case Wave::Square:
     case Wave::Pulse:
     {
@@ -169,11 +163,8 @@ Envelope Envelope::adsr(float attack, float decay, float sustain, float gate, fl
 {
     const float decayEnd = attack + decay;
     const float releaseStart = std::max(gate, decayEnd);
-    return Envelope{{0.f, 0.f},
-                    {attack, 1.f},
-                    {decayEnd, sustain},
-                    {releaseStart, sustain},
-                    {releaseStart + release, 0.f}};
+    return Envelope{
+        {0.f, 0.f}, {attack, 1.f}, {decayEnd, sustain}, {releaseStart, sustain}, {releaseStart + release, 0.f}};
 }
 
 float percussive(float time, float attack, float decay)
@@ -216,7 +207,8 @@ float OnePole::lowPass(float input)
 }
 
 Reverb::Reverb(float sampleRate, float roomSize, float damping)
-    : m_feedback(0.7f + 0.28f * std::clamp(roomSize, 0.f, 1.f)), m_damping(0.4f * std::clamp(damping, 0.f, 1.f))
+    : m_feedback(0.7f + 0.28f * std::clamp(roomSize, 0.f, 1.f))
+    , m_damping(0.4f * std::clamp(damping, 0.f, 1.f))
 {
     // Mutually prime delays, tuned at 44.1 kHz and scaled to the rate.
     static const int combDelays[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};

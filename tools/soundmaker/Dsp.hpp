@@ -37,10 +37,10 @@ class Random
 public:
     explicit Random(std::uint64_t seed);
     std::uint64_t next();
-    float uniform();  // [0, 1)
-    float bipolar();  // [-1, 1)
+    float uniform(); // [0, 1)
+    float bipolar(); // [-1, 1)
     float range(float low, float high);
-    int below(int count);  // [0, count)
+    int below(int count); // [0, count)
     bool chance(float probability);
 
 private:
@@ -200,8 +200,7 @@ void mixCircular(Mono& destination, const Mono& source, std::size_t offset, floa
 Stereo circularReverb(const Stereo& samples, float sampleRate, float roomSize, float damping);
 // Adds a reverb tail to a one-shot sound; the buffer grows by tailSeconds,
 // over which the sound fades to silence.
-void addReverb(Mono& samples, float sampleRate, float roomSize, float damping, float wet,
-               float tailSeconds);
+void addReverb(Mono& samples, float sampleRate, float roomSize, float damping, float wet, float tailSeconds);
 // Soft limiter: transparent below the knee, approaches 1 but never passes it.
 float softLimit(float sample, float knee = 0.7f);
 

@@ -36,12 +36,9 @@ float filtered(Svf::Output output, Pass pass)
 {
     switch (pass)
     {
-    case Pass::Low:
-        return output.low;
-    case Pass::Band:
-        return output.band;
-    case Pass::High:
-        return output.high;
+    case Pass::Low: return output.low;
+    case Pass::Band: return output.band;
+    case Pass::High: return output.high;
     }
     return output.low;
 }
@@ -131,7 +128,8 @@ Mono stepSweep(float fromMidi, float stepSemitones, float stepSeconds, float sec
         const float frequency = midiToFrequency(fromMidi + step * stepSemitones);
         filter.set(expSweep(cutoffFrom, cutoffTo, t / seconds), 1.2f, sampleRate);
         const float width = 0.3f + 0.15f * sineTurns(3.0 * t);
-        const float value = pulse.next(frequency, sampleRate, width) * 0.7f + octave.next(frequency * 2.f, sampleRate) * 0.3f;
+        const float value =
+            pulse.next(frequency, sampleRate, width) * 0.7f + octave.next(frequency * 2.f, sampleRate) * 0.3f;
         const float gate = std::min(1.f, (t - step * stepSeconds) / 0.002f);
         return filter.lowPass(value) * (0.6f + 0.4f * gate);
     });
@@ -157,7 +155,8 @@ Mono playerPickup(float sr)
     Oscillator high(Wave::Sine);
     Mono out = synthesise(0.3f, sr, [=](float t) mutable {
         const float a = low.next(expSweep(180.f, 360.f, t / 0.12f), sr) * percussive(t, 0.005f, 0.09f);
-        const float b = high.next(expSweep(360.f, 720.f, (t - 0.05f) / 0.12f), sr) * percussive(t - 0.05f, 0.005f, 0.08f);
+        const float b =
+            high.next(expSweep(360.f, 720.f, (t - 0.05f) / 0.12f), sr) * percussive(t - 0.05f, 0.005f, 0.08f);
         return a + 0.6f * b;
     });
     addAt(out, noiseBurst(0.12f, sr, 102, Pass::Low, 900.f, 500.f, 0.8f, 0.003f, 0.04f), 0.f, sr, 0.8f);
@@ -196,9 +195,8 @@ Mono playerGrab(float sr)
     band.set(420.f, 1.4f, sr);
     body.set(160.f, 0.7f, sr);
     float grain = 0.f;
-    Mono out = synthesise(0.5f, sr, [&](float t) {
-        return grind(random, band, body, grain, t) * percussive(t, 0.03f, 0.08f) * 1.6f;
-    });
+    Mono out = synthesise(
+        0.5f, sr, [&](float t) { return grind(random, band, body, grain, t) * percussive(t, 0.03f, 0.08f) * 1.6f; });
     addAt(out, noiseBurst(0.02f, sr, 105, Pass::High, 2500.f, 2500.f, 0.7f, 0.0005f, 0.004f), 0.f, sr, 0.9f);
     addAt(out, thud(110.f, 80.f, 0.05f, 0.06f, 0.2f, sr), 0.f, sr, 0.6f);
     addReverb(out, sr, 0.3f, 0.5f, 0.1f, 0.12f);
@@ -217,7 +215,8 @@ Mono playerDie(float sr)
     Mono out;
     const float notes[] = {76.f, 72.f, 69.f, 64.f};
     for (int i = 0; i < 3; ++i)
-        addAt(out, note(Wave::Square, notes[i], 0.12f, sr, 0.004f, 0.05f, 0.7f, 0.05f, 0.f, 2500.f), i * 0.13f, sr, 0.5f);
+        addAt(out, note(Wave::Square, notes[i], 0.12f, sr, 0.004f, 0.05f, 0.7f, 0.05f, 0.f, 2500.f), i * 0.13f, sr,
+              0.5f);
     // The last note sags a semitone while its vibrato widens.
     Oscillator last(Wave::Square);
     Oscillator under(Wave::Triangle);
@@ -263,9 +262,11 @@ Mono itemDespawn(float sr)
     Mono out = noiseBurst(0.25f, sr, 109, Pass::Band, 1600.f, 700.f, 1.f, 0.005f, 0.07f);
     scale(out, 0.6f);
     Oscillator fall(Wave::Sine);
-    addAt(out, synthesise(0.35f, sr, [=](float t) mutable {
-              return fall.next(expSweep(1300.f, 380.f, t / 0.3f), sr) * percussive(t, 0.005f, 0.1f);
-          }),
+    addAt(out,
+          synthesise(0.35f, sr,
+                     [=](float t) mutable {
+                         return fall.next(expSweep(1300.f, 380.f, t / 0.3f), sr) * percussive(t, 0.005f, 0.1f);
+                     }),
           0.f, sr, 0.5f);
     addAt(out, bell(midiToFrequency(98.f), 0.3f, sr, 0.12f), 0.f, sr, 0.3f);
     addAt(out, bell(midiToFrequency(91.f), 0.3f, sr, 0.12f), 0.07f, sr, 0.3f);
@@ -278,7 +279,8 @@ Mono itemExtraLife(float sr)
     Mono out;
     const float run[] = {72.f, 76.f, 79.f, 84.f};
     for (int i = 0; i < 4; ++i)
-        addAt(out, note(Wave::Square, run[i], 0.07f, sr, 0.003f, 0.03f, 0.8f, 0.03f, 0.f, 4000.f), i * 0.08f, sr, 0.35f);
+        addAt(out, note(Wave::Square, run[i], 0.07f, sr, 0.003f, 0.03f, 0.8f, 0.03f, 0.f, 4000.f), i * 0.08f, sr,
+              0.35f);
     for (float midi : {84.f, 88.f, 91.f})
         addAt(out, note(Wave::Pulse, midi, 0.4f, sr, 0.005f, 0.1f, 0.6f, 0.25f, 0.006f, 3500.f), 0.33f, sr, 0.25f);
     addReverb(out, sr, 0.5f, 0.4f, 0.25f, 0.4f);
@@ -301,11 +303,13 @@ Mono npcDie(float sr)
     Oscillator squeal(Wave::Saw);
     Svf filter;
     filter.set(2200.f, 0.9f, sr);
-    addAt(out, synthesise(0.35f, sr, [=](float t) mutable {
-              const float wobble = 1.f + 0.04f * sineTurns(18.0 * t);
-              return filter.lowPass(squeal.next(expSweep(700.f, 110.f, t / 0.3f) * wobble, sr)) *
-                     percussive(t, 0.01f, 0.1f);
-          }),
+    addAt(out,
+          synthesise(0.35f, sr,
+                     [=](float t) mutable {
+                         const float wobble = 1.f + 0.04f * sineTurns(18.0 * t);
+                         return filter.lowPass(squeal.next(expSweep(700.f, 110.f, t / 0.3f) * wobble, sr))
+                                * percussive(t, 0.01f, 0.1f);
+                     }),
           0.02f, sr, 0.5f);
     addAt(out, thud(90.f, 40.f, 0.1f, 0.1f, 0.3f, sr), 0.f, sr, 0.8f);
     addReverb(out, sr, 0.3f, 0.5f, 0.12f, 0.2f);
@@ -351,10 +355,12 @@ Mono blockDrop(float sr)
     Random random(117);
     Svf filter;
     filter.set(700.f, 0.8f, sr);
-    addAt(out, synthesise(0.3f, sr, [&](float t) {
-              const float crackle = random.chance(0.02f) ? random.bipolar() * 3.f : random.bipolar() * 0.4f;
-              return filter.lowPass(crackle) * percussive(t, 0.005f, 0.08f);
-          }),
+    addAt(out,
+          synthesise(0.3f, sr,
+                     [&](float t) {
+                         const float crackle = random.chance(0.02f) ? random.bipolar() * 3.f : random.bipolar() * 0.4f;
+                         return filter.lowPass(crackle) * percussive(t, 0.005f, 0.08f);
+                     }),
           0.01f, sr, 0.6f);
     addReverb(out, sr, 0.5f, 0.6f, 0.22f, 0.3f);
     return out;
@@ -396,8 +402,8 @@ Mono blockDrag(float sr)
         {
             const float t = static_cast<float>(i) / sr;
             // 23, 7 and 3 whole cycles per lap.
-            const float roughness = 0.6f + 0.25f * sineTurns(23.0 * t / lap) + 0.15f * sineTurns(7.0 * t / lap + 0.3) +
-                                    0.1f * sineTurns(3.0 * t / lap);
+            const float roughness = 0.6f + 0.25f * sineTurns(23.0 * t / lap) + 0.15f * sineTurns(7.0 * t / lap + 0.3)
+                                    + 0.1f * sineTurns(3.0 * t / lap);
             const float n = noise[i];
             out[i] = top.lowPass((band.bandPass(n) * 0.9f + body.lowPass(n) * 0.6f) * (roughness + grit[i] * 0.8f));
         }
@@ -435,10 +441,12 @@ Mono itemNoUse(float sr)
         Oscillator b(Wave::Saw);
         Svf filter;
         filter.set(1800.f, 0.8f, sr);
-        addAt(out, synthesise(0.13f, sr, [=](float t) mutable {
-                  const Envelope gate{{0.f, 0.f}, {0.005f, 1.f}, {0.11f, 1.f}, {0.13f, 0.f}};
-                  return filter.lowPass(a.next(110.f, sr) * 0.6f + b.next(117.f, sr) * 0.5f) * gate.at(t);
-              }),
+        addAt(out,
+              synthesise(0.13f, sr,
+                         [=](float t) mutable {
+                             const Envelope gate{{0.f, 0.f}, {0.005f, 1.f}, {0.11f, 1.f}, {0.13f, 0.f}};
+                             return filter.lowPass(a.next(110.f, sr) * 0.6f + b.next(117.f, sr) * 0.5f) * gate.at(t);
+                         }),
               i * 0.18f, sr);
     }
     addReverb(out, sr, 0.3f, 0.5f, 0.08f, 0.1f);
@@ -517,10 +525,13 @@ Mono playerNeedObject(float sr)
     Oscillator tone(Wave::Triangle);
     Oscillator body(Wave::Sine);
     const Envelope shape{{0.f, 0.f}, {0.015f, 1.f}, {0.2f, 0.7f}, {0.3f, 0.f}};
-    addAt(out, synthesise(0.3f, sr, [=](float t) mutable {
-              const float frequency = midiToFrequency(70.f + 3.f * std::min(1.f, t / 0.2f));
-              return (tone.next(frequency, sr) * 0.6f + body.next(frequency * 0.5f, sr) * 0.4f) * shape.at(t);
-          }),
+    addAt(out,
+          synthesise(0.3f, sr,
+                     [=](float t) mutable {
+                         const float frequency = midiToFrequency(70.f + 3.f * std::min(1.f, t / 0.2f));
+                         return (tone.next(frequency, sr) * 0.6f + body.next(frequency * 0.5f, sr) * 0.4f)
+                                * shape.at(t);
+                     }),
           0.2f, sr);
     addReverb(out, sr, 0.3f, 0.5f, 0.15f, 0.2f);
     return out;
@@ -562,8 +573,8 @@ Mono ghostPower(float sr)
         const float vibrato = std::pow(2.f, 0.5f / 12.f * sineTurns(6.0 * t));
         const float frequency = glide.at(t) * vibrato;
         air.set(2000.f + 800.f * sineTurns(1.5 * t), 2.f, sr);
-        const float value = voice.next(frequency, sr) * 0.7f + shadow.next(frequency * 1.414f, sr) * 0.2f +
-                            air.bandPass(random.bipolar()) * 0.3f;
+        const float value = voice.next(frequency, sr) * 0.7f + shadow.next(frequency * 1.414f, sr) * 0.2f
+                            + air.bandPass(random.bipolar()) * 0.3f;
         return value * shape.at(t);
     });
     addReverb(out, sr, 0.85f, 0.3f, 0.45f, 0.8f);
@@ -596,11 +607,14 @@ Mono completedAmulet(float sr)
         Svf filter;
         const float frequency = midiToFrequency(chord[i]);
         const Envelope shape{{0.f, 0.f}, {0.08f, 1.f}, {1.1f, 0.8f}, {1.6f, 0.f}};
-        addAt(out, synthesise(1.6f, sr, [=](float t) mutable {
-                  filter.set(frequency * (1.5f + 4.f * std::min(1.f, t / 0.3f)), 0.8f, sr);
-                  const float vibrato = 1.f + 0.004f * sineTurns(5.0 * t);
-                  return filter.lowPass(a.next(frequency * vibrato, sr) + b.next(frequency * 1.004f, sr)) * shape.at(t);
-              }),
+        addAt(out,
+              synthesise(1.6f, sr,
+                         [=](float t) mutable {
+                             filter.set(frequency * (1.5f + 4.f * std::min(1.f, t / 0.3f)), 0.8f, sr);
+                             const float vibrato = 1.f + 0.004f * sineTurns(5.0 * t);
+                             return filter.lowPass(a.next(frequency * vibrato, sr) + b.next(frequency * 1.004f, sr))
+                                    * shape.at(t);
+                         }),
               0.4f, sr, 0.18f);
     }
     const float sparkle[] = {96.f, 100.f, 103.f, 108.f, 103.f, 100.f};
@@ -619,8 +633,8 @@ Mono playerSpring(float sr)
     Mono out = synthesise(0.5f, sr, [=](float t) mutable {
         const float base = expSweep(250.f, 520.f, t / 0.3f);
         const float frequency = base * (1.f + 0.35f * std::exp(-t / 0.15f) * sineTurns(14.0 * t));
-        return (tone.next(frequency, sr) * 0.8f + band.bandPass(twang.next(frequency, sr)) * 0.4f) *
-               percussive(t, 0.003f, 0.18f);
+        return (tone.next(frequency, sr) * 0.8f + band.bandPass(twang.next(frequency, sr)) * 0.4f)
+               * percussive(t, 0.003f, 0.18f);
     });
     addReverb(out, sr, 0.3f, 0.5f, 0.12f, 0.15f);
     return out;
@@ -633,8 +647,8 @@ Mono playerTeleport(float sr)
     const Envelope shape{{0.f, 0.f}, {0.05f, 1.f}, {0.7f, 0.8f}, {0.9f, 0.f}};
     Mono dry = synthesise(0.9f, sr, [=](float t) mutable {
         const float tremolo = 0.6f + 0.4f * sineTurns(30.0 * t);
-        const float value = up.next(expSweep(300.f, 2400.f, t / 0.8f), sr) * 0.5f +
-                            down.next(expSweep(1800.f, 250.f, t / 0.8f), sr) * 0.35f;
+        const float value = up.next(expSweep(300.f, 2400.f, t / 0.8f), sr) * 0.5f
+                            + down.next(expSweep(1800.f, 250.f, t / 0.8f), sr) * 0.35f;
         return value * tremolo * shape.at(t);
     });
     addAt(dry, noiseBurst(0.9f, sr, 124, Pass::Band, 300.f, 5000.f, 2.f, 0.3f, 0.25f), 0.f, sr, 0.35f);
@@ -713,8 +727,8 @@ Mono buttonForceField(float sr)
         band.set(expSweep(300.f, 1800.f, t / 0.6f), 2.f, sr);
         const float buzz = 0.6f + 0.4f * sineTurns(50.0 * t);
         const float zap = random.chance(0.003f) ? random.bipolar() * 3.f : 0.f;
-        const float value = band.bandPass(hum.next(base, sr) + harmonic.next(base * 2.f, sr) * 0.5f + zap) * buzz +
-                            whine.next(expSweep(2000.f, 3000.f, t / 0.9f), sr) * 0.08f;
+        const float value = band.bandPass(hum.next(base, sr) + harmonic.next(base * 2.f, sr) * 0.5f + zap) * buzz
+                            + whine.next(expSweep(2000.f, 3000.f, t / 0.9f), sr) * 0.08f;
         return value * shape.at(t);
     });
     addAt(out, noiseBurst(0.15f, sr, 128, Pass::High, 2000.f, 6000.f, 0.8f, 0.002f, 0.04f), 0.f, sr, 0.5f);
@@ -764,9 +778,11 @@ Mono screenshot(float sr)
     Svf filter;
     filter.set(1200.f, 1.f, sr);
     const Envelope shape{{0.f, 0.f}, {0.01f, 1.f}, {0.08f, 1.f}, {0.1f, 0.f}};
-    addAt(out, synthesise(0.1f, sr, [=](float t) mutable {
-              return filter.bandPass(motor.next(expSweep(180.f, 260.f, t / 0.1f), sr)) * shape.at(t);
-          }),
+    addAt(out,
+          synthesise(0.1f, sr,
+                     [=](float t) mutable {
+                         return filter.bandPass(motor.next(expSweep(180.f, 260.f, t / 0.1f), sr)) * shape.at(t);
+                     }),
           0.02f, sr, 0.3f);
     addAt(out, noiseBurst(0.015f, sr, 130, Pass::High, 3000.f, 3000.f, 0.7f, 0.0003f, 0.004f), 0.13f, sr, 0.9f);
     addAt(out, metal(1250.f, 0.05f, sr, 0.015f), 0.13f, sr, 0.35f);

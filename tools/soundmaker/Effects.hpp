@@ -14,9 +14,9 @@ constexpr float EffectSampleRate = 22050.f;
 
 struct EffectSpec
 {
-    std::string name;  // file name without ".wav"
-    float level;       // peak of the finished sound
-    bool loops;        // a loop is not faded; its end joins its start
+    std::string name; // file name without ".wav"
+    float level;      // peak of the finished sound
+    bool loops;       // a loop is not faded; its end joins its start
     Mono (*make)(float sampleRate);
 };
 

@@ -105,8 +105,8 @@ Mono marimba(float frequency, float velocity, float sr, Random& random)
     double b = 0.0;
     return synthesise(seconds, sr, [&](std::size_t, float t) {
         const float strike = t < 0.004f ? random.bipolar() * (1.f - t / 0.004f) * 0.3f : 0.f;
-        const float value = sineTurns(a) * percussive(t, 0.001f, decay) +
-                            0.35f * sineTurns(b) * percussive(t, 0.001f, decay * 0.25f) + strike;
+        const float value = sineTurns(a) * percussive(t, 0.001f, decay)
+                            + 0.35f * sineTurns(b) * percussive(t, 0.001f, decay * 0.25f) + strike;
         a += frequency / sr;
         b += frequency * 3.93f / sr;
         const float tail = endRamp(t, seconds, 0.05f);
@@ -126,8 +126,8 @@ Mono pad(float frequency, float gate, float velocity, float sr, Random& random)
     return synthesise(gate + release, sr, [&](std::size_t i, float t) {
         if (i % ControlStep == 0)
             filter.set(700.f + 500.f * sineTurns(0.15 * t + lfoPhase) + 300.f * velocity, 0.8f, sr);
-        const float value = saws[0].next(frequency * 0.9954f, sr) + saws[1].next(frequency, sr) +
-                            saws[2].next(frequency * 1.0046f, sr) + sub.next(frequency * 0.5f, sr) * 0.6f;
+        const float value = saws[0].next(frequency * 0.9954f, sr) + saws[1].next(frequency, sr)
+                            + saws[2].next(frequency * 1.0046f, sr) + sub.next(frequency * 0.5f, sr) * 0.6f;
         return filter.lowPass(value) * shape.at(t) * velocity * 0.3f;
     });
 }
@@ -190,8 +190,8 @@ Mono choir(float frequency, float gate, float velocity, float sr, Random& random
     const double vibratoPhase = random.uniform();
     return synthesise(gate + release, sr, [&](std::size_t, float t) {
         const float vibrato = 1.f + 0.004f * sineTurns(5.0 * t + vibratoPhase);
-        const float source = voices[0].next(frequency * vibrato, sr) + voices[1].next(frequency * 1.004f * vibrato, sr) +
-                             voices[2].next(frequency * 0.996f, sr);
+        const float source = voices[0].next(frequency * vibrato, sr) + voices[1].next(frequency * 1.004f * vibrato, sr)
+                             + voices[2].next(frequency * 0.996f, sr);
         float sum = 0.f;
         for (int k = 0; k < 3; ++k)
             sum += filters[k].bandPass(source) * gains[k] / q;
@@ -225,7 +225,8 @@ Mono lead(float frequency, float gate, float velocity, float sr)
         if (i % ControlStep == 0)
             filter.set(std::min(4000.f, frequency * (3.f + 5.f * std::exp(-t / 0.2f))), 0.9f, sr);
         const float vibrato = 1.f + 0.005f * std::clamp((t - 0.25f) / 0.3f, 0.f, 1.f) * sineTurns(5.5 * t);
-        const float value = pulse.next(frequency * vibrato, sr, 0.35f) * 0.7f + saw.next(frequency * vibrato, sr) * 0.3f;
+        const float value =
+            pulse.next(frequency * vibrato, sr, 0.35f) * 0.7f + saw.next(frequency * vibrato, sr) * 0.3f;
         return filter.lowPass(value) * shape.at(t) * velocity * 0.3f;
     });
 }
@@ -388,8 +389,8 @@ Mono drone(float frequency, float gate, float velocity, float sr, Random& random
     return synthesise(gate + fade, sr, [&](std::size_t i, float t) {
         if (i % ControlStep == 0)
             filter.set(300.f + 150.f * sineTurns(0.05 * t + lfo), 0.9f, sr);
-        const float value = voices[0].next(frequency, sr) + voices[1].next(frequency * 1.003f, sr) +
-                            voices[2].next(frequency * 1.5f, sr) * 0.5f + voices[3].next(frequency * 0.5f, sr);
+        const float value = voices[0].next(frequency, sr) + voices[1].next(frequency * 1.003f, sr)
+                            + voices[2].next(frequency * 1.5f, sr) * 0.5f + voices[3].next(frequency * 0.5f, sr);
         return filter.lowPass(value) * longNoteShape(t, gate, fade) * velocity * 0.25f;
     });
 }
@@ -403,50 +404,28 @@ Mono renderRawNote(Instrument instrument, float midi, float seconds, float veloc
     const float sr = sampleRate;
     switch (instrument)
     {
-    case Instrument::Pluck:
-        return pluck(f, seconds, velocity, sr, random);
-    case Instrument::Bell:
-        return bell(f, seconds, velocity, sr);
-    case Instrument::Marimba:
-        return marimba(f, velocity, sr, random);
-    case Instrument::Pad:
-        return pad(f, seconds, velocity, sr, random);
-    case Instrument::Strings:
-        return strings(f, seconds, velocity, sr, random);
-    case Instrument::Organ:
-        return organ(f, seconds, velocity, sr);
-    case Instrument::Choir:
-        return choir(f, seconds, velocity, sr, random);
-    case Instrument::Bass:
-        return bass(f, seconds, velocity, sr);
-    case Instrument::Lead:
-        return lead(f, seconds, velocity, sr);
-    case Instrument::Flute:
-        return flute(f, seconds, velocity, sr, random);
-    case Instrument::Brass:
-        return brass(f, seconds, velocity, sr);
-    case Instrument::Kick:
-        return kick(velocity, sr, random);
-    case Instrument::Snare:
-        return snare(velocity, sr, random);
-    case Instrument::HiHat:
-        return hiHat(velocity, seconds, sr, random);
-    case Instrument::Tom:
-        return tom(f, 0.25f, velocity, sr, random);
-    case Instrument::Timpani:
-        return tom(f, 0.8f, velocity, sr, random);
-    case Instrument::HandDrum:
-        return tom(f, 0.12f, velocity, sr, random);
-    case Instrument::Shaker:
-        return shaker(velocity, sr, random);
-    case Instrument::Clank:
-        return clank(f, velocity, sr);
-    case Instrument::Drip:
-        return drip(f, velocity, sr);
-    case Instrument::Wind:
-        return wind(seconds, velocity, sr, random);
-    case Instrument::Drone:
-        return drone(f, seconds, velocity, sr, random);
+    case Instrument::Pluck: return pluck(f, seconds, velocity, sr, random);
+    case Instrument::Bell: return bell(f, seconds, velocity, sr);
+    case Instrument::Marimba: return marimba(f, velocity, sr, random);
+    case Instrument::Pad: return pad(f, seconds, velocity, sr, random);
+    case Instrument::Strings: return strings(f, seconds, velocity, sr, random);
+    case Instrument::Organ: return organ(f, seconds, velocity, sr);
+    case Instrument::Choir: return choir(f, seconds, velocity, sr, random);
+    case Instrument::Bass: return bass(f, seconds, velocity, sr);
+    case Instrument::Lead: return lead(f, seconds, velocity, sr);
+    case Instrument::Flute: return flute(f, seconds, velocity, sr, random);
+    case Instrument::Brass: return brass(f, seconds, velocity, sr);
+    case Instrument::Kick: return kick(velocity, sr, random);
+    case Instrument::Snare: return snare(velocity, sr, random);
+    case Instrument::HiHat: return hiHat(velocity, seconds, sr, random);
+    case Instrument::Tom: return tom(f, 0.25f, velocity, sr, random);
+    case Instrument::Timpani: return tom(f, 0.8f, velocity, sr, random);
+    case Instrument::HandDrum: return tom(f, 0.12f, velocity, sr, random);
+    case Instrument::Shaker: return shaker(velocity, sr, random);
+    case Instrument::Clank: return clank(f, velocity, sr);
+    case Instrument::Drip: return drip(f, velocity, sr);
+    case Instrument::Wind: return wind(seconds, velocity, sr, random);
+    case Instrument::Drone: return drone(f, seconds, velocity, sr, random);
     }
     return {};
 }
@@ -457,39 +436,23 @@ float instrumentLevel(Instrument instrument)
 {
     switch (instrument)
     {
-    case Instrument::Pluck:
-        return 1.3f;
-    case Instrument::Bell:
-        return 0.55f;
-    case Instrument::Marimba:
-        return 0.6f;
-    case Instrument::Strings:
-        return 0.7f;
-    case Instrument::Organ:
-        return 0.8f;
-    case Instrument::Choir:
-        return 1.f;
-    case Instrument::Pad:
-        return 0.7f;
-    case Instrument::Wind:
-        return 1.5f;
-    case Instrument::Lead:
-        return 1.5f;
-    case Instrument::Flute:
-        return 0.85f;
-    case Instrument::Brass:
-        return 1.2f;
-    case Instrument::Timpani:
-        return 0.55f;
-    case Instrument::Tom:
-        return 0.8f;
-    case Instrument::Snare:
-        return 1.5f;
+    case Instrument::Pluck: return 1.3f;
+    case Instrument::Bell: return 0.55f;
+    case Instrument::Marimba: return 0.6f;
+    case Instrument::Strings: return 0.7f;
+    case Instrument::Organ: return 0.8f;
+    case Instrument::Choir: return 1.f;
+    case Instrument::Pad: return 0.7f;
+    case Instrument::Wind: return 1.5f;
+    case Instrument::Lead: return 1.5f;
+    case Instrument::Flute: return 0.85f;
+    case Instrument::Brass: return 1.2f;
+    case Instrument::Timpani: return 0.55f;
+    case Instrument::Tom: return 0.8f;
+    case Instrument::Snare: return 1.5f;
     case Instrument::HiHat:
-    case Instrument::Shaker:
-        return 2.f;
-    default:
-        return 1.f;
+    case Instrument::Shaker: return 2.f;
+    default: return 1.f;
     }
 }
 } // namespace
@@ -555,7 +518,7 @@ Stereo renderSong(const Song& song, float sampleRate)
 
 float parsePitch(const std::string& name)
 {
-    static const int letters[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    static const int letters[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (name.size() < 2)
         throw std::invalid_argument("bad pitch: " + name);
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

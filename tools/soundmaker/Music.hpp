@@ -40,10 +40,10 @@ enum class Instrument
 
 struct Note
 {
-    float beat;      // start, in beats from the start of the song
-    float length;    // in beats
-    float midi;      // pitch (ignored by unpitched drums)
-    float velocity;  // 0 to 1
+    float beat;     // start, in beats from the start of the song
+    float length;   // in beats
+    float midi;     // pitch (ignored by unpitched drums)
+    float velocity; // 0 to 1
 };
 
 struct Track
@@ -62,7 +62,7 @@ struct Song
     int bars = 16;
     float reverbRoom = 0.6f;
     float reverbDamping = 0.5f;
-    float loudness = 0.14f;  // RMS of the finished mix
+    float loudness = 0.14f; // RMS of the finished mix
     std::uint64_t seed = 1;
     std::vector<Track> tracks;
 
@@ -80,7 +80,7 @@ Stereo renderSong(const Song& song, float sampleRate);
 // Notes written as text: "C5:1 Eb5:0.5 r:0.5 C4+E4+G4:2 G5:1!" - pitch or
 // chord, a colon, the length in beats; "r" rests and "!" accents.
 std::vector<Note> parseNotes(const std::string& text, float startBeat = 0.f, float velocity = 0.75f);
-float parsePitch(const std::string& name);  // "C4" = 60, "F#3" = 54, "Bb2" = 46
+float parsePitch(const std::string& name); // "C4" = 60, "F#3" = 54, "Bb2" = 46
 } // namespace Synth
 
 #endif // QUARROWIND_MUSIC_HPP

@@ -20,7 +20,7 @@ struct SoundFileInfo
     unsigned channels = 0;
     unsigned sampleRate = 0;
     std::uint64_t frames = 0;
-    float peak = 0.f;  // of the decoded samples, 1 = full scale
+    float peak = 0.f; // of the decoded samples, 1 = full scale
     float rms = 0.f;
     float seconds() const { return sampleRate == 0 ? 0.f : static_cast<float>(frames) / sampleRate; }
 };

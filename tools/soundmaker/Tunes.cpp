@@ -31,7 +31,7 @@ Style mainMenu()
     Style s;
     s.seed = 100;
     s.bpm = 92.f;
-    s.root = 38;  // D
+    s.root = 38; // D
     s.scale = Scales::HarmonicMinor;
     s.progression = {0, 5, 3, 4};
     s.harmony = Instrument::Strings;
@@ -61,7 +61,7 @@ Style gameOverDied()
     s.seed = 101;
     s.bpm = 60.f;
     s.bars = 8;
-    s.root = 45;  // A
+    s.root = 45; // A
     s.scale = Scales::HarmonicMinor;
     s.progression = {0, 5, 3, 4};
     s.harmony = Instrument::Choir;
@@ -87,7 +87,7 @@ Style gameOverEnd()
     Style s;
     s.seed = 102;
     s.bpm = 112.f;
-    s.root = 36;  // C
+    s.root = 36; // C
     s.scale = Scales::Major;
     s.progression = {0, 3, 4, 0, 5, 3, 4, 4};
     s.harmony = Instrument::Strings;
@@ -305,8 +305,7 @@ Style theme8()
     s.bassPattern = BassPattern::Eighths;
     s.melody = Instrument::Lead;
     s.answer = Instrument::Brass;
-    s.drums = {drum(Instrument::Kick, KickFour, 0.6f),
-               drum(Instrument::Snare, SnareBack, 0.5f, 0.f, SnareFill),
+    s.drums = {drum(Instrument::Kick, KickFour, 0.6f), drum(Instrument::Snare, SnareBack, 0.5f, 0.f, SnareFill),
                drum(Instrument::HiHat, HatEighths, 0.35f, 0.f, "", 0.3f),
                drum(Instrument::Tom, "................", 0.5f, 45.f, "........X.x.X.x.", -0.3f)};
     s.reverbRoom = 0.55f;
@@ -464,8 +463,7 @@ Style theme14()
     s.bassPattern = BassPattern::Eighths;
     s.melody = Instrument::Lead;
     s.answer = Instrument::Brass;
-    s.drums = {drum(Instrument::Kick, KickRock, 0.6f),
-               drum(Instrument::Snare, SnareBack, 0.5f, 0.f, SnareFill),
+    s.drums = {drum(Instrument::Kick, KickRock, 0.6f), drum(Instrument::Snare, SnareBack, 0.5f, 0.f, SnareFill),
                drum(Instrument::HiHat, HatSixteenths, 0.35f, 0.f, "", 0.3f),
                drum(Instrument::Tom, "..............x.", 0.45f, 43.f, "........X.x.X.x.", -0.3f)};
     s.reverbRoom = 0.5f;
@@ -502,24 +500,15 @@ Style theme15()
 const std::vector<TuneSpec>& tuneCatalogue()
 {
     static const std::vector<TuneSpec> catalogue = {
-        {"sound/music/main_menu.ogg", mainMenu},
-        {"sound/music/game_over_died.ogg", gameOverDied},
-        {"sound/music/game_over_end.ogg", gameOverEnd},
-        {"sound/themes/theme_1/main.ogg", theme1},
-        {"sound/themes/theme_2/main.ogg", theme2},
-        {"sound/themes/theme_3/main.ogg", theme3},
-        {"sound/themes/theme_4/main.ogg", theme4},
-        {"sound/themes/theme_5/main.ogg", theme5},
-        {"sound/themes/theme_6/main.ogg", theme6},
-        {"sound/themes/theme_7/main.ogg", theme7},
-        {"sound/themes/theme_8/main.ogg", theme8},
-        {"sound/themes/theme_9/main.ogg", theme9},
-        {"sound/themes/theme_10/main.ogg", theme10},
-        {"sound/themes/theme_11/main.ogg", theme11},
-        {"sound/themes/theme_12/main.ogg", theme12},
-        {"sound/themes/theme_13/main.ogg", theme13},
-        {"sound/themes/theme_14/main.ogg", theme14},
-        {"sound/themes/theme_15/main.ogg", theme15},
+        {"sound/music/main_menu.ogg", mainMenu},        {"sound/music/game_over_died.ogg", gameOverDied},
+        {"sound/music/game_over_end.ogg", gameOverEnd}, {"sound/themes/theme_1/main.ogg", theme1},
+        {"sound/themes/theme_2/main.ogg", theme2},      {"sound/themes/theme_3/main.ogg", theme3},
+        {"sound/themes/theme_4/main.ogg", theme4},      {"sound/themes/theme_5/main.ogg", theme5},
+        {"sound/themes/theme_6/main.ogg", theme6},      {"sound/themes/theme_7/main.ogg", theme7},
+        {"sound/themes/theme_8/main.ogg", theme8},      {"sound/themes/theme_9/main.ogg", theme9},
+        {"sound/themes/theme_10/main.ogg", theme10},    {"sound/themes/theme_11/main.ogg", theme11},
+        {"sound/themes/theme_12/main.ogg", theme12},    {"sound/themes/theme_13/main.ogg", theme13},
+        {"sound/themes/theme_14/main.ogg", theme14},    {"sound/themes/theme_15/main.ogg", theme15},
     };
     return catalogue;
 }

@@ -15,7 +15,7 @@ constexpr float MusicSampleRate = 22050.f;
 
 struct TuneSpec
 {
-    std::string path;  // inside the data folder
+    std::string path; // inside the data folder
     Style (*style)();
 };
 

@@ -22,7 +22,7 @@ namespace
 struct Job
 {
     std::string path;
-    std::function<std::string()> run;  // empty result = success, else the fault
+    std::function<std::string()> run; // empty result = success, else the fault
 };
 
 std::string checkFile(const std::string& path, unsigned channels, std::uint64_t frames, float seconds)

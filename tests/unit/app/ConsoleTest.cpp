@@ -23,9 +23,7 @@ namespace fs = std::filesystem;
 class ConsoleTest : public testing::Test
 {
 protected:
-    ConsoleTest()
-        : console(testFont())
-        , dir(tempPath("qw_console"))
+    ConsoleTest() : console(testFont()), dir(tempPath("qw_console"))
     {
         fs::create_directories(dir);
         // A settings command like the game's: rejects what does not parse.
@@ -125,8 +123,8 @@ TEST_F(ConsoleTest, KeyboardEditingAndHistoryBrowsing)
     };
     for (char c : std::string("echo hi"))
         type(static_cast<sf::Uint32>(c));
-    type(8);     // control characters are ignored
-    type(0xE9);  // so is anything above 126
+    type(8);    // control characters are ignored
+    type(0xE9); // so is anything above 126
     key(sf::Keyboard::BackSpace);
     EXPECT_EQ(console.getInput(), "echo h");
     key(sf::Keyboard::Return);
@@ -190,8 +188,8 @@ TEST_F(ConsoleTest, HelpWithoutArgumentsListsCommands)
 
 TEST_F(ConsoleTest, CheatCommandsNeedCheats)
 {
-    console.addItem("god", {[](std::vector<std::string>, std::uint32_t&) { return std::string("on"); }, "",
-                            Console::Cheat});
+    console.addItem("god",
+                    {[](std::vector<std::string>, std::uint32_t&) { return std::string("on"); }, "", Console::Cheat});
     console.execute("cheats_enable");
     console.execute("god");
     EXPECT_EQ(lastOutput(), "god cannot execute without cheats enabled");

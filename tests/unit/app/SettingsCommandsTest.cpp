@@ -38,8 +38,8 @@ struct FakeGame : SettingsValues
             music = v;
         };
         h.recreateWindow = [this]() {
-            windowLog.push_back("recreate " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
-                                (style == sf::Style::Fullscreen ? " full" : " windowed"));
+            windowLog.push_back("recreate " + std::to_string(mode.width) + "x" + std::to_string(mode.height)
+                                + (style == sf::Style::Fullscreen ? " full" : " windowed"));
         };
         h.applyVsync = [this](bool on) { windowLog.push_back(on ? "vsync on" : "vsync off"); };
         h.closeWindow = [this]() { windowLog.push_back("close"); };
@@ -51,8 +51,7 @@ struct FakeGame : SettingsValues
 class SettingsCommandsTest : public testing::Test
 {
 protected:
-    SettingsCommandsTest()
-        : console(testFont())
+    SettingsCommandsTest() : console(testFont())
     {
         gameData() = GameData();
         resetSettings();

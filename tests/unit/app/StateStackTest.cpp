@@ -68,8 +68,7 @@ template <int N>
 class LoggingState : public State
 {
 public:
-    LoggingState(StateStack& stack, Context context)
-        : State(stack, context)
+    LoggingState(StateStack& stack, Context context) : State(stack, context)
     {
         script->log.push_back("build " + name());
         if (script->onConstruct)
@@ -109,8 +108,7 @@ private:
 class StateStackTest : public testing::Test
 {
 protected:
-    StateStackTest()
-        : stack(State::Context{})
+    StateStackTest() : stack(State::Context{})
     {
         script = &s;
         stack.registerState<LoggingState<1>>(StateId::Title);
@@ -145,8 +143,8 @@ TEST_F(StateStackTest, WalksGoTopDownAndStopAtFirstFalse)
     stack.handleEvent(sf::Event{});
     stack.update(1.f / 60.f);
     stack.draw();
-    EXPECT_EQ(s.log, (std::vector<std::string>{"event S4", "event S2", "update S4", "update S2", "draw S1",
-                                               "draw S2", "draw S4"}));
+    EXPECT_EQ(s.log, (std::vector<std::string>{"event S4", "event S2", "update S4", "update S2", "draw S1", "draw S2",
+                                               "draw S4"}));
 }
 
 TEST_F(StateStackTest, StateThatPopsItselfStillFinishesTheWalk)

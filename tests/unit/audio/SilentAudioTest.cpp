@@ -76,8 +76,7 @@ struct StandingBlock : Trackable
 TEST_F(SilentAudio, SoundPlayerDecodesAndPlaysNothing)
 {
     // A real effect file: writing one needs no device.
-    const std::filesystem::path effect =
-        tempPath("qw_silent", ".wav");
+    const std::filesystem::path effect = tempPath("qw_silent", ".wav");
     {
         sf::OutputSoundFile file;
         ASSERT_TRUE(file.openFromFile(effect.string(), 22050, 1));

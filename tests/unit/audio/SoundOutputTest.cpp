@@ -46,8 +46,8 @@ std::vector<std::int16_t> readPcm16(const fs::path& path, int& bits)
             if (size == 0 || at + 8 + size > bytes.size())
                 size = static_cast<std::uint32_t>(bytes.size() - at - 8);
             for (std::size_t i = at + 8; i + 1 < at + 8 + size; i += 2)
-                samples.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+                samples.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i])
+                                                            | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
             break;
         }
         at += 8 + size + (size & 1);

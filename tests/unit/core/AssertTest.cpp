@@ -5,8 +5,7 @@
 TEST(AssertDeathTest, FailureNamesExpressionFileAndLine)
 {
     const int answer = 41;
-    EXPECT_DEATH(GAME_ASSERT(answer == 42),
-                 "Assertion failed: answer == 42, file .*AssertTest\\.cpp, line [0-9]+");
+    EXPECT_DEATH(GAME_ASSERT(answer == 42), "Assertion failed: answer == 42, file .*AssertTest\\.cpp, line [0-9]+");
 }
 
 TEST(Assert, PassingAssertionDoesNothing)
@@ -28,7 +27,9 @@ struct Stopped
     throw Stopped{expression};
 }
 
-void returnAtOnce(const char*, const char*, int) {}
+void returnAtOnce(const char*, const char*, int)
+{
+}
 
 // The handler found comes back however the test ends.
 class HandlerSet

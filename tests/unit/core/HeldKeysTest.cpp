@@ -44,7 +44,8 @@ TEST(HeldKeys, RepeatsAreThePressesOfAKeyStillHeld)
         {"held", {press(K::P), press(K::P), press(K::P)}, {false, true, true}},
         {"pressed again", {press(K::P), release(K::P), press(K::P)}, {false, false, false}},
         {"two keys", {press(K::P), press(K::L), press(K::P), press(K::L)}, {false, false, true, true}},
-        {"the other let go", {press(K::P), press(K::L), release(K::L), press(K::P), press(K::L)},
+        {"the other let go",
+         {press(K::P), press(K::L), release(K::L), press(K::P), press(K::L)},
          {false, false, false, true, false}},
         // The release of a key let go in another window never comes.
         {"focus lost", {press(K::P), focusLost(), press(K::P)}, {false, false, false}},

@@ -72,9 +72,14 @@ TEST(NumberText, OptionsChooseTheForm)
         {" -3", Signed, None, 0},
 
         {" \t\n\v\f\r-12z", Loose, Read, -12},
-        {"\xa0" "12", Loose, None, 0}, // a no-break space is no blank
+        {"\xa0"
+         "12",
+         Loose, None, 0}, // a no-break space is no blank
         {"   ", Loose, None, 0},
-        {std::string("\0" "12", 3), Loose, None, 0},
+        {std::string("\0"
+                     "12",
+                     3),
+         Loose, None, 0},
         {" +5", LeadingBlanks | WholeText, None, 0},
         {" 5", LeadingBlanks | WholeText, Read, 5},
         {" -5", Loose | WholeText, Read, -5},

@@ -14,9 +14,8 @@ TEST(SettingsParsing, Volumes)
         float volume;
     };
     const Case cases[] = {
-        {"50", true, 50.f},  {"150", true, 100.f}, {"-5", true, 0.f},    {"40abc", true, 40.f},
-        {"abc", false, 7.f}, {"nan", false, 7.f},  {"1e999", false, 7.f}, {"inf", false, 7.f},
-        {"", false, 7.f},
+        {"50", true, 50.f},  {"150", true, 100.f},  {"-5", true, 0.f},   {"40abc", true, 40.f}, {"abc", false, 7.f},
+        {"nan", false, 7.f}, {"1e999", false, 7.f}, {"inf", false, 7.f}, {"", false, 7.f},
     };
     for (const Case& c : cases)
     {
@@ -35,17 +34,38 @@ TEST(SettingsParsing, Integers)
         int value;
     };
     const Case cases[] = {
-        {"1920", true, 1920}, {"1080px", true, 1080}, {"-3", true, -3},
-        {"x10", false, 0},    {"99999999999999999999", false, 0}, {"4294967296", false, 0},
+        {"1920", true, 1920},
+        {"1080px", true, 1080},
+        {"-3", true, -3},
+        {"x10", false, 0},
+        {"99999999999999999999", false, 0},
+        {"4294967296", false, 0},
         // Blanks before the number, a sign, leading zeros, a tail that is no digit.
-        {" \t\n\v\f\r12", true, 12}, {"+7", true, 7}, {"-0", true, 0}, {"0077", true, 77},
-        {"12.9", true, 12},   {"0x10", true, 0}, {"1e3", true, 1}, {"5 6", true, 5},
-        {"", false, 0},       {" ", false, 0},   {"+", false, 0},  {"-", false, 0},
-        {"+-3", false, 0},    {"- 3", false, 0}, {"\xa0" "12", false, 0},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0}, {"-2147483649", false, 0},
+        {" \t\n\v\f\r12", true, 12},
+        {"+7", true, 7},
+        {"-0", true, 0},
+        {"0077", true, 77},
+        {"12.9", true, 12},
+        {"0x10", true, 0},
+        {"1e3", true, 1},
+        {"5 6", true, 5},
+        {"", false, 0},
+        {" ", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"+-3", false, 0},
+        {"- 3", false, 0},
+        {"\xa0"
+         "12",
+         false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
         // Wrapped, these would read as 5, -5 and 5.
-        {"18446744073709551621", false, 0}, {"-18446744073709551621", false, 0}, {"4294967301", false, 0},
+        {"18446744073709551621", false, 0},
+        {"-18446744073709551621", false, 0},
+        {"4294967301", false, 0},
     };
     for (const Case& c : cases)
     {

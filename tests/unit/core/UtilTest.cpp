@@ -12,8 +12,7 @@ namespace
 {
 TEST(UtilString, SplitDropsEmptyWords)
 {
-    EXPECT_EQ(Util::String::split("bind  tab show "),
-              (std::vector<std::string>{"bind", "tab", "show"}));
+    EXPECT_EQ(Util::String::split("bind  tab show "), (std::vector<std::string>{"bind", "tab", "show"}));
     EXPECT_TRUE(Util::String::split("   ").empty());
 }
 
@@ -69,8 +68,8 @@ TEST(UtilString, ToVector)
 TEST(UtilString, Windows1252ToUnicode)
 {
     const sf::String text = Util::String::fromWindows1252("Habitaci\xF3n \x80 \xBF");
-    const std::basic_string<sf::Uint32> expected = {'H', 'a', 'b', 'i', 't', 'a', 'c', 'i', 0xF3,
-                                                    'n', ' ', 0x20AC, ' ', 0xBF};
+    const std::basic_string<sf::Uint32> expected = {'H', 'a',  'b', 'i', 't',    'a', 'c',
+                                                    'i', 0xF3, 'n', ' ', 0x20AC, ' ', 0xBF};
     EXPECT_EQ(text.toUtf32(), expected);
 }
 
@@ -108,8 +107,7 @@ TEST(UtilFile, ListFilesGivesSortedPlainFiles)
     for (const char* name : {"b.vqm", "a.vqm", "c.txt"})
         std::ofstream(dir / name) << "x";
 
-    EXPECT_EQ(Util::File::listFiles(dir.string() + "/"),
-              (std::vector<std::string>{"a.vqm", "b.vqm", "c.txt"}));
+    EXPECT_EQ(Util::File::listFiles(dir.string() + "/"), (std::vector<std::string>{"a.vqm", "b.vqm", "c.txt"}));
     EXPECT_EQ(Util::File::listFiles(dir.string()).size(), 3u);
 }
 

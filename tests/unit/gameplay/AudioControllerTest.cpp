@@ -251,8 +251,8 @@ TEST_F(SoundPlayerTest, AnEffectStartsOncePerStep)
     std::remove(wav.c_str());
 
     for (int block = 0; block < 13; ++block)
-        audio.onNotify(nullptr, Notification::block(Notification::BlockSound::Landed,
-                                                    {100.f * static_cast<float>(block), 500.f}));
+        audio.onNotify(
+            nullptr, Notification::block(Notification::BlockSound::Landed, {100.f * static_cast<float>(block), 500.f}));
     EXPECT_EQ(player.soundCount(), 1u) << "thirteen landings, one thud";
     audio.onNotify(nullptr, nodeEvent(Notification::NodeAction::Added, Category::PlayerOne));
     audio.onNotify(nullptr, playerEvent(Notification::PlayerAction::Hurt));

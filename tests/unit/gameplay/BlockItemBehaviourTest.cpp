@@ -197,8 +197,7 @@ TEST_F(ItemTest, HatBouncesOffAnItemExceptInTheWater)
 
         const float f = item.body->getFriction();
         EXPECT_EQ(item.body->getPosition(), c.bounces ? sf::Vector2f(496.f, 500.f) : sf::Vector2f(500.f, 500.f));
-        EXPECT_EQ(item.body->getVelocity(),
-                  c.bounces ? sf::Vector2f(-100.f * f, 50.f * f) : sf::Vector2f(100.f, 50.f));
+        EXPECT_EQ(item.body->getVelocity(), c.bounces ? sf::Vector2f(-100.f * f, 50.f * f) : sf::Vector2f(100.f, 50.f));
         EXPECT_FALSE(item.body->isDead());
     }
 }
@@ -230,8 +229,8 @@ TEST_F(HatTest, FastHatBouncesSlowHatSettles)
         hat.body->setVelocity({0.f, c.speed});
         world.step(0.f);
         EXPECT_EQ(is<FreeFormBehaviourGround>(&hat.body->getBehaviour()), c.settles) << c.speed;
-        const bool landed = !hat.heard->entries.empty() &&
-                            hat.heard->entries[0].notification.type == Notification::Type::FreeForm;
+        const bool landed =
+            !hat.heard->entries.empty() && hat.heard->entries[0].notification.type == Notification::Type::FreeForm;
         EXPECT_EQ(landed, c.settles) << c.speed;
         if (!c.settles)
         {

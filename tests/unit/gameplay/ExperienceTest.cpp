@@ -39,9 +39,8 @@ TEST_F(ExperienceTest, ValueAddsTheContributionsWithTheirCaps)
         std::uint32_t unlocked, kills, cleaned, visited;
         std::uint32_t expected;
     };
-    const std::vector<InventoryEntry> fourteenMain = {
-        {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1},
-        {8, 1}, {10, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}, {16, 1}};
+    const std::vector<InventoryEntry> fourteenMain = {{1, 1}, {2, 1},  {3, 1},  {4, 1},  {5, 1},  {6, 1},  {7, 1},
+                                                      {8, 1}, {10, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 1}, {16, 1}};
     const Case cases[] = {
         {"nothing", {}, 0, 0, 0, 0, 0},
         {"three main items", {{1, 1}, {10, 1}, {16, 1}}, 0, 0, 0, 0, 3},
@@ -82,10 +81,10 @@ struct Upgrades
 
 Upgrades current()
 {
-    return {GameProgress::maxHealth,     GameProgress::healthUpgrades, GameProgress::extraLivesPerPickUp,
-            GameProgress::torchAmount,   GameProgress::jumperAmount,   GameProgress::batteryAmount,
-            GameProgress::forceFieldSeconds, GameProgress::megaImmunityRooms, GameProgress::ghostPowerRooms,
-            GameProgress::jumpersHidden, GameProgress::extraLifeMarksHidden};
+    return {GameProgress::maxHealth,         GameProgress::healthUpgrades,      GameProgress::extraLivesPerPickUp,
+            GameProgress::torchAmount,       GameProgress::jumperAmount,        GameProgress::batteryAmount,
+            GameProgress::forceFieldSeconds, GameProgress::megaImmunityRooms,   GameProgress::ghostPowerRooms,
+            GameProgress::jumpersHidden,     GameProgress::extraLifeMarksHidden};
 }
 
 void expectUpgrades(const Upgrades& expected)
@@ -113,18 +112,12 @@ TEST_F(ExperienceTest, EachBandAppliedAloneToAFreshRun)
         Upgrades expected;
     };
     const Case cases[] = {
-        {4, {100, 1, 2, 0, 0, 0, 5.f, 1, 1, true, true}},
-        {5, {100, 1, 2, 0, 0, 6, 8.f, 1, 3, true, false}},
-        {9, {100, 1, 2, 0, 0, 6, 8.f, 1, 3, true, false}},
-        {10, {100, 1, 3, 5, 0, 7, 10.f, 3, 4, false, true}},
-        {19, {100, 1, 3, 5, 0, 7, 10.f, 3, 4, false, true}},
-        {25, {150, 2, 2, 0, 3, 8, 12.f, 1, 1, true, true}},
-        {30, {100, 1, 4, 6, 0, 9, 13.f, 4, 1, true, true}},
-        {49, {100, 1, 2, 0, 4, 10, 14.f, 1, 5, true, true}},
-        {50, {200, 3, 2, 7, 0, 11, 16.f, 1, 6, true, true}},
-        {60, {100, 1, 5, 8, 5, 0, 18.f, 5, 7, true, true}},
-        {79, {100, 1, 2, 9, 0, 12, 20.f, 1, 8, true, true}},
-        {80, {250, 4, 6, 10, 0, 14, 22.f, 6, 9, true, true}},
+        {4, {100, 1, 2, 0, 0, 0, 5.f, 1, 1, true, true}},      {5, {100, 1, 2, 0, 0, 6, 8.f, 1, 3, true, false}},
+        {9, {100, 1, 2, 0, 0, 6, 8.f, 1, 3, true, false}},     {10, {100, 1, 3, 5, 0, 7, 10.f, 3, 4, false, true}},
+        {19, {100, 1, 3, 5, 0, 7, 10.f, 3, 4, false, true}},   {25, {150, 2, 2, 0, 3, 8, 12.f, 1, 1, true, true}},
+        {30, {100, 1, 4, 6, 0, 9, 13.f, 4, 1, true, true}},    {49, {100, 1, 2, 0, 4, 10, 14.f, 1, 5, true, true}},
+        {50, {200, 3, 2, 7, 0, 11, 16.f, 1, 6, true, true}},   {60, {100, 1, 5, 8, 5, 0, 18.f, 5, 7, true, true}},
+        {79, {100, 1, 2, 9, 0, 12, 20.f, 1, 8, true, true}},   {80, {250, 4, 6, 10, 0, 14, 22.f, 6, 9, true, true}},
         {100, {250, 4, 6, 10, 0, 14, 22.f, 6, 9, true, true}},
     };
     for (const Case& c : cases)

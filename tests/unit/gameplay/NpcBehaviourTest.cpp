@@ -213,8 +213,8 @@ TEST_F(NpcTest, WalkingSpeedSettlesAtTheFrictionLimit)
     step(100); // shorter than the shortest walk
     EXPECT_TRUE(is<NpcBehaviourWalk>(&enemy.body->getBehaviour()));
     EXPECT_NEAR(enemy.body->getVelocity().x, walkingSpeed * 0.86f / 0.14f, 0.01f);
-    EXPECT_EQ(enemy.heard->spriteStates(), (std::vector<SpriteState>{SpriteState::Start, SpriteState::FaceRight,
-                                                               SpriteState::Play}));
+    EXPECT_EQ(enemy.heard->spriteStates(),
+              (std::vector<SpriteState>{SpriteState::Start, SpriteState::FaceRight, SpriteState::Play}));
 }
 
 TEST_F(NpcTest, WalkOffASolidEdgeHopsBackOnlyForLedgeTurners)
@@ -236,7 +236,8 @@ TEST_F(NpcTest, WalkOffASolidEdgeHopsBackOnlyForLedgeTurners)
         EXPECT_EQ(hopped, turns) << turns;
         if (turns)
         {
-            EXPECT_EQ(enemy.heard->spriteStates(), (std::vector<SpriteState>{SpriteState::FaceLeft, SpriteState::Jump}));
+            EXPECT_EQ(enemy.heard->spriteStates(),
+                      (std::vector<SpriteState>{SpriteState::FaceLeft, SpriteState::Jump}));
             EXPECT_LT(enemy.body->getVelocity().x, 0.f) << "back the way it came";
         }
         else
@@ -310,8 +311,8 @@ TEST_F(NpcTest, HeldHatKillsTheEnemyItTouches)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.walking ? "walking, " : "standing, ") +
-                     (c.hatCategory == Category::HatHeld ? "held" : "dropped"));
+        SCOPED_TRACE(std::string(c.walking ? "walking, " : "standing, ")
+                     + (c.hatCategory == Category::HatHeld ? "held" : "dropped"));
         Thing enemy = add(Body::Npc, {600.f, 500.f}, {43.f, 64.f}, Category::Npc);
         if (c.walking)
             install<NpcBehaviourWalk>(*enemy.body);
@@ -351,8 +352,8 @@ TEST_F(NpcTest, EnemyAtTheTopIsMovedOutsideTheDoorBands)
             Thing enemy = add(Body::Npc, {950.f, 0.f}, {43.f, 64.f}, Category::Npc);
             enemy.body->getBehaviour().onCollision({{0.f, 1.f}, 2.f}, *ceiling.body); // centre y 34 after the push
             const sf::Vector2f at = enemy.body->getPosition();
-            ASSERT_FALSE((at.x >= 200.f && at.x <= 300.f) || (at.x >= 910.f && at.x <= 1010.f) ||
-                         (at.x >= 1620.f && at.x <= 1720.f))
+            ASSERT_FALSE((at.x >= 200.f && at.x <= 300.f) || (at.x >= 910.f && at.x <= 1010.f)
+                         || (at.x >= 1620.f && at.x <= 1720.f))
                 << at.x;
             ASSERT_GE(at.x, 200.f);
             ASSERT_LT(at.x, 1720.f);

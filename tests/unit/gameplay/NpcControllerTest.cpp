@@ -66,10 +66,7 @@ protected:
         node.notify(died);
     }
 
-    void hud(Notification::GameAction action)
-    {
-        scoreBoard.notify(&scoreBoard, Notification::game(action));
-    }
+    void hud(Notification::GameAction action) { scoreBoard.notify(&scoreBoard, Notification::game(action)); }
 
     std::vector<int> spawnTimes() const
     {

@@ -56,12 +56,9 @@ TEST_F(PlayerBehaviourTest, HurtOncePerDamageWindowByEachEnemyKind)
         std::int32_t damage;
     };
     const Case cases[] = {
-        {"ordinary, standing", true, false, false, 10},
-        {"ordinary, in the air", false, false, false, 12},
-        {"mutant, standing", true, true, false, 60},
-        {"mutant, in the air", false, true, false, 60},
-        {"immortal, standing", true, false, true, 250},
-        {"immortal, in the air", false, false, true, 250},
+        {"ordinary, standing", true, false, false, 10}, {"ordinary, in the air", false, false, false, 12},
+        {"mutant, standing", true, true, false, 60},    {"mutant, in the air", false, true, false, 60},
+        {"immortal, standing", true, false, true, 250}, {"immortal, in the air", false, false, true, 250},
     };
     for (const Case& c : cases)
     {
@@ -212,7 +209,8 @@ TEST_F(PlayerBehaviourTest, ForceFieldPushesEnemiesAwayInsteadOfHurting)
         float enemySpeed;
         float push;
     };
-    const Case cases[] = {{0.f, 0.f, 50.f}, {-10.f, 0.f, -50.f}, {10.f, 0.f, 50.f}, {0.f, 20.f, -80.f}, {0.f, -20.f, 80.f}};
+    const Case cases[] = {
+        {0.f, 0.f, 50.f}, {-10.f, 0.f, -50.f}, {10.f, 0.f, 50.f}, {0.f, 20.f, -80.f}, {0.f, -20.f, 80.f}};
     for (const Case& c : cases)
     {
         freshWorld();

@@ -301,14 +301,11 @@ TEST_P(PlayerLockTest, DragAndLiftOpenALockOnlyWithItsItem)
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, PlayerLockTest,
-    ::testing::Values(LockCase{0, 0, true, ""},
-                      LockCase{3, 0, false, "You need to use item Blue potion (i3)"},
-                      LockCase{3, 3, true, ""},
-                      LockCase{3, 4, false, "You need to use item Blue potion (i3)"},
+    ::testing::Values(LockCase{0, 0, true, ""}, LockCase{3, 0, false, "You need to use item Blue potion (i3)"},
+                      LockCase{3, 3, true, ""}, LockCase{3, 4, false, "You need to use item Blue potion (i3)"},
                       LockCase{8, 0, false, "To kill, you need weapon Hammer of Hestun (i8)"},
                       LockCase{9, 0, false, "Kill all enemies to unlock"},
-                      LockCase{24, 0, false, "You must operate the lever to unlock"},
-                      LockCase{14, 14, true, ""},
+                      LockCase{24, 0, false, "You must operate the lever to unlock"}, LockCase{14, 14, true, ""},
                       LockCase{40, 0, false, "You need to use item  (i40)"}));
 
 TEST_F(PlayerControlsTest, LockedBlockTextsFollowTheLanguageOfTheLatestPlayer)

@@ -72,23 +72,22 @@ TEST_P(PlayerEffectTest, PickUpChangesPowersHealthAndSound)
     EXPECT_TRUE(requests(heard, Category::RoomExit).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, PlayerEffectTest,
-    ::testing::Values(EffectCase{"extra life is the HUD's", 1, 40, 0, 1180.f, 0, {}, false},
-                      EffectCase{"super jump", 2, 46, 0x4, 1534.f, 0, {}, true},
-                      EffectCase{"reduced jump", 3, 47, 0x8, 826.f, 0, {}, true},
-                      EffectCase{"reduced speed", 4, 48, 0x10, 1180.f, 0, {}, true},
-                      EffectCase{"super strength", 5, 51, 0x20, 1180.f, 0, {}, true},
-                      EffectCase{"health", 6, 42, 0, 1180.f, 40, {26}, true},
-                      EffectCase{"health 2", 7, 43, 0, 1180.f, 80, {26}, true},
-                      EffectCase{"invincible", 8, 49, 0x100, 1180.f, 0, {}, true},
-                      EffectCase{"ghost power", 13, 45, 0, 1180.f, 0, {31}, false},
-                      EffectCase{"escape is the HUD's", 16, 31, 0, 1180.f, 0, {}, false},
-                      EffectCase{"a torch plays nothing", 9, 11, 0, 1180.f, 0, {}, false},
-                      EffectCase{"the exit key", 9, 10, 0, 1180.f, 0, {28}, false},
-                      EffectCase{"a weapon", 9, 8, 0, 1180.f, 0, {28}, false},
-                      EffectCase{"a shard is no main item", 9, 20, 0, 1180.f, 0, {32}, false},
-                      EffectCase{"a placeholder item", 9, 25, 0, 1180.f, 0, {}, false}));
+INSTANTIATE_TEST_SUITE_P(Codes, PlayerEffectTest,
+                         ::testing::Values(EffectCase{"extra life is the HUD's", 1, 40, 0, 1180.f, 0, {}, false},
+                                           EffectCase{"super jump", 2, 46, 0x4, 1534.f, 0, {}, true},
+                                           EffectCase{"reduced jump", 3, 47, 0x8, 826.f, 0, {}, true},
+                                           EffectCase{"reduced speed", 4, 48, 0x10, 1180.f, 0, {}, true},
+                                           EffectCase{"super strength", 5, 51, 0x20, 1180.f, 0, {}, true},
+                                           EffectCase{"health", 6, 42, 0, 1180.f, 40, {26}, true},
+                                           EffectCase{"health 2", 7, 43, 0, 1180.f, 80, {26}, true},
+                                           EffectCase{"invincible", 8, 49, 0x100, 1180.f, 0, {}, true},
+                                           EffectCase{"ghost power", 13, 45, 0, 1180.f, 0, {31}, false},
+                                           EffectCase{"escape is the HUD's", 16, 31, 0, 1180.f, 0, {}, false},
+                                           EffectCase{"a torch plays nothing", 9, 11, 0, 1180.f, 0, {}, false},
+                                           EffectCase{"the exit key", 9, 10, 0, 1180.f, 0, {28}, false},
+                                           EffectCase{"a weapon", 9, 8, 0, 1180.f, 0, {28}, false},
+                                           EffectCase{"a shard is no main item", 9, 20, 0, 1180.f, 0, {32}, false},
+                                           EffectCase{"a placeholder item", 9, 25, 0, 1180.f, 0, {}, false}));
 
 // What a pick-up queues, in the order the next step runs it: each command
 // by the categories it is for and what it makes the player's node say or

@@ -244,8 +244,11 @@ TEST(PowerUpRemovalTest, RemovesOnlyPowerUpNodes)
         std::int32_t subType;
         bool removed;
     };
-    const Case cases[] = {{ItemType::Teleporter, false}, {ItemType::PowerUpExtraLife, true},
-                          {ItemType::PowerUpStrength, true}, {52, false}, {0, false}};
+    const Case cases[] = {{ItemType::Teleporter, false},
+                          {ItemType::PowerUpExtraLife, true},
+                          {ItemType::PowerUpStrength, true},
+                          {52, false},
+                          {0, false}};
 
     Node root;
     std::vector<std::unique_ptr<CollisionWorld::Body>> bodies;

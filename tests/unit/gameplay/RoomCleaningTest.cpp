@@ -84,17 +84,16 @@ TEST_F(RoomCleaningTest, CheckFiresOnceWhenTheLastEnemyDies)
         std::uint32_t unblocked;
     };
     const Case cases[] = {
-        {true, 3, 3, false, 1, 0},  // cleaned
-        {true, 3, 3, true, 1, 1},   // cleaned and the exit opens
-        {true, 2, 3, false, 0, 0},  // one left
-        {true, 2, 3, true, 0, 0},
-        {false, 3, 3, true, 0, 0},  // not armed (already cleaned, or no enemies)
-        {false, 0, 0, false, 0, 0}, // a room without enemies is never cleaned
+        {true, 3, 3, false, 1, 0},                             // cleaned
+        {true, 3, 3, true, 1, 1},                              // cleaned and the exit opens
+        {true, 2, 3, false, 0, 0},                             // one left
+        {true, 2, 3, true, 0, 0},   {false, 3, 3, true, 0, 0}, // not armed (already cleaned, or no enemies)
+        {false, 0, 0, false, 0, 0},                            // a room without enemies is never cleaned
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "armed " << c.armed << " killed " << int(c.killed) << "/"
-                                        << int(c.total) << " kill-all " << c.killAll);
+        SCOPED_TRACE(testing::Message() << "armed " << c.armed << " killed " << int(c.killed) << "/" << int(c.total)
+                                        << " kill-all " << c.killAll);
         GameProgress::resetToProgramStart();
         GameProgress::cleanArmed = c.armed;
         GameProgress::killedInRoom = c.killed;

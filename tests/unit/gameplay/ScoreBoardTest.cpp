@@ -29,11 +29,7 @@ template <StateId Id>
 class StubState : public State
 {
 public:
-    StubState(StateStack& stack, Context context)
-        : State(stack, context)
-    {
-        builtStates->push_back(Id);
-    }
+    StubState(StateStack& stack, Context context) : State(stack, context) { builtStates->push_back(Id); }
     bool handleEvent(const sf::Event&) override { return true; }
     bool update(float) override { return true; }
     void draw() override {}
@@ -104,8 +100,7 @@ std::string shown(const sf::Text& text)
 class ScoreBoardTest : public testing::Test
 {
 protected:
-    ScoreBoardTest()
-        : stack(makeContext())
+    ScoreBoardTest() : stack(makeContext())
     {
         builtStates = &built;
         stack.registerState<StubState<StateId::Game>>(StateId::Game);
@@ -577,7 +572,7 @@ TEST_F(ScoreBoardTest, HealthBarAndValues)
     const sf::Color plain(255, 255, 255, 200), green(0, 255, 0, 200);
     const Case cases[] = {
         {130, 100, 1, 100, 200, green}, {19, 100, 3, 19, 38, plain}, {20, 100, 3, 20, 40, green},
-        {75, 150, 2, 75, 100, green},   {0, 0, 1, 0, 0, plain},     {-5, 100, 1, -5, 0, plain},
+        {75, 150, 2, 75, 100, green},   {0, 0, 1, 0, 0, plain},      {-5, 100, 1, -5, 0, plain},
     };
     for (const Case& c : cases)
     {
@@ -806,10 +801,9 @@ TEST_F(ScoreBoardTest, GhostsAreRefusedOnlyThroughSideDoors)
         bool refused;
     };
     const Case cases[] = {
-        {Side::Left, 5, true},       {Side::Right, 21, true},  {Side::Right, 31, true},
-        {Side::Left, 1, true},       {Side::Right, 8, true},   {Side::Left, 19, true},
-        {Side::Top, 5, false},       {Side::Bottom, 21, false}, {Side::Teleport, 31, false},
-        {Side::Right, 9, false},     {Side::Left, 18, false},  {Side::Right, 0, false},
+        {Side::Left, 5, true},       {Side::Right, 21, true}, {Side::Right, 31, true}, {Side::Left, 1, true},
+        {Side::Right, 8, true},      {Side::Left, 19, true},  {Side::Top, 5, false},   {Side::Bottom, 21, false},
+        {Side::Teleport, 31, false}, {Side::Right, 9, false}, {Side::Left, 18, false}, {Side::Right, 0, false},
     };
     for (const Case& c : cases)
     {

@@ -107,9 +107,9 @@ protected:
 // The fields GameMap.ini carries.
 std::array<long long, 16> storedFields(const CastleCell& c)
 {
-    return {c.typeCell, c.typeExitTop, c.typeExitDown, c.typeExitLeft, c.typeExitRight, c.blockedExit,
-            c.typeItemObject, c.typeBlock, c.hideTypeItemObject, c.totalEnemies, c.simultEnemies,
-            c.mutantEnemies, c.inmortalEnemies, c.numTeleport, c.existPwExtraLife, c.lightingLevel};
+    return {c.typeCell,        c.typeExitTop, c.typeExitDown,       c.typeExitLeft, c.typeExitRight, c.blockedExit,
+            c.typeItemObject,  c.typeBlock,   c.hideTypeItemObject, c.totalEnemies, c.simultEnemies, c.mutantEnemies,
+            c.inmortalEnemies, c.numTeleport, c.existPwExtraLife,   c.lightingLevel};
 }
 
 // What a room file holds, as the game reads it.
@@ -143,11 +143,11 @@ std::set<std::int32_t> itemsWithinReach(const Cell& start, const std::map<Cell, 
             {
                 const Cell next = GridFixture::neighbour(cell, side);
                 const CastleCell* there = castleGrid.find(next.first, next.second);
-                if (GridFixture::exitOn(GridFixture::at(cell), side) == 0 || there == nullptr ||
-                    there->typeCell != CellType::Room)
+                if (GridFixture::exitOn(GridFixture::at(cell), side) == 0 || there == nullptr
+                    || there->typeCell != CellType::Room)
                     continue;
-                if (!opensLock(lockToward(cell, side), items) ||
-                    !opensLock(lockToward(next, Direction::opposite(side)), items))
+                if (!opensLock(lockToward(cell, side), items)
+                    || !opensLock(lockToward(next, Direction::opposite(side)), items))
                     continue;
                 if (seen.insert(next).second)
                     open.push(next);
@@ -232,8 +232,8 @@ TEST_F(CastleFilesTest, WrittenCastlesReadBackThroughTheGamesOwnReaders)
                 EXPECT_EQ(headerData[i].pos[k], shown[i].pos[k]);
             }
         ASSERT_TRUE(CastleLoader::loadMapSettings(folder, data));
-        const std::string startFile = "room_" + std::to_string(state.rooms.startRoom.x) + "_" +
-                                      std::to_string(state.rooms.startRoom.y) + ".vqm";
+        const std::string startFile =
+            "room_" + std::to_string(state.rooms.startRoom.x) + "_" + std::to_string(state.rooms.startRoom.y) + ".vqm";
         ASSERT_LT(data.currentRoom, data.roomFiles.size());
         EXPECT_EQ(data.roomFiles[data.currentRoom], startFile);
         std::string stored = state.chain.difficultyText;
@@ -318,8 +318,7 @@ TEST_F(CastleFilesTest, AFailedWriteLeavesTheOldCastleAsItWas)
         {"the first room file", [](const std::string&) { return true; }},
         {"a room file half-way", [&written](const std::string&) { return ++written == 50; }},
         {"GameMap.ini", [](const std::string& path) { return path.find("GameMap.ini") != std::string::npos; }},
-        {"SettingsMap.ini",
-         [](const std::string& path) { return path.find("SettingsMap.ini") != std::string::npos; }},
+        {"SettingsMap.ini", [](const std::string& path) { return path.find("SettingsMap.ini") != std::string::npos; }},
     };
     for (const Case& test : cases)
     {
@@ -339,9 +338,8 @@ TEST_F(CastleFilesTest, AFailedWriteLeavesTheOldCastleAsItWas)
         const std::string said = ::testing::internal::GetCapturedStderr();
         const std::string name = fs::path(failed).filename().string();
         ASSERT_EQ(fs::path(failed).parent_path(), root / "current.new");
-        const std::string expected = name.rfind("room_", 0) == 0
-                                         ? "ERROR: Failed to create " + failed + " room file.\n"
-                                         : "Failed to create " + name + " file.\n";
+        const std::string expected = name.rfind("room_", 0) == 0 ? "ERROR: Failed to create " + failed + " room file.\n"
+                                                                 : "Failed to create " + name + " file.\n";
         EXPECT_EQ(said, expected);
         EXPECT_TRUE(snapshot(castle) == old);
         EXPECT_FALSE(fs::exists(root / "current.new"));
@@ -554,8 +552,8 @@ protected:
     {
         const fs::path log = root / "castlemaker.log";
         const std::string into = workingFolder.empty() ? std::string() : "cd " + workingFolder.string() + " && ";
-        const int status = std::system((into + QW_CASTLEMAKER + " " + arguments + " >" + log.string() + " 2>&1")
-                                           .c_str());
+        const int status =
+            std::system((into + QW_CASTLEMAKER + " " + arguments + " >" + log.string() + " 2>&1").c_str());
         output = readText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-using GridFixture::Cell;
 using GridFixture::at;
+using GridFixture::Cell;
 using GridFixture::corridor;
 
 class CastleGeneratorTest : public GridFixture::SharedCastle
@@ -37,8 +37,7 @@ protected:
 // A chain as the key-chain step lays it out: lock order[i] guards order[i + 1],
 // the record before the second chain's first lock is cut, and the shards the
 // chain records do not carry lie free.
-std::vector<KeyChainRecord> chainOf(
-    const std::vector<int>& order, int secondFree, const std::vector<int>& shardRecords)
+std::vector<KeyChainRecord> chainOf(const std::vector<int>& order, int secondFree, const std::vector<int>& shardRecords)
 {
     std::vector<KeyChainRecord> chain;
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -74,16 +73,38 @@ TEST_F(CastleGeneratorTest, DifficultyIsHowDeepTheShardsLieInBothChains)
     };
     const std::vector<int> straight = {1, 2, 3, 4, 5, 6, 7, 8};
     const Case cases[] = {
-        {"all shards in the second chain", straight, 4, {3, 4, 5}, 3, "1 Easy",
-            "1 F\xe1"
-            "cil",
-            {3, 4, 5}, false, true},
-        {"no shard in the second chain", straight, 7, {0, 2, 5}, 6, "4 Hard",
-            "4 Dif\xed"
-            "cil",
-            {0, 1, 2, 3, 4, 5}, true, false},
-        {"weapons first, shards at both ends", {7, 1, 2, 3, 8, 4, 5, 6}, 8, {1, 3, 7}, 8, "6 Insane", "6 Locura",
-            {0, 1, 2, 3, 4, 5, 6, 7}, true, true},
+        {"all shards in the second chain",
+         straight,
+         4,
+         {3, 4, 5},
+         3,
+         "1 Easy",
+         "1 F\xe1"
+         "cil",
+         {3, 4, 5},
+         false,
+         true},
+        {"no shard in the second chain",
+         straight,
+         7,
+         {0, 2, 5},
+         6,
+         "4 Hard",
+         "4 Dif\xed"
+         "cil",
+         {0, 1, 2, 3, 4, 5},
+         true,
+         false},
+        {"weapons first, shards at both ends",
+         {7, 1, 2, 3, 8, 4, 5, 6},
+         8,
+         {1, 3, 7},
+         8,
+         "6 Insane",
+         "6 Locura",
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         true,
+         true},
         {"shards in both chains", straight, 3, {0, 1, 3}, 4, "2 Normal", "2 Normal", {0, 1, 2, 3}, true, true},
     };
     for (const Case& c : cases)
@@ -154,8 +175,8 @@ TEST_F(CastleGeneratorTest, LocksGoIntoTheEntranceOfADeadEndCorridor)
         const Cell m = step(r, c.toward);
         const Cell f = step(m, c.toward);
         const Cell g = step(f, c.toward);
-        const Cell h = step(g, c.toward == Direction::Down || c.toward == Direction::Top ? Direction::Right
-                                                                                        : Direction::Down);
+        const Cell h =
+            step(g, c.toward == Direction::Down || c.toward == Direction::Top ? Direction::Right : Direction::Down);
         corridor({r, m, f, g, h});
         if (!c.fits && c.toward == Direction::Down)
             at(m).typeItemObject = ItemType::Torch;
@@ -194,14 +215,18 @@ TEST_F(CastleGeneratorTest, TheExitRoomIsAFreeVerticalCorridorRoomOfTheLastColum
     };
     const Case cases[] = {
         {"free", [](Landmarks&, CastleCell&) {}, true},
-        {"the start room", [](Landmarks& rooms, CastleCell&) { rooms.startRoom = {29, 6}; }, false},
+        {"the start room",
+         [](Landmarks& rooms, CastleCell&) {
+             rooms.startRoom = {29, 6};
+         },
+         false},
         {"a ring", [](Landmarks&, CastleCell& cell) { cell.typeItemObject = ItemType::RedRing; }, false},
         {"a ring lock",
-            [](Landmarks&, CastleCell& cell) {
-                cell.typeBlock = LockCode::BlueRing;
-                cell.blockedExit = Direction::Top;
-            },
-            false},
+         [](Landmarks&, CastleCell& cell) {
+             cell.typeBlock = LockCode::BlueRing;
+             cell.blockedExit = Direction::Top;
+         },
+         false},
         {"a free shard", [](Landmarks&, CastleCell& cell) { cell.typeItemObject = 22; }, false},
         {"a lock corridor", [](Landmarks&, CastleCell& cell) { cell.reserved = 1; }, false},
     };
@@ -256,9 +281,13 @@ TEST_F(CastleGeneratorTest, RingsMustBeReachableInSomeOrderOrTheAttemptIsUndone)
     const Case cases[] = {
         {"a ring behind its own lock", {{{6, 5}, {7, 5}, 13}}, {{9, 13}}, false},
         {"a ring behind a lock whose ring lies behind the first",
-            {{{5, 5}, {6, 5}, 13}, {{8, 5}, {9, 5}, 14}}, {{7, 14}, {10, 13}}, false},
-        {"each ring opens the way to the next", {{{6, 5}, {7, 5}, 14}, {{8, 5}, {9, 5}, 15}},
-            {{10, 13}, {8, 15}, {4, 14}}, true},
+         {{{5, 5}, {6, 5}, 13}, {{8, 5}, {9, 5}, 14}},
+         {{7, 14}, {10, 13}},
+         false},
+        {"each ring opens the way to the next",
+         {{{6, 5}, {7, 5}, 14}, {{8, 5}, {9, 5}, 15}},
+         {{10, 13}, {8, 15}, {4, 14}},
+         true},
         {"no lock in the way", {{{10, 5}, {11, 5}, 13}}, {{4, 13}, {9, 14}, {5, 15}}, true},
     };
     for (const Case& c : cases)
@@ -320,15 +349,15 @@ TEST_F(CastleGeneratorTest, EveryRuleGivesUpWhenNoRoomQualifies)
     KeyChainPlan plan;
     const Case cases[] = {
         {"blockable room",
-            [&](Placements&) {
-                return RoomPicker(castleGrid, engine, rooms.startRoom).findBlockableRoom(true).has_value();
-            }},
+         [&](Placements&) {
+             return RoomPicker(castleGrid, engine, rooms.startRoom).findBlockableRoom(true).has_value();
+         }},
         {"start and rings", [](Placements& p) { return p.placeStartAndRings(); }},
         {"chain lock", [](Placements& p) { return p.placeLock(3, 4, 0); }},
         {"chain",
-            [&](Placements& p) {
-                return KeyChainPlanner(plan, headerData, engine).buildKeyChain() && p.placeChain(plan.keyChain);
-            }},
+         [&](Placements& p) {
+             return KeyChainPlanner(plan, headerData, engine).buildKeyChain() && p.placeChain(plan.keyChain);
+         }},
         {"exit room", [](Placements& p) { return p.placeExitRoom(); }},
         {"passages", [](Placements& p) { return p.lockPassages(1, LockCode::KillAll, 0); }},
         {"teleporters", [](Placements& p) { return p.placeTeleporters(); }},
@@ -362,10 +391,9 @@ bool sameCell(const CastleCell& a, const CastleCell& b)
 {
     return a.typeCell == b.typeCell && a.typeExitTop == b.typeExitTop && a.typeExitDown == b.typeExitDown
            && a.typeExitLeft == b.typeExitLeft && a.typeExitRight == b.typeExitRight && a.reserved == b.reserved
-           && a.lightingLevel == b.lightingLevel && a.typeItemObject == b.typeItemObject
-           && a.typeBlock == b.typeBlock && a.hideTypeItemObject == b.hideTypeItemObject
-           && a.blockedExit == b.blockedExit && a.teleportTarget == b.teleportTarget
-           && a.numTeleport == b.numTeleport && a.routeMark == b.routeMark;
+           && a.lightingLevel == b.lightingLevel && a.typeItemObject == b.typeItemObject && a.typeBlock == b.typeBlock
+           && a.hideTypeItemObject == b.hideTypeItemObject && a.blockedExit == b.blockedExit
+           && a.teleportTarget == b.teleportTarget && a.numTeleport == b.numTeleport && a.routeMark == b.routeMark;
 }
 
 TEST_F(CastleGeneratorTest, OneSeedGivesOneCastleCellForCell)
@@ -473,8 +501,8 @@ TEST_F(CastleGeneratorTest, EveryPartWorksOnTheRecordsItIsGiven)
     EXPECT_FALSE(builder.roomState().roomNodes.empty());
     EXPECT_FALSE(grid[rooms.startRoom.x][rooms.startRoom.y].roomVariant.empty());
     KeyChainPlanner::collectHeaderPositions(grid, rooms.exitRoom, objectives);
-    EXPECT_EQ(objectives.back().pos[0], sf::Vector2i(static_cast<int>(rooms.exitRoom.x),
-                                                     static_cast<int>(rooms.exitRoom.y)));
+    EXPECT_EQ(objectives.back().pos[0],
+              sf::Vector2i(static_cast<int>(rooms.exitRoom.x), static_cast<int>(rooms.exitRoom.y)));
 
     EXPECT_EQ(differingCells(castleGrid, untouched), 0);
     EXPECT_TRUE(headerData.empty());

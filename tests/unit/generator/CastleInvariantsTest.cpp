@@ -132,8 +132,7 @@ void checkMaze(const std::vector<Cell>& all)
             {
                 const CastleCell& cell = castleGrid[x][y];
                 ASSERT_TRUE(cell.typeExitTop == ExitCode::Unassigned && cell.typeExitDown == ExitCode::Unassigned
-                            && cell.typeExitLeft == ExitCode::Unassigned
-                            && cell.typeExitRight == ExitCode::Unassigned)
+                            && cell.typeExitLeft == ExitCode::Unassigned && cell.typeExitRight == ExitCode::Unassigned)
                     << x << "," << y;
             }
     for (int i = 1; i <= 27; ++i)
@@ -222,11 +221,12 @@ void checkPlacements(const CastleGenerator::WorkingState& state)
         if (room.numTeleport != 0)
             teleporters[room.numTeleport].push_back(cell);
     }
-    std::map<int, int> expectedObjects = {{ItemType::ExitKey, 1}, {ItemType::GameOver, 1}, {ItemType::Lever, 40},
-        {ItemType::Teleporter, 24}, {ItemType::Treasure, 1}, {ItemType::Torch, 35}, {ItemType::Jumper, 10},
-        {ItemType::MagnetBattery, 30}, {ItemType::MegaImmunity, 15}};
-    std::map<int, int> expectedLocks = {{LockCode::KillAll, 60}, {LockCode::Lever, 40}, {LockCode::CastleExit, 1},
-        {LockCode::TempleDoor, 1}};
+    std::map<int, int> expectedObjects = {
+        {ItemType::ExitKey, 1},     {ItemType::GameOver, 1},       {ItemType::Lever, 40},
+        {ItemType::Teleporter, 24}, {ItemType::Treasure, 1},       {ItemType::Torch, 35},
+        {ItemType::Jumper, 10},     {ItemType::MagnetBattery, 30}, {ItemType::MegaImmunity, 15}};
+    std::map<int, int> expectedLocks = {
+        {LockCode::KillAll, 60}, {LockCode::Lever, 40}, {LockCode::CastleExit, 1}, {LockCode::TempleDoor, 1}};
     for (int code = 1; code <= 8; ++code)
         expectedObjects[code] = expectedLocks[code] = 1;
     for (int ring = LockCode::RedRing; ring <= LockCode::GreenRing; ++ring)
@@ -241,7 +241,7 @@ void checkPlacements(const CastleGenerator::WorkingState& state)
 
     // Passage locks come in facing pairs; kill passages are lit, levers on both sides.
     for (const int lock : {int(LockCode::RedRing), int(LockCode::BlueRing), int(LockCode::GreenRing),
-             int(LockCode::KillAll), int(LockCode::Lever)})
+                           int(LockCode::KillAll), int(LockCode::Lever)})
         for (const Cell& cell : lockRooms[lock])
         {
             const CastleCell& room = castleGrid[cell.first][cell.second];
@@ -391,9 +391,12 @@ TEST_F(CastleInvariantsTest, TheSpanishTextNamesTheSameDifficulty)
 {
     static const char* const Spanish[] = {" F\xe1"
                                           "cil",
-        " Normal", " Medio", " Dif\xed"
-                             "cil",
-        " Leyenda", " Locura"};
+                                          " Normal",
+                                          " Medio",
+                                          " Dif\xed"
+                                          "cil",
+                                          " Leyenda",
+                                          " Locura"};
     std::mt19937 spanishEngine;
     CastleGenerator english(engine, "unused/", nullptr, true);
     CastleGenerator spanish(spanishEngine, "unused/", nullptr, false);

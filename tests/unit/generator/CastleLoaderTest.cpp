@@ -47,9 +47,9 @@ protected:
     // SettingsMap.ini as the generator lays it out.
     void writeSettings(const std::string& start, std::int32_t check, const std::string& difficulty)
     {
-        writeText(CastleLoader::SettingsFile, "{\n  \"RoomStart\": \"" + start + "\",\n  \"DataRoomStart\": " +
-                                                  std::to_string(check) + ",\n  \"DifficultyLevel\": \"" +
-                                                  difficulty + "\"\n}\n");
+        writeText(CastleLoader::SettingsFile, "{\n  \"RoomStart\": \"" + start
+                                                  + "\",\n  \"DataRoomStart\": " + std::to_string(check)
+                                                  + ",\n  \"DifficultyLevel\": \"" + difficulty + "\"\n}\n");
     }
 
     // A castle of Outside cells with the given cells in it, every key of
@@ -367,16 +367,30 @@ TEST(CastleNumbersTest, IntegersAreReadLikeTheProfileValues)
         std::int32_t value;
     };
     const Case cases[] = {
-        {"42", true, 42},           {"  -7", true, -7},          {"10abc", true, 10},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0},   {"", false, 0},              {"abc", false, 0},
-        {"-", false, 0},            {"99999999999999999999", false, 0},
-        {"+5", true, 5},            {"-0", true, 0},             {"007", true, 7},
-        {"\t\r\n\v\f 3", true, 3},  {"12 34", true, 12},         {"+", false, 0},
-        {" ", false, 0},            {"- 3", false, 0},           {"+-3", false, 0},
+        {"42", true, 42},
+        {"  -7", true, -7},
+        {"10abc", true, 10},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"-", false, 0},
+        {"99999999999999999999", false, 0},
+        {"+5", true, 5},
+        {"-0", true, 0},
+        {"007", true, 7},
+        {"\t\r\n\v\f 3", true, 3},
+        {"12 34", true, 12},
+        {"+", false, 0},
+        {" ", false, 0},
+        {"- 3", false, 0},
+        {"+-3", false, 0},
         {"-2147483649", false, 0},
         // Beyond 64 bits: wrapped, these would read as 5, -5 and 5.
-        {"18446744073709551621", false, 0}, {"-18446744073709551621", false, 0}, {"4294967301", false, 0},
+        {"18446744073709551621", false, 0},
+        {"-18446744073709551621", false, 0},
+        {"4294967301", false, 0},
     };
     for (const Case& c : cases)
     {
@@ -398,13 +412,26 @@ TEST(SeedSettingTest, TheFixedSeedIsALeadingNumberOrNothing)
         bool reported; // a value that is no unsigned 32-bit number is said so
     };
     const Case cases[] = {
-        {"", 0, false},           {"0", 0, false},          {"12345", 12345, false},
-        {"  77 # fixed", 77, false}, {"4294967295", 4294967295u, false}, {"4294967296", 0, true},
-        {"99999999999999999999999", 0, true}, {"seed", 0, true}, {"-5", 0, true}, {"+5", 0, true},
-        {" \t 5", 5, false},      {"007", 7, false},         {"5 6", 5, false},   {"   ", 0, false},
-        {"-0", 0, true},          {"\v5", 0, true},          {"\n5", 0, true},
+        {"", 0, false},
+        {"0", 0, false},
+        {"12345", 12345, false},
+        {"  77 # fixed", 77, false},
+        {"4294967295", 4294967295u, false},
+        {"4294967296", 0, true},
+        {"99999999999999999999999", 0, true},
+        {"seed", 0, true},
+        {"-5", 0, true},
+        {"+5", 0, true},
+        {" \t 5", 5, false},
+        {"007", 7, false},
+        {"5 6", 5, false},
+        {"   ", 0, false},
+        {"-0", 0, true},
+        {"\v5", 0, true},
+        {"\n5", 0, true},
         // Wrapped, these would read as 5.
-        {"18446744073709551621", 0, true}, {"4294967301", 0, true},
+        {"18446744073709551621", 0, true},
+        {"4294967301", 0, true},
     };
     for (const Case& c : cases)
     {

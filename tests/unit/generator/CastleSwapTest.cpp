@@ -101,12 +101,12 @@ TEST_F(CastleSwapTest, EveryFailingStepKeepsTheOldCastle)
         {"a room file the disk cannot take",
          DiskFault::writeFails([endsWith](const std::string& path) { return endsWith(path, "room_3_3.vqm"); })},
         {"the flush of the new castle", DiskFault::flushFails()},
-        {"moving the old castle aside",
-         DiskFault::renameFails(
-             [endsWith](const std::string&, const std::string& to) { return endsWith(to, "current.old"); })},
-        {"moving the new castle in",
-         DiskFault::renameFails(
-             [endsWith](const std::string& from, const std::string&) { return endsWith(from, "current.new"); })},
+        {"moving the old castle aside", DiskFault::renameFails([endsWith](const std::string&, const std::string& to) {
+             return endsWith(to, "current.old");
+         })},
+        {"moving the new castle in", DiskFault::renameFails([endsWith](const std::string& from, const std::string&) {
+             return endsWith(from, "current.new");
+         })},
     };
     for (const auto& test : cases)
     {
@@ -221,9 +221,15 @@ TEST_F(CastleSwapTest, OnlyFoldersTheGameMadeAreRemoved)
         fs::path kept; // what must stay untouched
     } refused[] = {
         {"a folder of the player's own in place of the new castle",
-         [this] { writeFiles(beside(".new"), {{"notes.txt", "mine"}}); }, beside(".new")},
+         [this] {
+             writeFiles(beside(".new"), {{"notes.txt", "mine"}});
+         },
+         beside(".new")},
         {"a folder of the player's own in place of the old castle",
-         [this] { writeFiles(beside(".old"), {{"notes.txt", "mine"}, {"GameMap.ini", "mine"}}); }, beside(".old")},
+         [this] {
+             writeFiles(beside(".old"), {{"notes.txt", "mine"}, {"GameMap.ini", "mine"}});
+         },
+         beside(".old")},
         {"a link to a folder elsewhere in place of the old castle",
          [this, &outside] { fs::create_directory_symlink(outside, beside(".old")); }, outside},
     };
@@ -290,9 +296,16 @@ TEST(CastleFolderNames, AFolderThatCannotBeMovedAsideIsRefused)
         std::string folder;
         bool usable;
     } cases[] = {
-        {".", false},  {"./", false},          {"..", false},          {"maps/..", false},
-        {"/", false},  {"", false},            {fs::current_path().string(), false},
-        {"maps/current/", true}, {"../Data/maps/current", true}, {"castle", true},
+        {".", false},
+        {"./", false},
+        {"..", false},
+        {"maps/..", false},
+        {"/", false},
+        {"", false},
+        {fs::current_path().string(), false},
+        {"maps/current/", true},
+        {"../Data/maps/current", true},
+        {"castle", true},
     };
     for (const auto& test : cases)
     {

@@ -174,10 +174,8 @@ TEST_F(CastleWriterTest, LightingLevelsGiveTheirColours)
         std::uint8_t level;
         sf::Color ambient, sun;
     } cases[] = {
-        {0, {11, 11, 11, 120}, {11, 11, 11, 120}},
-        {1, {20, 20, 20, 120}, {20, 20, 20, 120}},
-        {2, {40, 40, 40, 120}, {40, 40, 40, 120}},
-        {3, {150, 150, 150, 120}, {50, 50, 50, 120}},
+        {0, {11, 11, 11, 120}, {11, 11, 11, 120}},     {1, {20, 20, 20, 120}, {20, 20, 20, 120}},
+        {2, {40, 40, 40, 120}, {40, 40, 40, 120}},     {3, {150, 150, 150, 120}, {50, 50, 50, 120}},
         {99, {150, 150, 150, 120}, {50, 50, 50, 120}},
     };
     for (const auto& test : cases)
@@ -196,10 +194,11 @@ TEST_F(CastleWriterTest, SettingsKeepTheStartAndTheStoredDifficulty)
     {
         const char* text;
         const char* stored;
-    } cases[] = {{"1 Easy", "1_Easy"}, {"4 Dif\xed"
-                                        "cil",
-                                        "4_Dif\xed"
-                                        "cil"}};
+    } cases[] = {{"1 Easy", "1_Easy"},
+                 {"4 Dif\xed"
+                  "cil",
+                  "4_Dif\xed"
+                  "cil"}};
     for (const auto& test : cases)
     {
         const std::string text = CastleWriter::settingsText(test.text, {21, 13});

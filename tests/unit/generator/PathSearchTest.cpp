@@ -9,8 +9,8 @@
 
 namespace
 {
-using GridFixture::Cell;
 using GridFixture::at;
+using GridFixture::Cell;
 using GridFixture::corridor;
 
 class PathSearchTest : public GridFixture::SharedCastle
@@ -75,8 +75,7 @@ TEST_F(PathSearchTest, AStartWithNoOpenSideMarksNothing)
     // A lone room, a cell outside the covered block and one off the grid.
     for (const Case& start : {Case{10, 10}, Case{1, 1}, Case{-4, 40}})
     {
-        EXPECT_EQ(search.find(start.x, start.y, 12, 12, PathSearch::MarkShown, false),
-            PathSearch::NothingMarked)
+        EXPECT_EQ(search.find(start.x, start.y, 12, 12, PathSearch::MarkShown, false), PathSearch::NothingMarked)
             << start.x << "," << start.y;
         EXPECT_TRUE(marked(PathSearch::MarkShown).empty());
     }

@@ -76,10 +76,7 @@ protected:
         cell.typeExitTop = cell.typeExitRight = cell.typeExitDown = ExitCode::None;
         cell.typeExitLeft = 3;
     }
-    void TearDown() override
-    {
-        fs::remove_all(data);
-    }
+    void TearDown() override { fs::remove_all(data); }
 
     static CastleCell& room() { return castleGrid[RoomX][RoomY]; }
 
@@ -112,8 +109,8 @@ protected:
     int count(const std::string& type, const std::string& prefix) const
     {
         return static_cast<int>(std::count_if(nodes().begin(), nodes().end(), [&](const RoomNode& node) {
-            return node.type == type && node.subType.compare(0, prefix.size(), prefix) == 0 &&
-                   (!prefix.empty() || node.subType.empty());
+            return node.type == type && node.subType.compare(0, prefix.size(), prefix) == 0
+                   && (!prefix.empty() || node.subType.empty());
         }));
     }
     const RoomNode* find(const std::string& subType, const std::string& type = std::string()) const
@@ -134,8 +131,8 @@ protected:
 
 bool overlaps(const RoomNode& node, sf::Vector2i position, sf::Vector2i size)
 {
-    return node.position.x <= position.x + size.x && position.x <= node.position.x + node.size.x &&
-           node.position.y <= position.y + size.y && position.y <= node.position.y + node.size.y;
+    return node.position.x <= position.x + size.x && position.x <= node.position.x + node.size.x
+           && node.position.y <= position.y + size.y && position.y <= node.position.y + node.size.y;
 }
 
 TEST_F(RoomBuilderTest, WallsLeaveTheirDoorGaps)
@@ -154,9 +151,9 @@ TEST_F(RoomBuilderTest, WallsLeaveTheirDoorGaps)
             solids.insert({node.position.x, node.position.y, node.size.x, node.size.y});
     const std::set<Box> expected = {
         {0, 1040, 1620, 40}, {1695, 1040, 225, 40},                      // a floor gap 75 wide
-        {0, 0, 910, 40}, {1010, 0, 910, 40}, {890, 120, 140, 40},        // 100 wide, a ledge below
+        {0, 0, 910, 40},     {1010, 0, 910, 40},    {890, 120, 140, 40}, // 100 wide, a ledge below
         {0, 0, 40, 1060},                                                // no door on the left
-        {1880, 0, 40, 140}, {1880, 240, 40, 820}, {1800, 240, 80, 40},   // a ledge under the door
+        {1880, 0, 40, 140},  {1880, 240, 40, 820},  {1800, 240, 80, 40}, // a ledge under the door
     };
     EXPECT_EQ(solids, expected);
 }
@@ -257,10 +254,9 @@ TEST_F(RoomBuilderTest, TheLockBlockStandsInItsDoorOrOnItsMarker)
         GridFixture::exitField(cell, test.side) = test.exit;
         cell.blockedExit = test.side;
         cell.typeBlock = 5;
-        const std::string pattern = std::string(test.side == Direction::Top ? "1" : "0") +
-                                    (test.side == Direction::Right ? "1" : "0") +
-                                    (test.side == Direction::Down ? "1" : "0") +
-                                    (test.side == Direction::Left ? "1" : "0");
+        const std::string pattern =
+            std::string(test.side == Direction::Top ? "1" : "0") + (test.side == Direction::Right ? "1" : "0")
+            + (test.side == Direction::Down ? "1" : "0") + (test.side == Direction::Left ? "1" : "0");
         writeTemplate(Codes().text(), pattern);
         ASSERT_TRUE(build(1));
         const RoomNode* lock = find("Block005");
@@ -287,8 +283,8 @@ TEST_F(RoomBuilderTest, ALockWhosePlaceIsTakenMovesOnlyWhenTheChainNeedsIt)
         std::int32_t lock;
         bool moves;
     } cases[] = {
-        {LockCode::FirstChain, true}, {LockCode::LastChain, true},  {LockCode::CastleExit, true},
-        {LockCode::TempleDoor, true}, {LockCode::KillAll, false},   {LockCode::Lever, false},
+        {LockCode::FirstChain, true}, {LockCode::LastChain, true}, {LockCode::CastleExit, true},
+        {LockCode::TempleDoor, true}, {LockCode::KillAll, false},  {LockCode::Lever, false},
         {LockCode::RedRing, false},
     };
     writeTemplate(covered);
@@ -372,8 +368,8 @@ TEST_F(RoomBuilderTest, ARoomWithNoSpotAtAllCannotHoldANeededObject)
     writeTemplate(full.text());
     room().typeItemObject = ItemType::Torch;
     EXPECT_TRUE(build(1));
-    for (const std::int32_t needed : {1, 8, int(ItemType::ExitKey), int(ItemType::RedRing),
-                                      int(ItemType::LastShard), int(ItemType::GameOver)})
+    for (const std::int32_t needed :
+         {1, 8, int(ItemType::ExitKey), int(ItemType::RedRing), int(ItemType::LastShard), int(ItemType::GameOver)})
     {
         room().typeItemObject = needed;
         EXPECT_FALSE(build(1)) << "object " << needed;

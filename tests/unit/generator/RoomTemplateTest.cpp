@@ -62,13 +62,13 @@ RoomTemplate::Result parse(const Grid& grid)
 TEST(RoomTemplateTest, RunsOfACodeBecomeOneNodeAndDetailsNeverMerge)
 {
     Grid grid = emptyGrid();
-    grid[0].assign(RoomTemplate::Columns, 2);      // a whole row of solid 2
-    grid[1][0] = 2;                                 // continues on the next row: a new node
-    grid[3][4] = grid[3][5] = 126;                  // two ground details side by side
-    grid[4][0] = 201;                               // a roof detail in the first column
-    grid[5][10] = grid[5][11] = grid[5][12] = 29;   // a water run
-    grid[6][3] = 40;                                // a harmful liquid
-    grid[24][45] = 9;                               // the last cell, unlike its neighbour
+    grid[0].assign(RoomTemplate::Columns, 2);     // a whole row of solid 2
+    grid[1][0] = 2;                               // continues on the next row: a new node
+    grid[3][4] = grid[3][5] = 126;                // two ground details side by side
+    grid[4][0] = 201;                             // a roof detail in the first column
+    grid[5][10] = grid[5][11] = grid[5][12] = 29; // a water run
+    grid[6][3] = 40;                              // a harmful liquid
+    grid[24][45] = 9;                             // the last cell, unlike its neighbour
     const RoomTemplate::Result room = parse(grid);
     ASSERT_TRUE(room.ok) << room.error;
 
@@ -117,9 +117,9 @@ TEST(RoomTemplateTest, CodesTakeTheirSubTypesFramesAndMarkers)
         int yOffset; // of a ground detail
     };
     const Case cases[] = {
-        {1, "Block001", 0},  {7, "Block007", 0},  {28, "Block028", 0}, {29, "Block001", 0}, {30, "Block002", 0},
-        {31, "Block003", 0}, {32, "Block001", 0}, {34, "Block006", 0}, {36, "Block001", 0}, {37, "Block009", 0},
-        {124, "Block096", 0}, {125, "", 10},      {126, "", 0},
+        {1, "Block001", 0},   {7, "Block007", 0},  {28, "Block028", 0}, {29, "Block001", 0}, {30, "Block002", 0},
+        {31, "Block003", 0},  {32, "Block001", 0}, {34, "Block006", 0}, {36, "Block001", 0}, {37, "Block009", 0},
+        {124, "Block096", 0}, {125, "", 10},       {126, "", 0},
     };
     for (const Case& c : cases)
     {
@@ -221,7 +221,6 @@ TEST(RoomTemplateTest, BadTemplatesAreReportedWithTheFileNameAndGiveNothing)
         EXPECT_NE(room.error.find("Generic_rooms/0101/x.CSV"), std::string::npos) << c.what << ": " << room.error;
         EXPECT_NE(room.error.find(c.says), std::string::npos) << c.what << ": " << room.error;
     }
-
 }
 
 TEST(RoomTemplateTest, ValuesAreReadUpToTheirFirstNonDigitAndRowsByCount)
@@ -255,8 +254,11 @@ TEST(RoomTemplateTest, ValuesAreReadUpToTheirFirstNonDigitAndRowsByCount)
         const char* what;
         std::string text;
     } cases[] = {
-        {"one line", oneLine}, {"blanks", spaced}, {"rows over other lines", brokenRows},
-        {"letters after the digits", trailing}, {"leading zeros", zeros},
+        {"one line", oneLine},
+        {"blanks", spaced},
+        {"rows over other lines", brokenRows},
+        {"letters after the digits", trailing},
+        {"leading zeros", zeros},
     };
     for (const auto& test : cases)
     {
@@ -280,7 +282,8 @@ TEST(RoomTemplateTest, NamesAndCountsOnlyTheTemplatesOfAPattern)
     EXPECT_EQ(RoomTemplate::pattern(false, true, false, true), "0101");
     EXPECT_EQ(RoomTemplate::relativePath(RoomTemplate::Family::Generic, "1010", 3),
               "Generic_rooms/1010/generic_room_1010_3.CSV");
-    EXPECT_EQ(RoomTemplate::relativePath(RoomTemplate::Family::Exit, "1010", 1), "Exit_rooms/1010/exit_room_1010_1.CSV");
+    EXPECT_EQ(RoomTemplate::relativePath(RoomTemplate::Family::Exit, "1010", 1),
+              "Exit_rooms/1010/exit_room_1010_1.CSV");
     EXPECT_EQ(RoomTemplate::relativePath(RoomTemplate::Family::Temple, "0101", 1),
               "Temple_rooms/0101/temple_room_0101_1.CSV");
 
@@ -316,8 +319,8 @@ TEST(RoomTemplateTest, OnlyPlainDecimalsBeyondTheGapAreNamed)
     const fs::path root = scratch.path() / "";
     const fs::path folder = root / "Generic_rooms" / "1001";
     fs::create_directories(folder);
-    for (const char* number : {"1", "3", "03", "+5", "-6", " 7", "8x", "999999999", "1000000000",
-                               "18446744073709551621", "4294967301"})
+    for (const char* number :
+         {"1", "3", "03", "+5", "-6", " 7", "8x", "999999999", "1000000000", "18446744073709551621", "4294967301"})
         std::ofstream(folder / ("generic_room_1001_" + std::string(number) + ".CSV")) << "0";
     EXPECT_EQ(RoomTemplate::countTemplates(root.string(), RoomTemplate::Family::Generic, "1001"), 1);
     EXPECT_EQ(RoomTemplate::templatesBeyondGap(root.string(), RoomTemplate::Family::Generic, "1001", 1),
@@ -451,12 +454,12 @@ TEST(RoomSpaceTest, BlockersKeptByBandsAgreeWithAPlainScanAsTheRoomGrows)
             for (const RoomNode& node : nodes)
             {
                 const bool blocks = node.kind != RoomNode::Detail && node.kind != 5;
-                const bool overlaps = at.x <= node.position.x + node.size.x && node.position.x <= at.x + box.x &&
-                                      at.y <= node.position.y + node.size.y && node.position.y <= at.y + box.y;
+                const bool overlaps = at.x <= node.position.x + node.size.x && node.position.x <= at.x + box.x
+                                      && at.y <= node.position.y + node.size.y && node.position.y <= at.y + box.y;
                 clear = clear && !(blocks && overlaps);
             }
-            ASSERT_EQ(blockers.fitBox(at, box), clear ? at : sf::Vector2i()) << "round " << round << " at " << at.x
-                                                                             << ", " << at.y;
+            ASSERT_EQ(blockers.fitBox(at, box), clear ? at : sf::Vector2i())
+                << "round " << round << " at " << at.x << ", " << at.y;
         }
     }
     // A shorter list was changed behind the blockers' back: taken in anew.

@@ -110,14 +110,10 @@ const char* sideName(int side)
 {
     switch (side)
     {
-    case TileRoom::OutTop:
-        return "top";
-    case TileRoom::OutRight:
-        return "right";
-    case TileRoom::OutDown:
-        return "down";
-    default:
-        return "left";
+    case TileRoom::OutTop: return "top";
+    case TileRoom::OutRight: return "right";
+    case TileRoom::OutDown: return "down";
+    default: return "left";
     }
 }
 
@@ -266,8 +262,8 @@ TEST(TemplatePlayabilityTest, EveryExitReachesEveryOtherForEveryGap)
                 {
                     if (to != from)
                     {
-                        EXPECT_EQ(seen.count(to), 1u) << t.name << ": " << sideName(from) << " door to "
-                                                      << sideName(to) << " door, " << describe(exits);
+                        EXPECT_EQ(seen.count(to), 1u) << t.name << ": " << sideName(from) << " door to " << sideName(to)
+                                                      << " door, " << describe(exits);
                     }
                 }
             }
@@ -297,9 +293,9 @@ TEST(TemplatePlayabilityTest, MarkersLieOnFreeTilesWithinReach)
             {
                 if (marker != sf::Vector2i())
                 {
-                    EXPECT_EQ(RoomSpace::fitBox(nodes, marker, box), marker) << t.name << ": marker at " << marker.x
-                                                                             << "," << marker.y << " is covered, "
-                                                                             << describe(exits);
+                    EXPECT_EQ(RoomSpace::fitBox(nodes, marker, box), marker)
+                        << t.name << ": marker at " << marker.x << "," << marker.y << " is covered, "
+                        << describe(exits);
                 }
             }
 
@@ -307,8 +303,8 @@ TEST(TemplatePlayabilityTest, MarkersLieOnFreeTilesWithinReach)
             const std::set<int> seen = room.reached(room.entry(doors(t.pattern).front()));
             const sf::Vector2i object = markerCell(t.room.itemMarker);
             const sf::Vector2i lock = markerCell(t.room.lockMarker);
-            const bool objectReached = seen.count(TileRoom::spot(object.x, object.y)) ||
-                                       seen.count(TileRoom::spot(object.x + 1, object.y));
+            const bool objectReached =
+                seen.count(TileRoom::spot(object.x, object.y)) || seen.count(TileRoom::spot(object.x + 1, object.y));
             if (t.room.lockMarker == sf::Vector2i())
             {
                 if (t.room.itemMarker != sf::Vector2i())

@@ -35,9 +35,9 @@ constexpr float LandingMargin = 4.f;
 // How high and how far one jump from a standing start carries her.
 struct JumpReach
 {
-    float peak = 0.f;            // pixels above the take-off
-    int rise = 0;                // rows she can climb onto
-    std::vector<int> across;     // [k]: columns covered landing k rows higher
+    float peak = 0.f;        // pixels above the take-off
+    int rise = 0;            // rows she can climb onto
+    std::vector<int> across; // [k]: columns covered landing k rows higher
 };
 
 // Steps her as the world does: the jump and the run push act at once, then
@@ -197,8 +197,8 @@ public:
     bool free(int c, int r) const { return inside(c, r) && !m_solid[c][r] && !m_liquid[c][r]; }
     bool stand(int c, int r) const
     {
-        return c >= 1 && c <= RoomTemplate::Columns && r >= 1 && r <= RoomTemplate::Rows && bodyFits(c, r) &&
-               solid(c, r + 1);
+        return c >= 1 && c <= RoomTemplate::Columns && r >= 1 && r <= RoomTemplate::Rows && bodyFits(c, r)
+               && solid(c, r + 1);
     }
 
     // Where she comes in through a door: for the top, dropped in under the
@@ -209,15 +209,13 @@ public:
     {
         switch (side)
         {
-        case OutTop:
-            return fall((topGap(m_exits.top) + 57) / Tile, 1);
+        case OutTop: return fall((topGap(m_exits.top) + 57) / Tile, 1);
         case OutDown:
         {
             const int c = (topGap(m_exits.down) - 30) / Tile;
             return stand(c, RoomTemplate::Rows) ? spot(c, RoomTemplate::Rows) : 0;
         }
-        default:
-            break;
+        default: break;
         }
         const int position = side == OutLeft ? m_exits.left : m_exits.right;
         const int r = position == 1 ? 5 : position == 2 ? 13 : RoomTemplate::Rows;

@@ -113,8 +113,7 @@ TEST(AnimationFile, NumberTooLargeForADoubleIsAParseError)
     {
         const Result r = parse(json);
         EXPECT_FALSE(r.contents.valid) << json;
-        EXPECT_EQ(r.errors, lines({"Animated Sprite: number out of range: a value is too large for a double"}))
-            << json;
+        EXPECT_EQ(r.errors, lines({"Animated Sprite: number out of range: a value is too large for a double"})) << json;
     }
 }
 
@@ -131,18 +130,44 @@ TEST(AnimationFile, OutOfRangeValuesAreClampedWithAMessage)
         float frameRate;
     };
     const Case cases[] = {
-        {R"("FrameCount": 300)", {path + ": frame count 300 out of range, using 255"}, 255, {64, 32}, false, false, 10.f},
+        {R"("FrameCount": 300)",
+         {path + ": frame count 300 out of range, using 255"},
+         255,
+         {64, 32},
+         false,
+         false,
+         10.f},
         {R"("FrameCount": -1)", {path + ": frame count -1 out of range, using 0"}, 0, {64, 32}, false, false, 10.f},
         {R"("FrameCount": 7.9)", {}, 7, {64, 32}, false, false, 10.f},
-        {R"("FrameSize": "-64,32")", {path + ": frame size \"-64,32\" out of range, using the texture's size"},
-         8, {0, 32}, true, false, 10.f},
-        {R"("FrameSize": "64,1e40")", {path + ": frame size \"64,1e40\" out of range, using the texture's size"},
-         8, {64, 0}, false, true, 10.f},
+        {R"("FrameSize": "-64,32")",
+         {path + ": frame size \"-64,32\" out of range, using the texture's size"},
+         8,
+         {0, 32},
+         true,
+         false,
+         10.f},
+        {R"("FrameSize": "64,1e40")",
+         {path + ": frame size \"64,1e40\" out of range, using the texture's size"},
+         8,
+         {64, 0},
+         false,
+         true,
+         10.f},
         {R"("FrameSize": "20000,20000")",
-         {path + ": frame size \"20000,20000\" out of range, using the texture's size"}, 8, {0, 0}, true, true, 10.f},
+         {path + ": frame size \"20000,20000\" out of range, using the texture's size"},
+         8,
+         {0, 0},
+         true,
+         true,
+         10.f},
         {R"("FrameSize": "48,")", {}, 8, {48, 0}, false, false, 10.f},
         {R"("FrameSize": "64,32,16")", {}, 8, {0, 0}, false, false, 10.f},
-        {R"("FrameRate": 1e30)", {path + ": frame rate 1e+30 out of range, using 1000"}, 8, {64, 32}, false, false,
+        {R"("FrameRate": 1e30)",
+         {path + ": frame rate 1e+30 out of range, using 1000"},
+         8,
+         {64, 32},
+         false,
+         false,
          AnimatedSprite::MaxFrameRate},
         {R"("FrameRate": -5)", {path + ": frame rate -5 out of range, using 0"}, 8, {64, 32}, false, false, 0.f},
         {R"("FrameRate": 0)", {}, 8, {64, 32}, false, false, 0.f},

@@ -51,10 +51,7 @@ protected:
         return *m_node;
     }
 
-    void bodySends(const Notification& notification)
-    {
-        m_body->notify(m_body.get(), notification);
-    }
+    void bodySends(const Notification& notification) { m_body->notify(m_body.get(), notification); }
 
     RunHooks run;
     Scene scene{run};
@@ -65,9 +62,8 @@ protected:
 
 TEST_F(NodeTest, CategoryChangesReportOnlyDragBits)
 {
-    const std::uint32_t B = Category::Block, D1 = Category::DraggedByPlayerOne,
-                        D2 = Category::DraggedByPlayerTwo, R1 = Category::ReleasedByPlayerOne,
-                        C1 = Category::CarriedByPlayerOne;
+    const std::uint32_t B = Category::Block, D1 = Category::DraggedByPlayerOne, D2 = Category::DraggedByPlayerTwo,
+                        R1 = Category::ReleasedByPlayerOne, C1 = Category::CarriedByPlayerOne;
     struct Expected
     {
         int player;
@@ -428,9 +424,8 @@ TEST_F(NodeTest, PlayerEventsGetTheNodesCategoryAndCentreExceptDragEndAndDrop)
         bool rewritten;
     };
     const Case cases[] = {
-        {PlayerAction::Hurt, true},        {PlayerAction::Landed, true},
-        {PlayerAction::Sprung, true},      {PlayerAction::DragEnded, false},
-        {PlayerAction::BlockDropped, false},
+        {PlayerAction::Hurt, true},       {PlayerAction::Landed, true},        {PlayerAction::Sprung, true},
+        {PlayerAction::DragEnded, false}, {PlayerAction::BlockDropped, false},
     };
     for (const Case& c : cases)
     {

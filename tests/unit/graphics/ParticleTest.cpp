@@ -23,7 +23,10 @@ constexpr float step = 1.f / 60.f;
 // however the test ends.
 struct HandClock
 {
-    HandClock() { SteadyClock::setSource([this] { return now; }); }
+    HandClock()
+    {
+        SteadyClock::setSource([this] { return now; });
+    }
     ~HandClock() { SteadyClock::setSource(nullptr); }
     HandClock(const HandClock&) = delete;
     HandClock& operator=(const HandClock&) = delete;
@@ -84,8 +87,7 @@ TEST(ParticleSystem, BurstLengthGivesTheNumberOfEmissions)
     // 0.1 s: dust, sparks and her death; 0.03 s: spray; 0.02 s: splashes.
     // A clock started within the step lags the gathered time by one step.
     const Case cases[] = {
-        {0.1f, false, 3}, {0.03f, false, 1}, {0.02f, false, 1},
-        {0.1f, true, 4},  {0.03f, true, 1},  {0.02f, true, 1},
+        {0.1f, false, 3}, {0.03f, false, 1}, {0.02f, false, 1}, {0.1f, true, 4}, {0.03f, true, 1}, {0.02f, true, 1},
     };
     HandClock clock;
     std::int64_t& now = clock.now;

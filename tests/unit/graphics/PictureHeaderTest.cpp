@@ -28,7 +28,8 @@ std::string bigEndian(unsigned value, int bytes)
 // A JPEG segment: marker and length-prefixed body.
 std::string segment(unsigned char marker, const std::string& body)
 {
-    return std::string("\xFF", 1) + static_cast<char>(marker) + bigEndian(static_cast<unsigned>(body.size() + 2), 2) + body;
+    return std::string("\xFF", 1) + static_cast<char>(marker) + bigEndian(static_cast<unsigned>(body.size() + 2), 2)
+           + body;
 }
 
 std::string frame(unsigned width, unsigned height)
@@ -67,10 +68,13 @@ TEST(PictureHeader, SizesFromHandMadeHeaders)
         {"png cut in its height", pngStart + bigEndian(1920, 4) + bigEndian(1080, 2), false, {}},
         {"png of no width", pngStart + bigEndian(0, 4) + bigEndian(5, 4), false, {}},
         {"png whose first chunk is not its header",
-         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIDAT", 16) + bigEndian(4, 4) + bigEndian(4, 4), false, {}},
+         std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIDAT", 16) + bigEndian(4, 4) + bigEndian(4, 4),
+         false,
+         {}},
         {"baseline jpeg", jpegStart + segment(0xC0, frame(640, 480)), true, {640, 480}},
         {"progressive jpeg after other segments",
-         jpegStart + segment(0xE0, "JFIF") + segment(0xDB, std::string(65, '\1')) + segment(0xC2, frame(3, 7)), true,
+         jpegStart + segment(0xE0, "JFIF") + segment(0xDB, std::string(65, '\1')) + segment(0xC2, frame(3, 7)),
+         true,
          {3, 7}},
         {"fill bytes before a marker", jpegStart + "\xFF\xFF" + segment(0xC1, frame(9, 2)), true, {9, 2}},
         {"a table marker is no frame", jpegStart + segment(0xC4, frame(5, 5)), false, {}},
@@ -98,9 +102,9 @@ TEST(PictureHeader, SizesFromHandMadeHeaders)
 // compression, filter and interlace methods.
 std::string pngHeader(unsigned width, unsigned height, unsigned depth, unsigned colourType, unsigned interlace = 0)
 {
-    return pngStart + bigEndian(width, 4) + bigEndian(height, 4) + static_cast<char>(depth) +
-           static_cast<char>(colourType) + std::string("\0\0", 2) + static_cast<char>(interlace) +
-           std::string(4, '\0'); // the chunk's CRC, which the check does not read
+    return pngStart + bigEndian(width, 4) + bigEndian(height, 4) + static_cast<char>(depth)
+           + static_cast<char>(colourType) + std::string("\0\0", 2) + static_cast<char>(interlace)
+           + std::string(4, '\0'); // the chunk's CRC, which the check does not read
 }
 
 TEST(PictureHeader, RefusesWhatMustNotReachTheDecoder)
@@ -117,8 +121,7 @@ TEST(PictureHeader, RefusesWhatMustNotReachTheDecoder)
         {"grey, 1 bit", pngHeader(7, 3, 1, 0), 8192, ""},
         {"palette, 4 bits, interlaced", pngHeader(7, 3, 4, 3, 1), 8192, ""},
         {"grey with alpha, 16 bits", pngHeader(7, 3, 16, 4), 8192, ""},
-        {"colour with alpha, 4 bits", pngHeader(16, 16, 4, 6), 8192,
-         "PNG allows no bit depth 4 with colour type 6"},
+        {"colour with alpha, 4 bits", pngHeader(16, 16, 4, 6), 8192, "PNG allows no bit depth 4 with colour type 6"},
         {"colour, 4 bits", pngHeader(16, 16, 4, 2), 8192, "PNG allows no bit depth 4 with colour type 2"},
         {"palette, 16 bits", pngHeader(16, 16, 16, 3), 8192, "PNG allows no bit depth 16 with colour type 3"},
         {"grey, 3 bits", pngHeader(16, 16, 3, 0), 8192, "PNG allows no bit depth 3 with colour type 0"},
@@ -131,7 +134,8 @@ TEST(PictureHeader, RefusesWhatMustNotReachTheDecoder)
          "its PNG header cannot be read"},
         {"png of no width", pngHeader(0, 16, 8, 6), 8192, "its PNG header declares no size"},
         {"the signature alone", pngStart.substr(0, 8), 8192, "its PNG header cannot be read"},
-        {"16384 on a side", pngHeader(16384, 16384, 8, 6), 8192, "it declares 16384 x 16384, above the largest side 8192"},
+        {"16384 on a side", pngHeader(16384, 16384, 8, 6), 8192,
+         "it declares 16384 x 16384, above the largest side 8192"},
         {"one side too long", pngHeader(8193, 2, 8, 6), 8192, "above the largest side 8192"},
         {"exactly the largest side", pngHeader(8192, 8192, 8, 6), 8192, ""},
         {"beyond what the driver holds", pngHeader(4097, 16, 8, 6), 4096, "above the largest side 4096"},

@@ -58,7 +58,8 @@ TEST_F(SpriteSheetTest, FieldsAreTakenOnlyWithTheirJsonType)
     const Case cases[] = {
         {R"({"filename": "torch.png", "frame": {"x": 2, "y": 4, "w": 30, "h": 40}, "rotated": true,
             "trimmed": true, "spriteSourceSize": {"x": 1, "y": 1, "w": 28, "h": 38},
-            "sourceSize": {"w": 32, "h": 42}, "pivot": {"x": 0.5, "y": 0.25}, "extra": 1})", full},
+            "sourceSize": {"w": 32, "h": 42}, "pivot": {"x": 0.5, "y": 0.25}, "extra": 1})",
+         full},
         {R"({"frame": {"x": 5, "w": "7"}})", rectWithText},
         {R"({"sourceSize": {"w": 4, "h": 9}, "pivot": {"x": 4, "y": 9, "z": 1}})", sizes},
         {R"({"filename": 7, "frame": [1, 2], "rotated": 1, "trimmed": "yes", "sourceSize": {"w": null, "h": 7}})",
@@ -96,8 +97,8 @@ TEST_F(SpriteSheetTest, BrokenFilesAreReportedAndReadAsFarAsTheyGo)
         {R"({"meta": {"image": 3}, "frames": []})", "Sprite Sheet: Missing image name.\n", "", 0},
         {R"({"meta": {"image": "roof.png"}, "frames": {}})", "Sprite Sheet: roof.png, missing frames array.\n",
          "roof.png", 0},
-        {R"({"meta": "roof.png"})",
-         "Sprite Sheet: Missing image name.\nSprite Sheet: , missing frames array.\n", "", 0},
+        {R"({"meta": "roof.png"})", "Sprite Sheet: Missing image name.\nSprite Sheet: , missing frames array.\n", "",
+         0},
         {"[1, 2]", "Sprite Sheet: Missing image name.\nSprite Sheet: , missing frames array.\n", "", 0},
     };
     for (const Case& c : cases)

@@ -108,10 +108,7 @@ TEST(Manifold, FromTheOverlapOfTheTwoBoxes)
 class Spy : public BodyBehaviour
 {
 public:
-    Spy(Body* b, std::string name, std::vector<std::string>& log)
-        : BodyBehaviour(b), name(std::move(name)), log(log)
-    {
-    }
+    Spy(Body* b, std::string name, std::vector<std::string>& log) : BodyBehaviour(b), name(std::move(name)), log(log) {}
 
     void update(float) override
     {
@@ -168,8 +165,8 @@ TEST_F(StepOrder, PairsInCreationOrderSecondBodyFirstAndGravityBeforeUpdate)
     Body* c = world.addBody(Body::Solid, {40.f, 40.f}, 0);
     a->setVelocity({});
     a->setPosition({0.f, 0.f});
-    b->setPosition({0.f, 30.f});  // below a by 10 px of overlap
-    c->setPosition({35.f, 5.f});  // right of a, 5 px
+    b->setPosition({0.f, 30.f}); // below a by 10 px of overlap
+    c->setPosition({35.f, 5.f}); // right of a, 5 px
     b->setGravityScale(0.5f);
     c->setGravityScale(0.f);
     spyOn(*a, "a");
@@ -181,11 +178,9 @@ TEST_F(StepOrder, PairsInCreationOrderSecondBodyFirstAndGravityBeforeUpdate)
     world.step(1.f / 60.f);
 
     const std::vector<std::string> expected = {
-        "hit b by a n=(0,1) d=10",  "hit a by b n=(0,1) d=-10",
-        "hit c by a n=(1,0) d=5",   "hit a by c n=(1,0) d=-5",
-        "hit c by b n=(1,0) d=5",   "hit b by c n=(1,0) d=-5",
-        "update a v.y=70",          "update b v.y=35",
-        "update c v.y=0",
+        "hit b by a n=(0,1) d=10", "hit a by b n=(0,1) d=-10", "hit c by a n=(1,0) d=5",
+        "hit a by c n=(1,0) d=-5", "hit c by b n=(1,0) d=5",   "hit b by c n=(1,0) d=-5",
+        "update a v.y=70",         "update b v.y=35",          "update c v.y=0",
     };
     EXPECT_EQ(log, expected);
 }
@@ -250,8 +245,8 @@ TEST_F(StepOrder, DeletedBodiesGoAtTheStartOfTheNextStep)
     ASSERT_EQ(world.getBodies().size(), 2u);
     EXPECT_EQ(world.getBodies()[0].get(), a);
     EXPECT_EQ(world.getBodies()[1].get(), c);
-    EXPECT_EQ(log, (std::vector<std::string>{"hit c by a n=(0,1) d=10", "hit a by c n=(0,1) d=-10",
-                                             "update a v.y=0", "update c v.y=0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"hit c by a n=(0,1) d=10", "hit a by c n=(0,1) d=-10", "update a v.y=0",
+                                             "update c v.y=0"}));
 }
 
 class BodyUpdate : public RecordedRoom
@@ -266,11 +261,9 @@ TEST_F(BodyUpdate, SmallSpeedsStopAndLargerOnesMove)
         sf::Vector2f after;
     };
     const Case cases[] = {
-        {{0.f, 0.f}, {0.f, 0.f}},
-        {{1.f, 0.f}, {0.f, 0.f}},
-        {{0.f, -1.f}, {0.f, 0.f}},
-        {{1.f, 0.7f}, {0.f, 0.f}},     // squared 1.49
-        {{1.f, 0.75f}, {1.f, 0.75f}},  // squared 1.5625
+        {{0.f, 0.f}, {0.f, 0.f}},     {{1.f, 0.f}, {0.f, 0.f}},
+        {{0.f, -1.f}, {0.f, 0.f}},    {{1.f, 0.7f}, {0.f, 0.f}}, // squared 1.49
+        {{1.f, 0.75f}, {1.f, 0.75f}},                            // squared 1.5625
         {{-30.f, 0.f}, {-30.f, 0.f}},
     };
     for (const Case& c : cases)
@@ -295,9 +288,8 @@ TEST_F(BodyUpdate, OutOfTheAreaGoesBackToTheTopCentre)
         bool reset;
     };
     const Case cases[] = {
-        {{-100.f, 500.f}, false}, {{-100.5f, 500.f}, true}, {{1919.5f, 500.f}, false},
-        {{1920.f, 500.f}, true},  {{900.f, -100.f}, false}, {{900.f, -101.f}, true},
-        {{900.f, 1179.5f}, false}, {{900.f, 1180.f}, true},
+        {{-100.f, 500.f}, false}, {{-100.5f, 500.f}, true}, {{1919.5f, 500.f}, false}, {{1920.f, 500.f}, true},
+        {{900.f, -100.f}, false}, {{900.f, -101.f}, true},  {{900.f, 1179.5f}, false}, {{900.f, 1180.f}, true},
     };
     for (const Case& c : cases)
     {
@@ -419,12 +411,9 @@ TEST(BodyConstruction, TypeConstants)
         bool spawnProtection;
     };
     const Case cases[] = {
-        {Body::Block, 0.84f, 1.f, 35.f, 0.f, 40.f, false},
-        {Body::Solid, 0.86f, 1.f, 35.f, 0.f, 40.f, false},
-        {Body::Player, 0.86f, 1.f, 35.f, 10.f, 20.f, true},
-        {Body::Npc, 0.86f, 0.15f, 40.f, 0.f, 40.f, false},
-        {Body::Item, 0.86f, 1.f, 35.f, 0.f, 40.f, false},
-        {Body::Water, 0.86f, 0.f, 35.f, 0.f, 40.f, false},
+        {Body::Block, 0.84f, 1.f, 35.f, 0.f, 40.f, false},    {Body::Solid, 0.86f, 1.f, 35.f, 0.f, 40.f, false},
+        {Body::Player, 0.86f, 1.f, 35.f, 10.f, 20.f, true},   {Body::Npc, 0.86f, 0.15f, 40.f, 0.f, 40.f, false},
+        {Body::Item, 0.86f, 1.f, 35.f, 0.f, 40.f, false},     {Body::Water, 0.86f, 0.f, 35.f, 0.f, 40.f, false},
         {Body::FreeForm, 0.97f, 1.f, 10.f, 0.f, 40.f, false},
     };
     for (const Case& c : cases)
@@ -556,10 +545,8 @@ TEST_F(Killing, DamageReportsTheKillOnceAndOnlyWhenEnergyFallsBelowZero)
         bool diesInUpdate;
     };
     const Case cases[] = {
-        {"exactly zero lives on", {35.f}, false, false},
-        {"below zero", {35.5f}, true, true},
-        {"two hits", {20.f, 20.f}, true, true},
-        {"hits after the kill", {40.f, 5.f, 5.f}, true, true},
+        {"exactly zero lives on", {35.f}, false, false}, {"below zero", {35.5f}, true, true},
+        {"two hits", {20.f, 20.f}, true, true},          {"hits after the kill", {40.f, 5.f, 5.f}, true, true},
         {"small hits", {1.f, 2.f}, false, false},
     };
     for (const Case& c : cases)

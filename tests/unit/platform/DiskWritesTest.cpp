@@ -60,7 +60,8 @@ TEST_F(DiskWritesTest, ReplacesTheFileWholeOverWhateverAnEarlierSaveLeftBeside)
     } leftovers[] = {
         {"nothing", [] {}},
         {"half a file", [this] { std::ofstream(path + ".new") << "set_k"; }},
-        {"a read-only file", [this] {
+        {"a read-only file",
+         [this] {
              std::ofstream(path + ".new") << "junk";
              fs::permissions(path + ".new", fs::perms::owner_read);
          }},

@@ -52,8 +52,10 @@ TEST(IniFileTest, ReadsSectionsAndKeysWithoutRegardToCase)
         const char* value;
     };
     const Case cases[] = {
-        {"Options", "Random_seed", "1234"}, {"OPTIONS", "random_seed", "1234"},
-        {"room_3_4", "TYPE_CELL", "10"},    {"Room_3_4", "Empty", ""},
+        {"Options", "Random_seed", "1234"},
+        {"OPTIONS", "random_seed", "1234"},
+        {"room_3_4", "TYPE_CELL", "10"},
+        {"Room_3_4", "Empty", ""},
         {"Options", "Later", "joins the first Options"},
     };
     for (const Case& c : cases)
@@ -92,9 +94,15 @@ TEST(IniFileTest, RefusesNamesAndValuesThatWouldChangeTheFile)
         const char* value;
     };
     const Case refused[] = {
-        {"", "Key", "v"},           {"A]B", "Key", "v"},     {"Sec\nX", "Key", "v"},
-        {"Sec", "", "v"},           {"Sec", "a=b", "v"},     {"Sec", "[Other]", "v"},
-        {"Sec", ";comment", "v"},   {"Sec", " Key", "v"},    {"Sec", "Key", "two\nlines"},
+        {"", "Key", "v"},
+        {"A]B", "Key", "v"},
+        {"Sec\nX", "Key", "v"},
+        {"Sec", "", "v"},
+        {"Sec", "a=b", "v"},
+        {"Sec", "[Other]", "v"},
+        {"Sec", ";comment", "v"},
+        {"Sec", " Key", "v"},
+        {"Sec", "Key", "two\nlines"},
         {"Sec", "Key", "ends in blank "},
     };
     for (const Case& c : refused)

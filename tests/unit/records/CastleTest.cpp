@@ -72,7 +72,7 @@ TEST_F(CastleTest, FindAnswersNullOutsideTheGrid)
         bool inside;
     };
     const Case cases[] = {
-        {0, 0, true}, {31, 27, true}, {32, 0, false}, {0, 28, false},
+        {0, 0, true},   {31, 27, true}, {32, 0, false},           {0, 28, false},
         {-1, 5, false}, {5, -1, false}, {4294967296LL, 3, false},
     };
     for (const Case& c : cases)
@@ -126,7 +126,10 @@ TEST_F(CastleTest, ItemTableInBothLanguages)
         {15, "Green_ring", "Anillo verde", 1, 0, 0},
         {16, "Treasure", "Tesoro", 1, 0, 0},
         {17, "Jumper", "Jumper", 3, 0, 0},
-        {18, "MagnetBattery", "MagnetoBater\xED" "a", 5, 1, 0},
+        {18, "MagnetBattery",
+         "MagnetoBater\xED"
+         "a",
+         5, 1, 0},
         {19, "Veltrisk shard I", "Fragmento Veltrisk I", 1, 0, 1},
         {23, "Veltrisk shard V", "Fragmento Veltrisk V", 1, 0, 1},
         {24, "*****", "*****", 1, 0, 1},

@@ -113,7 +113,9 @@ TEST(HighScoreText, MalformedLinesAreSkippedOneByOne)
         {"blank, 12\nplus,+3\n", {{"blank", 12}, {"plus", 3}}},
         {"tab,\t\v\f9\nzeros,007\nminuszero,-0\ntwo,12 34\n",
          {{"two", 12}, {"tab", 9}, {"zeros", 7}, {"minuszero", 0}}},
-        {"plus,+\nboth,+-2\ngap,- 4\nnbsp,\xa0" "8\nempty,\n", {}},
+        {"plus,+\nboth,+-2\ngap,- 4\nnbsp,\xa0"
+         "8\nempty,\n",
+         {}},
         {"\n\nlast,5", {{"last", 5}}},
         {"max,2147483647\nmin,-2147483648\n", {{"max", 2147483647}, {"min", -2147483647 - 1}}},
         {"over,2147483648\nunder,-2147483649\nhuge,99999999999999999999\nsign,-\n", {}},

@@ -55,13 +55,11 @@ TEST_F(InventoryTest, AddUsesTheTableAmountUnlessAnUpgradeOverridesIt)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {11, 0, 0, 0, 4},  // torch: the table's 4
-        {11, 5, 0, 0, 5},  // after the 10-19 band
-        {17, 0, 0, 0, 3},  // jumper: the table's 3
-        {17, 0, 4, 0, 4},
-        {18, 0, 0, 0, 5},  // battery: the table's 5
-        {18, 0, 0, 14, 14},
-        {3, 9, 9, 9, 1},   // other items ignore the upgrades
+        {11, 0, 0, 0, 4},                     // torch: the table's 4
+        {11, 5, 0, 0, 5},                     // after the 10-19 band
+        {17, 0, 0, 0, 3},                     // jumper: the table's 3
+        {17, 0, 4, 0, 4},   {18, 0, 0, 0, 5}, // battery: the table's 5
+        {18, 0, 0, 14, 14}, {3, 9, 9, 9, 1},  // other items ignore the upgrades
     };
     for (const Case& c : cases)
     {

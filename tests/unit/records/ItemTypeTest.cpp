@@ -15,10 +15,9 @@ TEST(PickUpCode, FromEveryItemType)
         std::int32_t code;
     };
     const Case cases[] = {
-        {-5, 0}, {-1, 0}, {0, 0}, {1, 9}, {9, 9}, {10, 9}, {17, 9}, {24, 9}, {30, 9},
-        {31, 16}, {32, 0}, {33, 0}, {36, 0}, {37, 15}, {38, 14}, {39, 10}, {40, 1},
-        {41, 11}, {42, 6}, {43, 7}, {44, 12}, {45, 13}, {46, 2}, {47, 3}, {48, 4},
-        {49, 8}, {51, 5}, {52, 0}, {100, 0}, {650, 0},
+        {-5, 0},  {-1, 0},  {0, 0},  {1, 9},   {9, 9},   {10, 9},  {17, 9}, {24, 9},  {30, 9},  {31, 16},
+        {32, 0},  {33, 0},  {36, 0}, {37, 15}, {38, 14}, {39, 10}, {40, 1}, {41, 11}, {42, 6},  {43, 7},
+        {44, 12}, {45, 13}, {46, 2}, {47, 3},  {48, 4},  {49, 8},  {51, 5}, {52, 0},  {100, 0}, {650, 0},
     };
     for (const Case& c : cases)
     {
@@ -48,12 +47,18 @@ TEST(ItemType, Classes)
     std::set<int> main, shards, dark, ordinary, timed, inventory;
     for (int code = -2; code <= 60; ++code)
     {
-        if (ItemType::isMainItem(code)) main.insert(code);
-        if (ItemType::isShard(code)) shards.insert(code);
-        if (ItemType::isKeptDark(code)) dark.insert(code);
-        if (ItemType::isOrdinaryObject(code)) ordinary.insert(code);
-        if (ItemType::isTimedPowerUp(code)) timed.insert(code);
-        if (ItemType::isInventoryItem(code)) inventory.insert(code);
+        if (ItemType::isMainItem(code))
+            main.insert(code);
+        if (ItemType::isShard(code))
+            shards.insert(code);
+        if (ItemType::isKeptDark(code))
+            dark.insert(code);
+        if (ItemType::isOrdinaryObject(code))
+            ordinary.insert(code);
+        if (ItemType::isTimedPowerUp(code))
+            timed.insert(code);
+        if (ItemType::isInventoryItem(code))
+            inventory.insert(code);
     }
     EXPECT_EQ(main, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16}));
     EXPECT_EQ(shards, (std::set<int>{19, 20, 21, 22, 23}));

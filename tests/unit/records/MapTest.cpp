@@ -26,12 +26,16 @@ using MapTest = test::SampleRoomTest;
 TEST_F(MapTest, ReadsTopLevelValues)
 {
     RoomText room;
-    room.keys = {
-        "\"BackgroundTexture\": \"room_background_4.jpg\"", "\"PlatformTexture\": \"room_brick_std_1.png\"",
-        "\"PlatformTexture2\": \"room_brick_std_2.png\"", "\"PlatformImageNameFloor2\": \"room_brick_floor_9.png\"",
-        "\"PlatformImageNameCaveLeft\": \"room_brick_cave_left_3.png\"", "\"RoomVariant\": \"generic_room_0101_1\"",
-        "\"PlayerOneSpawn\": \"850, 970\"", "\"AmbientColour\": -2130706433", "\"SunColour\": 2016555570",
-        "\"AudioTheme\": \"theme_7\""};
+    room.keys = {"\"BackgroundTexture\": \"room_background_4.jpg\"",
+                 "\"PlatformTexture\": \"room_brick_std_1.png\"",
+                 "\"PlatformTexture2\": \"room_brick_std_2.png\"",
+                 "\"PlatformImageNameFloor2\": \"room_brick_floor_9.png\"",
+                 "\"PlatformImageNameCaveLeft\": \"room_brick_cave_left_3.png\"",
+                 "\"RoomVariant\": \"generic_room_0101_1\"",
+                 "\"PlayerOneSpawn\": \"850, 970\"",
+                 "\"AmbientColour\": -2130706433",
+                 "\"SunColour\": 2016555570",
+                 "\"AudioTheme\": \"theme_7\""};
     testing::internal::CaptureStdout();
     const Map map(write(room));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading room 12:5\n");
@@ -51,8 +55,9 @@ TEST_F(MapTest, ReadsTopLevelValues)
         unsigned kind;
         const char* texture;
     };
-    for (const Kind& k : {Kind{1, "room_brick_std_1.png"}, Kind{2, "room_brick_std_2.png"}, Kind{7, "room_brick_std_1.png"},
-                          Kind{14, "room_brick_floor_9.png"}, Kind{23, "room_brick_cave_left_3.png"}, Kind{3, ""}})
+    for (const Kind& k :
+         {Kind{1, "room_brick_std_1.png"}, Kind{2, "room_brick_std_2.png"}, Kind{7, "room_brick_std_1.png"},
+          Kind{14, "room_brick_floor_9.png"}, Kind{23, "room_brick_cave_left_3.png"}, Kind{3, ""}})
         EXPECT_EQ(map.getPlatformTexture(k.kind), k.texture) << k.kind;
 }
 
@@ -63,10 +68,11 @@ TEST_F(MapTest, MissingAndMistypedKeysKeepDefaults)
     testing::internal::CaptureStderr();
     const Map map(write(room));
     const std::string errors = testing::internal::GetCapturedStderr();
-    for (const char* message : {"Map Parse: missing Player One spawn position.\n",
-                                "Map Parse: missing ambient lighting colour.\n", "Map Parse: missing RoomVariant value\n",
-                                "Map Parse: missing audio theme\n", "Map Parse: missing platform texture Ceiling1 value\n",
-                                "Map Parse: missing platform texture PlatformImageNameCaveTop value\n"})
+    for (const char* message :
+         {"Map Parse: missing Player One spawn position.\n", "Map Parse: missing ambient lighting colour.\n",
+          "Map Parse: missing RoomVariant value\n", "Map Parse: missing audio theme\n",
+          "Map Parse: missing platform texture Ceiling1 value\n",
+          "Map Parse: missing platform texture PlatformImageNameCaveTop value\n"})
         EXPECT_NE(errors.find(message), std::string::npos) << message;
     EXPECT_EQ(map.playerOneSpawn, sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(map.ambientColour, sf::Color::Black);
@@ -108,13 +114,13 @@ TEST(RoomFile, PointsSubTypesColoursAndNumbers)
         const char* path;
         sf::Vector2i room;
     };
-    for (const Name& n : {Name{"room_+12_-5.vqm", {12, -5}}, Name{"room_ 12_\t5.vqm", {12, 5}},
-                          Name{"room_012_05.vqm", {12, 5}}, Name{"room_12x_5y.vqm", {12, 5}},
-                          Name{"room_-0_3.vqm", {0, 3}}, Name{"room_-_+.vqm", {0, 0}}, Name{"room_- 4_3.vqm", {0, 3}},
-                          Name{"room_100000_-100000.vqm", {100000, -100000}},
-                          Name{"room_100001_-100001.vqm", {0, 0}}, Name{"room_2147483648_7.vqm", {0, 7}},
-                          // Wrapped, these would read as 5.
-                          Name{"room_18446744073709551621_4294967301.vqm", {0, 0}}})
+    for (const Name& n :
+         {Name{"room_+12_-5.vqm", {12, -5}}, Name{"room_ 12_\t5.vqm", {12, 5}}, Name{"room_012_05.vqm", {12, 5}},
+          Name{"room_12x_5y.vqm", {12, 5}}, Name{"room_-0_3.vqm", {0, 3}}, Name{"room_-_+.vqm", {0, 0}},
+          Name{"room_- 4_3.vqm", {0, 3}}, Name{"room_100000_-100000.vqm", {100000, -100000}},
+          Name{"room_100001_-100001.vqm", {0, 0}}, Name{"room_2147483648_7.vqm", {0, 7}},
+          // Wrapped, these would read as 5.
+          Name{"room_18446744073709551621_4294967301.vqm", {0, 0}}})
         EXPECT_EQ(RoomFile::roomCoordinates(n.path), n.room) << n.path;
 }
 
@@ -198,7 +204,7 @@ TEST_F(MapTest, FileNamesCannotLeaveTheirFolder)
 {
     RoomText room;
     room.keys = {"\"BackgroundTexture\": \"../../../etc/passwd\"", "\"PlatformTexture\": \"a/b.png\"",
-                      "\"AudioTheme\": \"..\""};
+                 "\"AudioTheme\": \"..\""};
     room.addNode(0, 0, "Detail", "", ", \"SpriteSheet\": \"..\\\\x.png\", \"FrameName\": \"f\"");
     testing::internal::CaptureStderr();
     const Map map(write(room));
@@ -339,37 +345,132 @@ TEST_F(MapTest, NodeKeysTable)
     const std::string block12 = "\"SubType\": \"Block012\"";
     const Case cases[] = {
         {"the five required keys", {plain}, 70, 1, 0, 0, "", 0.f, false, {}},
-        {"no Position", {"\"Size\": \"64, 64\", \"Type\": \"Item\", \"Colour\": 0, \"Layer\": \"Dynamic\""}, 0, 0,
-         1, 0, "", 0.f, false, {}},
-        {"no Size", {"\"Position\": \"30, 40\", \"Type\": \"Item\", \"Colour\": 0, \"Layer\": \"Dynamic\""}, 0, 0,
-         1, 0, "", 0.f, false, {}},
-        {"Type a number", {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": 2048, \"Colour\": 0, "
-                           "\"Layer\": \"Dynamic\""},
-         0, 0, 1, 0, "", 0.f, false, {}},
-        {"no Colour", {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": \"Item\", \"Layer\": \"Dynamic\""},
-         0, 0, 1, 0, "", 0.f, false, {}},
-        {"Layer a number", {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": \"Item\", \"Colour\": 0, "
-                            "\"Layer\": 2"},
-         0, 0, 1, 0, "", 0.f, false, {}},
+        {"no Position",
+         {"\"Size\": \"64, 64\", \"Type\": \"Item\", \"Colour\": 0, \"Layer\": \"Dynamic\""},
+         0,
+         0,
+         1,
+         0,
+         "",
+         0.f,
+         false,
+         {}},
+        {"no Size",
+         {"\"Position\": \"30, 40\", \"Type\": \"Item\", \"Colour\": 0, \"Layer\": \"Dynamic\""},
+         0,
+         0,
+         1,
+         0,
+         "",
+         0.f,
+         false,
+         {}},
+        {"Type a number",
+         {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": 2048, \"Colour\": 0, "
+          "\"Layer\": \"Dynamic\""},
+         0,
+         0,
+         1,
+         0,
+         "",
+         0.f,
+         false,
+         {}},
+        {"no Colour",
+         {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": \"Item\", \"Layer\": \"Dynamic\""},
+         0,
+         0,
+         1,
+         0,
+         "",
+         0.f,
+         false,
+         {}},
+        {"Layer a number",
+         {"\"Position\": \"30, 40\", \"Size\": \"64, 64\", \"Type\": \"Item\", \"Colour\": 0, "
+          "\"Layer\": 2"},
+         0,
+         0,
+         1,
+         0,
+         "",
+         0.f,
+         false,
+         {}},
         {"an element that is no object", {}, 0, 0, 1, 0, "", 0.f, false, {}},
-        {"sub-type counted by its bytes", {plain + ", " + block12}, 70 + Integrity::textSum("Block012"), 1, 0, 12,
-         "", 0.f, false, {}},
+        {"sub-type counted by its bytes",
+         {plain + ", " + block12},
+         70 + Integrity::textSum("Block012"),
+         1,
+         0,
+         12,
+         "",
+         0.f,
+         false,
+         {}},
         {"sub-type as a number is absent", {plain + ", \"SubType\": 12"}, 70, 1, 0, 0, "", 0.f, false, {}},
-        {"frame and anchor", {plain + ", \"FrameName\": \"torch\", \"AnchorOffset\": 2.5"}, 70, 1, 0, 0, "torch",
-         2.5f, false, {}},
-        {"frame and anchor mistyped", {plain + ", \"FrameName\": 3, \"AnchorOffset\": \"2.5\""}, 70, 1, 0, 0, "",
-         0.f, false, {}},
+        {"frame and anchor",
+         {plain + ", \"FrameName\": \"torch\", \"AnchorOffset\": 2.5"},
+         70,
+         1,
+         0,
+         0,
+         "torch",
+         2.5f,
+         false,
+         {}},
+        {"frame and anchor mistyped",
+         {plain + ", \"FrameName\": 3, \"AnchorOffset\": \"2.5\""},
+         70,
+         1,
+         0,
+         0,
+         "",
+         0.f,
+         false,
+         {}},
         {"GotoRoomX alone goes to row 1", {plain + ", \"GotoRoomX\": 7"}, 70, 1, 0, 0, "", 0.f, true, {7, 1}},
-        {"GotoRoomY mistyped counts as 1", {plain + ", \"GotoRoomX\": 7, \"GotoRoomY\": \"9\""}, 70, 1, 0, 0, "",
-         0.f, true, {7, 1}},
+        {"GotoRoomY mistyped counts as 1",
+         {plain + ", \"GotoRoomX\": 7, \"GotoRoomY\": \"9\""},
+         70,
+         1,
+         0,
+         0,
+         "",
+         0.f,
+         true,
+         {7, 1}},
         {"GotoRoomY alone is nothing", {plain + ", \"GotoRoomY\": 9"}, 70, 1, 0, 0, "", 0.f, false, {}},
-        {"GotoRoomX mistyped is nothing", {plain + ", \"GotoRoomX\": \"7\", \"GotoRoomY\": 9"}, 70, 1, 0, 0, "",
-         0.f, false, {}},
+        {"GotoRoomX mistyped is nothing",
+         {plain + ", \"GotoRoomX\": \"7\", \"GotoRoomY\": 9"},
+         70,
+         1,
+         0,
+         0,
+         "",
+         0.f,
+         false,
+         {}},
         {"the last target wins",
-         {plain + ", \"GotoRoomX\": 7, \"GotoRoomY\": 9", plain + ", \"GotoRoomX\": 4.9, \"GotoRoomY\": 6.2"}, 140, 2,
-         0, 0, "", 0.f, true, {4, 6}},
+         {plain + ", \"GotoRoomX\": 7, \"GotoRoomY\": 9", plain + ", \"GotoRoomX\": 4.9, \"GotoRoomY\": 6.2"},
+         140,
+         2,
+         0,
+         0,
+         "",
+         0.f,
+         true,
+         {4, 6}},
         {"an ignored node still names its target",
-         {"\"Position\": \"30, 40\", \"GotoRoomX\": 7, \"GotoRoomY\": 9"}, 0, 0, 1, 0, "", 0.f, false, {}},
+         {"\"Position\": \"30, 40\", \"GotoRoomX\": 7, \"GotoRoomY\": 9"},
+         0,
+         0,
+         1,
+         0,
+         "",
+         0.f,
+         false,
+         {}},
     };
     for (const Case& c : cases)
     {

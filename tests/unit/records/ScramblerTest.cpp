@@ -74,7 +74,12 @@ TEST(Scrambler, RefusesDamagedInput)
         {"shorter than the header", Scrambler::Bytes(good.begin(), good.begin() + 7)},
         {"header only", Scrambler::Bytes(good.begin(), good.begin() + Scrambler::headerSize)},
         {"truncated", Scrambler::Bytes(good.begin(), good.end() - 1)},
-        {"one byte too many", [&] { auto b = good; b.push_back(0); return b; }()},
+        {"one byte too many",
+         [&] {
+             auto b = good;
+             b.push_back(0);
+             return b;
+         }()},
         {"wrong tag", flipped(0)},
         {"wrong length", flipped(4)},
         {"wrong checksum", flipped(9)},
@@ -111,8 +116,8 @@ protected:
 
     static void write(const fs::path& path, const Scrambler::Bytes& bytes)
     {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static Scrambler::Bytes read(const fs::path& path)
     {

@@ -113,12 +113,9 @@ TEST(CastleMapRules, OutlineFollowsVisitsAndTheBlinkOfTheCurrentRoom)
         sf::Color outline;
     };
     const Case cases[] = {
-        {false, false, 0.f, PauseColours::NotVisited},
-        {true, false, 0.f, PauseColours::Visited},
-        {true, true, 0.f, PauseColours::Current},
-        {true, true, 1.f, PauseColours::Current},
-        {true, true, 1.25f, PauseColours::Visited},
-        {false, true, 1.5f, PauseColours::NotVisited},
+        {false, false, 0.f, PauseColours::NotVisited}, {true, false, 0.f, PauseColours::Visited},
+        {true, true, 0.f, PauseColours::Current},      {true, true, 1.f, PauseColours::Current},
+        {true, true, 1.25f, PauseColours::Visited},    {false, true, 1.5f, PauseColours::NotVisited},
     };
     for (const Case& test : cases)
     {
@@ -157,9 +154,9 @@ TEST(CastleMapRules, ItemLabels)
         const char* label;
     };
     const Case cases[] = {
-        {1, "i1"}, {3, "i3"}, {10, "i10"}, {11, "Tor"}, {12, "i12"}, {15, "i15"}, {16, " "},
+        {1, "i1"},   {3, "i3"},   {10, "i10"}, {11, "Tor"}, {12, "i12"}, {15, "i15"}, {16, " "},
         {17, "Jmp"}, {18, "MgB"}, {19, "Amu"}, {23, "Amu"}, {24, "i24"}, {30, "i30"}, {31, " "},
-        {33, "*"}, {37, " "}, {38, "MeI"}, {40, "*"}, {-4, "*"}, {1000, "*"},
+        {33, "*"},   {37, " "},   {38, "MeI"}, {40, "*"},   {-4, "*"},   {1000, "*"},
     };
     for (const Case& test : cases)
     {
@@ -283,12 +280,9 @@ TEST(CastleMapRules, RouteAndExtraLifeDots)
         bool lifeDot;
     };
     const Case cases[] = {
-        {70, false, false, false, true, false},
-        {66, false, false, false, false, false},
-        {0, true, false, false, false, true},
-        {0, true, true, false, false, false},
-        {0, true, false, true, false, false},
-        {70, true, false, false, true, true},
+        {70, false, false, false, true, false}, {66, false, false, false, false, false},
+        {0, true, false, false, false, true},   {0, true, true, false, false, false},
+        {0, true, false, true, false, false},   {70, true, false, false, true, true},
     };
     for (const Case& test : cases)
     {
@@ -322,8 +316,8 @@ TEST(CastleMapBlink, TheCurrentRoomBlinksEveryTwoSeconds)
         bool yellow;
     };
     const Step expected[] = {
-        {0, 0.f, true}, {4, 1.f, true}, {5, 1.25f, false}, {8, 2.f, false}, {9, 0.f, true}, {13, 1.f, true},
-        {14, 1.25f, false},
+        {0, 0.f, true}, {4, 1.f, true},  {5, 1.25f, false},  {8, 2.f, false},
+        {9, 0.f, true}, {13, 1.f, true}, {14, 1.25f, false},
     };
     int done = 0;
     for (const Step& step : expected)

@@ -69,13 +69,13 @@ TEST_F(GameOverStatisticsTest, RowsOfAHandMadeRunInBothLanguages)
         {4, "Visited rooms: ", "75 of 300 (25.00%)", "Habitaciones visitadas: ", "75 de 300 (25.00%)"},
         {5, "Play time: ", "3h:25m:7s", "Tiempo de juego: ", "3h:25m:7s"},
         {6, "Distance traveled: ", "2 km  200 m", "Distancia recorrida: ", "2 km  200 m"},
-        {7, "Main items collected: ", "2 (3 items used to unblock exits)", "Objetos principales conseguidos: ",
-         "2 (3 objetos usados para desbloquear salidas)"},
+        {7, "Main items collected: ", "2 (3 items used to unblock exits)",
+         "Objetos principales conseguidos: ", "2 (3 objetos usados para desbloquear salidas)"},
         {8, "Picked up Power-ups: ", "6", "Power-ups recogidos: ", "6"},
         {9, "Amulet Veltrisk: ", "2 shards of 5", "Amuleto Veltrisk: ", "2 fragmentos de 5"},
         {10, "Enemies killed: ", "31", "Enemigos eliminados: ", "31"},
-        {11, "Rooms cleaned: ", "100 of 300 (33.33%) (12 exits unbloqued)", "Habitaciones despejadas: ",
-         "100 de 300 (33.33%) (12 salidas debloqueadas)"},
+        {11, "Rooms cleaned: ", "100 of 300 (33.33%) (12 exits unbloqued)",
+         "Habitaciones despejadas: ", "100 de 300 (33.33%) (12 salidas debloqueadas)"},
     };
     const GameOverStatistics run = handMadeRun();
     const GameOverStatistics::Rows english = run.rows(true);
@@ -120,12 +120,26 @@ TEST_F(GameOverStatisticsTest, FiguresAtTheirEdges)
         {"under a metre", [](GameOverStatistics& r) { r.distance = 63.0; }, 6, "0 km  0 m"},
         {"a long walk", [](GameOverStatistics& r) { r.distance = 64.0 * 12345; }, 6, "12 km  345 m"},
         {"the amulet itself",
-         [](GameOverStatistics& r) { r.items.push_back({12, 1}); }, 9, "** Complete **"},
-        {"an emptied amulet entry", [](GameOverStatistics& r) { r.items.push_back({12, 0}); }, 9, "2 shards of 5"},
-        {"one shard", [](GameOverStatistics& r) { r.items = {{20, 1}}; }, 9, "1 shard of 5"},
+         [](GameOverStatistics& r) {
+             r.items.push_back({12, 1});
+         },
+         9, "** Complete **"},
+        {"an emptied amulet entry",
+         [](GameOverStatistics& r) {
+             r.items.push_back({12, 0});
+         },
+         9, "2 shards of 5"},
+        {"one shard",
+         [](GameOverStatistics& r) {
+             r.items = {{20, 1}};
+         },
+         9, "1 shard of 5"},
         {"no items", [](GameOverStatistics& r) { r.items.clear(); }, 7, "0 (3 items used to unblock exits)"},
-        {"a code outside the item table", [](GameOverStatistics& r) { r.items = {{99, 1}, {-4, 1}}; }, 9,
-         "0 shards of 5"},
+        {"a code outside the item table",
+         [](GameOverStatistics& r) {
+             r.items = {{99, 1}, {-4, 1}};
+         },
+         9, "0 shards of 5"},
     };
     for (const Case& c : cases)
     {
@@ -152,8 +166,9 @@ TEST_F(GameOverStatisticsTest, TitleOfEachEnding)
     EXPECT_EQ(run.title(true), escaped + ".\n") << "an emptied treasure entry is no treasure";
     run.items.push_back({16, 1});
     EXPECT_EQ(run.title(true), escaped + "\n     with the treasure.\n");
-    EXPECT_EQ(run.title(false),
-              "           ** Felicidades **          \n     Has conseguido escapar del castillo\n     con el tesoro.\n");
+    EXPECT_EQ(
+        run.title(false),
+        "           ** Felicidades **          \n     Has conseguido escapar del castillo\n     con el tesoro.\n");
 }
 
 TEST_F(GameOverStatisticsTest, VerificationNumberFollowsTheShownTexts)

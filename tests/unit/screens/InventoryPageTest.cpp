@@ -21,7 +21,8 @@ private:
 
 TEST_F(InventoryPageTest, TheStartOfARunShowsThreeIconsInARowWithTheirCounts)
 {
-    const std::vector<InventoryEntry> start = {{ItemType::Torch, 10}, {ItemType::MagnetBattery, 8}, {ItemType::Jumper, 2}};
+    const std::vector<InventoryEntry> start = {
+        {ItemType::Torch, 10}, {ItemType::MagnetBattery, 8}, {ItemType::Jumper, 2}};
     const std::vector<InventoryPage::IconPlace> icons = InventoryPage::layoutIcons(start);
     ASSERT_EQ(icons.size(), 3u);
     const float xs[] = {673.f, 746.f, 819.f};

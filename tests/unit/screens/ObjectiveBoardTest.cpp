@@ -18,8 +18,8 @@
 
 namespace
 {
-using GridFixture::Cell;
 using GridFixture::at;
+using GridFixture::Cell;
 using GridFixture::corridor;
 
 // Room, code and distance of one listed objective.
@@ -56,7 +56,7 @@ protected:
     static void place(std::int32_t code, const Cell& room) { at(room).typeItemObject = code; }
 
     static HeaderDataRecord record(std::int32_t lock, Cell lockRoom, std::int32_t item, Cell itemRoom,
-        std::int32_t extra = 0, Cell extraRoom = {0, 0})
+                                   std::int32_t extra = 0, Cell extraRoom = {0, 0})
     {
         HeaderDataRecord r;
         r.item[0] = lock;
@@ -156,23 +156,21 @@ TEST_F(ObjectiveBoardTest, KillAndLeverLocksHideTheirRecordWhileTheyStand)
 
 TEST_F(ObjectiveBoardTest, NearestFirstAndEqualDistancesKeepTheirListOrder)
 {
-    place(3, {14, 8});  // 10 rooms
-    place(4, {7, 8});   // 3
-    place(6, {13, 8});  // 9
-    place(8, {12, 9});  // 9, listed after (13, 8)
-    place(2, {5, 8});   // where the player stands: never listed
+    place(3, {14, 8}); // 10 rooms
+    place(4, {7, 8});  // 3
+    place(6, {13, 8}); // 9
+    place(8, {12, 9}); // 9, listed after (13, 8)
+    place(2, {5, 8});  // where the player stands: never listed
     headerData.push_back(record(0, {0, 0}, 3, {14, 8}, 4, {7, 8}));
     headerData.push_back(record(0, {0, 0}, 6, {13, 8}, 8, {12, 9}));
     headerData.push_back(record(0, {0, 0}, 2, {5, 8}));
 
     ObjectiveBoard board;
-    EXPECT_EQ(openScreen(board),
-        (std::vector<Listed>{{7, 8, 4, 3}, {13, 8, 6, 9}, {12, 9, 8, 9}, {14, 8, 3, 10}}));
+    EXPECT_EQ(openScreen(board), (std::vector<Listed>{{7, 8, 4, 3}, {13, 8, 6, 9}, {12, 9, 8, 9}, {14, 8, 3, 10}}));
 
     // Standing elsewhere measures from there.
     standIn({14, 8});
-    EXPECT_EQ(openScreen(board),
-        (std::vector<Listed>{{13, 8, 6, 2}, {12, 9, 8, 4}, {7, 8, 4, 8}, {5, 8, 2, 10}}));
+    EXPECT_EQ(openScreen(board), (std::vector<Listed>{{13, 8, 6, 2}, {12, 9, 8, 4}, {7, 8, 4, 8}, {5, 8, 2, 10}}));
 }
 
 TEST_F(ObjectiveBoardTest, TheCurrentRoomIsTheLastRowsFirstFind)
@@ -202,8 +200,9 @@ TEST_F(ObjectiveBoardTest, TheChosenRouteIsRememberedUntilCleared)
         EXPECT_TRUE(shownRoute().empty());
         board.showRoute(1);
         EXPECT_EQ(objectiveTarget, sf::Vector2u(12, 10));
-        EXPECT_EQ(shownRoute(), (std::set<Cell>{{5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8},
-                                     {12, 8}, {12, 9}, {12, 10}}));
+        EXPECT_EQ(
+            shownRoute(),
+            (std::set<Cell>{{5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 8}, {10, 8}, {11, 8}, {12, 8}, {12, 9}, {12, 10}}));
     }
 
     standIn({14, 8});

@@ -112,8 +112,7 @@ TEST_F(OptionsLinesTest, ApplySendsVsyncFullScreenAndTheChosenMode)
     EXPECT_EQ(resolution.getSelectedIndex(), 1u);
 
     const std::vector<std::string> lines = OptionsPages::videoLines(false, false, resolution);
-    const std::vector<std::string> expected = {"enable_vsync false", "set_fullscreen false",
-                                               "set_resolution 1280 720"};
+    const std::vector<std::string> expected = {"enable_vsync false", "set_fullscreen false", "set_resolution 1280 720"};
     EXPECT_EQ(lines, expected);
     for (const std::string& line : lines)
         console.execute(line);

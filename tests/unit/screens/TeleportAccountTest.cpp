@@ -16,12 +16,12 @@ const sf::Vector2u NoRoom;
 
 enum class Step
 {
-    Open,     // a pause screen opens
-    ChooseA,  // its teleport button of room A
+    Open,    // a pause screen opens
+    ChooseA, // its teleport button of room A
     ChooseB,
-    Close,    // it closes, whatever closes it
-    Travel,   // the next room change takes the trip
-    SetA,     // something other than a pause screen sets room A
+    Close,  // it closes, whatever closes it
+    Travel, // the next room change takes the trip
+    SetA,   // something other than a pause screen sets room A
 };
 
 struct Case
@@ -38,7 +38,10 @@ const Case cases[] = {
     {"AChangeOfMindOnOneScreenCostsNothingMore", 2, {Step::Open, Step::ChooseA, Step::ChooseB, Step::Close}, 1, RoomB},
     {"NothingWithoutAChoice", 2, {Step::Open, Step::Close}, 2, NoRoom},
     {"WithoutJumpersNoTripAndNothingTaken", 0, {Step::Open, Step::ChooseA, Step::Close}, 0, NoRoom},
-    {"APaidTripStandsThroughASecondPause", 2, {Step::Open, Step::ChooseA, Step::Close, Step::Open, Step::Close}, 1,
+    {"APaidTripStandsThroughASecondPause",
+     2,
+     {Step::Open, Step::ChooseA, Step::Close, Step::Open, Step::Close},
+     1,
      RoomA},
     {"ASecondPauseMayChangeThePaidRoomForFree",
      2,
@@ -50,7 +53,10 @@ const Case cases[] = {
      {Step::Open, Step::ChooseA, Step::Close, Step::Open, Step::Close, Step::Open, Step::Close},
      2,
      RoomA},
-    {"TheLastJumperPaysAndTheTripStands", 1, {Step::Open, Step::ChooseA, Step::Close, Step::Open, Step::Close}, 0,
+    {"TheLastJumperPaysAndTheTripStands",
+     1,
+     {Step::Open, Step::ChooseA, Step::Close, Step::Open, Step::Close},
+     0,
      RoomA},
     {"AfterTheTripTheNextOnePaysAgain",
      2,
@@ -85,24 +91,12 @@ TEST_P(TeleportAccountTest, JumpersAndDestination)
     {
         switch (step)
         {
-        case Step::Open:
-            account.open(pending);
-            break;
-        case Step::ChooseA:
-            pending = RoomA;
-            break;
-        case Step::ChooseB:
-            pending = RoomB;
-            break;
-        case Step::Close:
-            account.close(pending, take);
-            break;
-        case Step::Travel:
-            pending = {};
-            break;
-        case Step::SetA:
-            pending = RoomA;
-            break;
+        case Step::Open: account.open(pending); break;
+        case Step::ChooseA: pending = RoomA; break;
+        case Step::ChooseB: pending = RoomB; break;
+        case Step::Close: account.close(pending, take); break;
+        case Step::Travel: pending = {}; break;
+        case Step::SetA: pending = RoomA; break;
         }
     }
     EXPECT_EQ(jumpers, c.jumpersLeft);

@@ -50,9 +50,9 @@ TEST(AssetMakerTest, AFrameSizeTooLargeForAnIntIsRefused)
         text.replace(text.find(committedSize), committedSize.size(), std::string("\"FrameSize\": \"") + c.size + "\"");
         std::ofstream(items / "itemObject13.vqa") << text;
         const fs::path log = root / "assetmaker.log";
-        const int status = std::system((std::string(QW_ASSETMAKER) + " " + root.string() + " items/itemObject13 >" +
-                                        log.string() + " 2>&1")
-                                           .c_str());
+        const int status = std::system(
+            (std::string(QW_ASSETMAKER) + " " + root.string() + " items/itemObject13 >" + log.string() + " 2>&1")
+                .c_str());
         const std::string said = readFile(log);
         ASSERT_TRUE(WIFEXITED(status)) << c.size;
         EXPECT_EQ(WEXITSTATUS(status) == 0, c.drawn) << c.size << ": " << said;

@@ -100,8 +100,8 @@ Animation readAnimation(const fs::path& path)
         if (list.is<picojson::array>())
             for (const picojson::value& range : list.get<picojson::array>())
             {
-                EXPECT_TRUE(range.get("Name").is<std::string>() && range.get("Start").is<double>() && range.get("End").is<double>()
-                            && range.get("Loop").is<bool>())
+                EXPECT_TRUE(range.get("Name").is<std::string>() && range.get("Start").is<double>()
+                            && range.get("End").is<double>() && range.get("Loop").is<bool>())
                     << path;
                 const double start = range.get("Start").is<double>() ? range.get("Start").get<double>() : -1;
                 const double end = range.get("End").is<double>() ? range.get("End").get<double>() : -1;
@@ -159,16 +159,11 @@ TEST(PictureData, AnimationFilesMeetWhatTheGameAssumes)
     // forces the run figure to five frames; the glows are never started, so
     // their only frame must be the whole texture (checked below).
     const Case cases[] = {
-        {"characters/playerOne.vqa", 32, 255, 40, 64},
-        {"characters/playerOneRun.vqa", 1, 5, 0, 0},
-        {"characters/enemy_1.vqa", 1, 255, 43, 64},
-        {"characters/enemy_13.vqa", 1, 255, 43, 64},
-        {"map/item_collected.vqa", 1, 1, 0, 0},
-        {"map/megaPowerUpFx.vqa", 1, 1, 0, 0},
-        {"map/ForceFieldFx.vqa", 1, 1, 0, 0},
-        {"blocks/none.vqa", 1, 255, 64, 64},
-        {"itemObjects/none.vqa", 1, 255, 64, 64},
-        {"itemObjects/itemObject17.vqa", 1, 255, 64, 64},
+        {"characters/playerOne.vqa", 32, 255, 40, 64}, {"characters/playerOneRun.vqa", 1, 5, 0, 0},
+        {"characters/enemy_1.vqa", 1, 255, 43, 64},    {"characters/enemy_13.vqa", 1, 255, 43, 64},
+        {"map/item_collected.vqa", 1, 1, 0, 0},        {"map/megaPowerUpFx.vqa", 1, 1, 0, 0},
+        {"map/ForceFieldFx.vqa", 1, 1, 0, 0},          {"blocks/none.vqa", 1, 255, 64, 64},
+        {"itemObjects/none.vqa", 1, 255, 64, 64},      {"itemObjects/itemObject17.vqa", 1, 255, 64, 64},
     };
     for (const Case& c : cases)
     {
@@ -219,7 +214,8 @@ TEST(PictureData, RearDetailSheetsFitTheirAtlases)
         const char* image;
         std::size_t maxFrames;
     };
-    const Case cases[] = {{"rear_detail_ground.json", "rear_detail_ground.png", 76}, {"rear_detail_roof.json", "rear_detail_roof.png", 255}};
+    const Case cases[] = {{"rear_detail_ground.json", "rear_detail_ground.png", 76},
+                          {"rear_detail_roof.json", "rear_detail_roof.png", 255}};
     const fs::path folder = textures / "map" / "rear_detail";
     for (const Case& c : cases)
     {
@@ -244,7 +240,9 @@ TEST(PictureData, RearDetailSheetsFitTheirAtlases)
             const std::string name = f.get("filename").get<std::string>();
             EXPECT_TRUE(names.insert(name).second) << c.sheet << ": " << name << " twice (lookups take the first)";
             const picojson::value& r = f.get("frame");
-            ASSERT_TRUE(r.get("x").is<double>() && r.get("y").is<double>() && r.get("w").is<double>() && r.get("h").is<double>()) << name;
+            ASSERT_TRUE(r.get("x").is<double>() && r.get("y").is<double>() && r.get("w").is<double>()
+                        && r.get("h").is<double>())
+                << name;
             EXPECT_GT(r.get("w").get<double>(), 0.0) << name;
             EXPECT_GT(r.get("h").get<double>(), 0.0) << name;
             if (picturesBuilt())
@@ -294,10 +292,11 @@ TEST(PictureData, BrickFamiliesAreCompleteWithNormalMaps)
         const char* prefix;
         int count;
     };
-    const Family families[] = {{"bricks", "room_brick_std_", 40},          {"bricks_ceiling", "room_brick_ceiling_", 22},
-                               {"bricks_floor", "room_brick_floor_", 26},   {"bricks_column", "room_brick_column_", 23},
-                               {"bricks_cave", "room_brick_cave_top_", 8},  {"bricks_cave", "room_brick_cave_down_", 8},
-                               {"bricks_cave", "room_brick_cave_left_", 8}, {"bricks_cave", "room_brick_cave_right_", 8}};
+    const Family families[] = {
+        {"bricks", "room_brick_std_", 40},           {"bricks_ceiling", "room_brick_ceiling_", 22},
+        {"bricks_floor", "room_brick_floor_", 26},   {"bricks_column", "room_brick_column_", 23},
+        {"bricks_cave", "room_brick_cave_top_", 8},  {"bricks_cave", "room_brick_cave_down_", 8},
+        {"bricks_cave", "room_brick_cave_left_", 8}, {"bricks_cave", "room_brick_cave_right_", 8}};
     for (const Family& f : families)
         for (int n = 1; n <= f.count; ++n)
         {

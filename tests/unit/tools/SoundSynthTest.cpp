@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -70,8 +69,8 @@ TEST(SynthEnvelope, AdsrShape)
         float time;
         float level;
     };
-    const Case cases[] = {{-1.f, 0.f}, {0.f, 0.f}, {0.05f, 0.5f}, {0.1f, 1.f}, {0.2f, 0.75f}, {0.3f, 0.5f},
-                          {1.f, 0.5f}, {1.2f, 0.25f}, {1.4f, 0.f}, {9.f, 0.f}};
+    const Case cases[] = {{-1.f, 0.f},  {0.f, 0.f},  {0.05f, 0.5f}, {0.1f, 1.f}, {0.2f, 0.75f},
+                          {0.3f, 0.5f}, {1.f, 0.5f}, {1.2f, 0.25f}, {1.4f, 0.f}, {9.f, 0.f}};
     for (const Case& c : cases)
         EXPECT_NEAR(shape.at(c.time), c.level, 1e-5f) << "at " << c.time;
     EXPECT_FLOAT_EQ(shape.length(), 1.4f);
@@ -142,12 +141,12 @@ TEST(SynthBuffers, SoftLimitIsTransparentBelowTheKneeAndBoundedAbove)
     for (float x = 0.71f; x < 50.f; x *= 1.3f)
     {
         const float y = softLimit(x);
-        EXPECT_GE(y, previous);  // never folds back
+        EXPECT_GE(y, previous); // never folds back
         EXPECT_LE(y, 1.f);
         EXPECT_FLOAT_EQ(softLimit(-x), -y);
         previous = y;
     }
-    EXPECT_LT(softLimit(1.f), 0.95f);  // a full-scale peak is rounded off
+    EXPECT_LT(softLimit(1.f), 0.95f); // a full-scale peak is rounded off
 }
 
 TEST(SynthRandom, SameSeedSameSequenceAndValuesInRange)
@@ -226,7 +225,7 @@ TEST(SynthReverb, TailDecaysAndWrapsRoundALoop)
 {
     const float rate = 22050.f;
     Stereo loop(22050 * 2);
-    loop.left[loop.frames() - 100] = 1.f;  // a click just before the loop point
+    loop.left[loop.frames() - 100] = 1.f; // a click just before the loop point
     loop.right[loop.frames() - 100] = 1.f;
     const Stereo wet = circularReverb(loop, rate, 0.5f, 0.5f);
     // The tail of the click is heard at the start of the next lap...
@@ -247,13 +246,42 @@ TEST(SynthReverb, OneShotTailFadesToSilence)
 }
 
 // The names the game loads, in the order of its sound ids.
-const char* const GameSoundNames[] = {
-    "player_jump", "player_pickup", "player_drop", "player_grab", "player_release", "player_die", "player_spawn",
-    "item_spawn", "item_despawn", "item_extra_life", "item_superjump_superspeed", "npc_die", "npc_jump", "hit_water",
-    "block_drop", "block_drag", "exit_unlocked", "ItemNoUse", "player_damage_01", "PlayerHealthLow",
-    "PlayerIncreaseHealth", "PowerUpDespawnSound", "PickUpKey", "PlayerNeedObject", "MegaImmunitySound",
-    "GhostPowerSound", "PickUpFragmentAmulet", "CompletedAmulet", "Player_spring", "PlayerTeleport",
-    "AlarmLastLife", "LevelExperienceUp", "ButtonLight", "ButtonForceField", "GameOver", "screenshot_fx"};
+const char* const GameSoundNames[] = {"player_jump",
+                                      "player_pickup",
+                                      "player_drop",
+                                      "player_grab",
+                                      "player_release",
+                                      "player_die",
+                                      "player_spawn",
+                                      "item_spawn",
+                                      "item_despawn",
+                                      "item_extra_life",
+                                      "item_superjump_superspeed",
+                                      "npc_die",
+                                      "npc_jump",
+                                      "hit_water",
+                                      "block_drop",
+                                      "block_drag",
+                                      "exit_unlocked",
+                                      "ItemNoUse",
+                                      "player_damage_01",
+                                      "PlayerHealthLow",
+                                      "PlayerIncreaseHealth",
+                                      "PowerUpDespawnSound",
+                                      "PickUpKey",
+                                      "PlayerNeedObject",
+                                      "MegaImmunitySound",
+                                      "GhostPowerSound",
+                                      "PickUpFragmentAmulet",
+                                      "CompletedAmulet",
+                                      "Player_spring",
+                                      "PlayerTeleport",
+                                      "AlarmLastLife",
+                                      "LevelExperienceUp",
+                                      "ButtonLight",
+                                      "ButtonForceField",
+                                      "GameOver",
+                                      "screenshot_fx"};
 
 TEST(SynthEffects, CatalogueHoldsExactlyTheGamesSoundNames)
 {
@@ -293,8 +321,8 @@ TEST(SynthEffects, RenderingIsRepeatable)
     for (const char* name : {"hit_water", "block_drag", "PickUpKey"})
     {
         const auto& catalogue = effectCatalogue();
-        const auto spec = std::find_if(catalogue.begin(), catalogue.end(),
-                                       [&](const EffectSpec& s) { return s.name == name; });
+        const auto spec =
+            std::find_if(catalogue.begin(), catalogue.end(), [&](const EffectSpec& s) { return s.name == name; });
         ASSERT_NE(spec, catalogue.end());
         EXPECT_EQ(renderEffect(*spec), renderEffect(*spec)) << name;
     }
@@ -303,8 +331,8 @@ TEST(SynthEffects, RenderingIsRepeatable)
 TEST(SynthEffects, DragLoopJoinsItsEndToItsStart)
 {
     const auto& catalogue = effectCatalogue();
-    const auto drag = std::find_if(catalogue.begin(), catalogue.end(),
-                                   [](const EffectSpec& s) { return s.name == "block_drag"; });
+    const auto drag =
+        std::find_if(catalogue.begin(), catalogue.end(), [](const EffectSpec& s) { return s.name == "block_drag"; });
     ASSERT_NE(drag, catalogue.end());
     ASSERT_TRUE(drag->loops);
     const Mono samples = renderEffect(*drag);
@@ -321,9 +349,9 @@ TEST(SynthEffects, DragLoopJoinsItsEndToItsStart)
 TEST(SynthInstruments, PitchedInstrumentsSoundAtTheWrittenPitch)
 {
     const float rate = 22050.f;
-    const Instrument pitched[] = {Instrument::Pluck, Instrument::Bell,    Instrument::Marimba, Instrument::Pad,
+    const Instrument pitched[] = {Instrument::Pluck,   Instrument::Bell,  Instrument::Marimba, Instrument::Pad,
                                   Instrument::Strings, Instrument::Organ, Instrument::Choir,   Instrument::Bass,
-                                  Instrument::Lead,  Instrument::Flute,   Instrument::Brass,   Instrument::Drone};
+                                  Instrument::Lead,    Instrument::Flute, Instrument::Brass,   Instrument::Drone};
     for (Instrument instrument : pitched)
     {
         for (float midi : {57.f, 69.f})
@@ -383,8 +411,8 @@ TEST(SynthNotes, ParsePitchNames)
         const char* name;
         float midi;
     };
-    const Case cases[] = {{"C4", 60.f}, {"A4", 69.f}, {"F#3", 54.f}, {"Bb2", 46.f}, {"c5", 72.f},
-                          {"C-1", 0.f}, {"B#3", 60.f}, {"Ebb4", 62.f}};
+    const Case cases[] = {{"C4", 60.f}, {"A4", 69.f}, {"F#3", 54.f}, {"Bb2", 46.f},
+                          {"c5", 72.f}, {"C-1", 0.f}, {"B#3", 60.f}, {"Ebb4", 62.f}};
     for (const Case& c : cases)
         EXPECT_EQ(parsePitch(c.name), c.midi) << c.name;
     for (const char* bad : {"", "H4", "C", "C4x", "4"})
@@ -422,10 +450,8 @@ bool isPercussion(Instrument instrument)
     case Instrument::Shaker:
     case Instrument::Clank:
     case Instrument::Drip:
-    case Instrument::Wind:
-        return true;
-    default:
-        return false;
+    case Instrument::Wind: return true;
+    default: return false;
     }
 }
 
@@ -438,7 +464,7 @@ bool inScale(const Style& style, float midi)
 TEST(SynthComposer, DegreesMapOntoTheScaleInBothDirections)
 {
     Style style;
-    style.root = 38;  // D
+    style.root = 38; // D
     style.scale = Scales::Minor;
     struct Case
     {
@@ -446,7 +472,7 @@ TEST(SynthComposer, DegreesMapOntoTheScaleInBothDirections)
         int octave;
         float midi;
     };
-    const Case cases[] = {{0, 0, 38.f}, {2, 0, 41.f}, {6, 0, 48.f}, {7, 0, 50.f},
+    const Case cases[] = {{0, 0, 38.f},  {2, 0, 41.f},  {6, 0, 48.f},  {7, 0, 50.f},
                           {-1, 0, 36.f}, {-7, 0, 26.f}, {-8, 1, 36.f}, {9, 1, 65.f}};
     for (const Case& c : cases)
         EXPECT_EQ(degreeToMidi(style, c.degree, c.octave), c.midi) << c.degree << " " << c.octave;
@@ -477,8 +503,7 @@ TEST(SynthComposer, EveryTuneStaysInItsKeyAndInsideItsLoop)
         // on purpose.
         for (const Track& track : song.tracks)
         {
-            if (isPercussion(track.instrument) ||
-                (!style.melodyNotes.empty() && track.instrument == style.melody))
+            if (isPercussion(track.instrument) || (!style.melodyNotes.empty() && track.instrument == style.melody))
                 continue;
             for (const Note& note : track.notes)
                 EXPECT_TRUE(inScale(style, note.midi))
@@ -605,8 +630,7 @@ TEST_F(SynthFiles, MissingFileIsReportedAsNotOpened)
 // below full scale.
 TEST(SynthData, EveryGeneratedFilePeaksBelowTheCeiling)
 {
-    const std::filesystem::path data =
-        std::filesystem::path(QW_TEST_FIXTURES).parent_path().parent_path() / "Data";
+    const std::filesystem::path data = std::filesystem::path(QW_TEST_FIXTURES).parent_path().parent_path() / "Data";
     if (!std::filesystem::exists(data / ".generated-sounds"))
         GTEST_SKIP() << "the build has not made the sounds";
     std::size_t files = 0;

@@ -25,7 +25,9 @@ class Probe : public ui::Control
 {
 public:
     Probe(bool selectable, sf::FloatRect area = {}, bool captures = false)
-        : m_selectable(selectable), m_area(area), m_captures(captures)
+        : m_selectable(selectable)
+        , m_area(area)
+        , m_captures(captures)
     {
     }
 
@@ -108,20 +110,13 @@ TEST(UIContainer, NavigationWrapsAndSkipsWhatCannotBeSelected)
         int expected;
     };
     const Case cases[] = {
-        {"BBB", 2, keyReleased(sf::Keyboard::Right), 0},
-        {"BBB", 2, keyReleased(sf::Keyboard::Down), 0},
-        {"BBB", 0, keyReleased(sf::Keyboard::Up), 2},
-        {"BBB", 0, keyReleased(sf::Keyboard::Left), 2},
-        {"BLB", 0, keyReleased(sf::Keyboard::Down), 2},
-        {"BLB", 2, keyReleased(sf::Keyboard::Up), 0},
-        {"LBL", 1, keyReleased(sf::Keyboard::Down), 1},
-        {"BBB", 1, keyPressed(sf::Keyboard::Down), 1},
-        {"BBB", 1, keyReleased(sf::Keyboard::Space), 1},
-        {"BBB", 1, joystickHat(sf::Joystick::PovY, 100.f), 0},
-        {"BBB", 1, joystickHat(sf::Joystick::PovY, -100.f), 2},
-        {"BBB", 1, joystickHat(sf::Joystick::PovX, 100.f), 2},
-        {"BBB", 1, joystickHat(sf::Joystick::PovX, -100.f), 0},
-        {"BBB", 1, joystickHat(sf::Joystick::PovX, 40.f), 1},
+        {"BBB", 2, keyReleased(sf::Keyboard::Right), 0},        {"BBB", 2, keyReleased(sf::Keyboard::Down), 0},
+        {"BBB", 0, keyReleased(sf::Keyboard::Up), 2},           {"BBB", 0, keyReleased(sf::Keyboard::Left), 2},
+        {"BLB", 0, keyReleased(sf::Keyboard::Down), 2},         {"BLB", 2, keyReleased(sf::Keyboard::Up), 0},
+        {"LBL", 1, keyReleased(sf::Keyboard::Down), 1},         {"BBB", 1, keyPressed(sf::Keyboard::Down), 1},
+        {"BBB", 1, keyReleased(sf::Keyboard::Space), 1},        {"BBB", 1, joystickHat(sf::Joystick::PovY, 100.f), 0},
+        {"BBB", 1, joystickHat(sf::Joystick::PovY, -100.f), 2}, {"BBB", 1, joystickHat(sf::Joystick::PovX, 100.f), 2},
+        {"BBB", 1, joystickHat(sf::Joystick::PovX, -100.f), 0}, {"BBB", 1, joystickHat(sf::Joystick::PovX, 40.f), 1},
         {"BBB", 1, joystickHat(sf::Joystick::X, 100.f), 1},
     };
     for (const Case& c : cases)
@@ -168,9 +163,9 @@ TEST(UIContainer, ActivationReachesTheSelectedChildOnly)
 TEST(UIContainer, WithoutSelectableChildrenNothingHappens)
 {
     Page page("LL");
-    for (const sf::Event& event : {keyReleased(sf::Keyboard::Down), keyReleased(sf::Keyboard::Up),
-                                   keyReleased(sf::Keyboard::Return), joystickButton(0), mouseMoved(10, 10),
-                                   mousePressed(sf::Mouse::Left)})
+    for (const sf::Event& event :
+         {keyReleased(sf::Keyboard::Down), keyReleased(sf::Keyboard::Up), keyReleased(sf::Keyboard::Return),
+          joystickButton(0), mouseMoved(10, 10), mousePressed(sf::Mouse::Left)})
         page.container.handleEvent(event, {10.f, 10.f});
     EXPECT_EQ(page.container.getSelectedIndex(), -1);
     for (const auto& probe : page.probes)

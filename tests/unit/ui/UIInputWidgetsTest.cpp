@@ -56,19 +56,31 @@ TEST_F(ComboBoxTest, NavigationTable)
     };
     const std::vector<Case> cases = {
         {"opening highlights the chosen row", {}, 1, 1, true},
-        {"Down then Return chooses the next row", {released(sf::Keyboard::Down), released(sf::Keyboard::Return)}, 2, 2,
+        {"Down then Return chooses the next row",
+         {released(sf::Keyboard::Down), released(sf::Keyboard::Return)},
+         2,
+         2,
          false},
         {"Up wraps from the first row to the last",
-         {released(sf::Keyboard::Up), released(sf::Keyboard::Up)}, 3, 1, true},
+         {released(sf::Keyboard::Up), released(sf::Keyboard::Up)},
+         3,
+         1,
+         true},
         {"Down wraps from the last row to the first",
-         {released(sf::Keyboard::Down), released(sf::Keyboard::Down), released(sf::Keyboard::Down)}, 0, 1, true},
+         {released(sf::Keyboard::Down), released(sf::Keyboard::Down), released(sf::Keyboard::Down)},
+         0,
+         1,
+         true},
         {"joystick button 1 closes without choosing", {released(sf::Keyboard::Down), joystickButton(1)}, 2, 1, false},
         {"joystick button 0 chooses", {pov(sf::Joystick::PovY, -100.f), joystickButton(0)}, 2, 2, false},
         {"pov up moves the highlight up", {pov(sf::Joystick::PovY, 100.f)}, 0, 1, true},
         {"a small pov move does nothing", {pov(sf::Joystick::PovY, 40.f)}, 1, 1, true},
         {"Escape leaves the list open", {released(sf::Keyboard::Escape)}, 1, 1, true},
         {"a left click chooses the highlighted row",
-         {released(sf::Keyboard::Down), mouse(sf::Event::MouseButtonPressed)}, 2, 2, false},
+         {released(sf::Keyboard::Down), mouse(sf::Event::MouseButtonPressed)},
+         2,
+         2,
+         false},
     };
     for (const Case& c : cases)
     {
@@ -193,12 +205,9 @@ TEST_F(SliderTest, StepsStopAtTheBoundsAndReportEachPress)
         std::size_t changes;
     };
     const std::vector<Case> cases = {
-        {98.f, pressed(sf::Keyboard::Right), 5, 100.f, 5},
-        {2.f, pressed(sf::Keyboard::Left), 5, 0.f, 5},
-        {50.f, pressed(sf::Keyboard::Right), 3, 53.f, 3},
-        {50.f, pov(sf::Joystick::PovX, 100.f), 2, 52.f, 2},
-        {50.f, pov(sf::Joystick::PovX, -100.f), 2, 48.f, 2},
-        {50.f, pov(sf::Joystick::PovY, 100.f), 2, 50.f, 0},
+        {98.f, pressed(sf::Keyboard::Right), 5, 100.f, 5},   {2.f, pressed(sf::Keyboard::Left), 5, 0.f, 5},
+        {50.f, pressed(sf::Keyboard::Right), 3, 53.f, 3},    {50.f, pov(sf::Joystick::PovX, 100.f), 2, 52.f, 2},
+        {50.f, pov(sf::Joystick::PovX, -100.f), 2, 48.f, 2}, {50.f, pov(sf::Joystick::PovY, 100.f), 2, 50.f, 0},
         {50.f, released(sf::Keyboard::Right), 2, 50.f, 0},
     };
     for (const Case& c : cases)
@@ -275,8 +284,11 @@ TEST_F(InputSelectTest, CaptureTable)
         {"a pressed key is not", {pressed(sf::Keyboard::W)}, "Press any key", true, {}},
         {"Escape keeps waiting", {released(sf::Keyboard::Escape)}, "Press any key", true, {}},
         {"a key the system cannot tell keeps waiting", {released(sf::Keyboard::Unknown)}, "Press any key", true, {}},
-        {"Escape then a key captures the key", {released(sf::Keyboard::Escape), released(sf::Keyboard::W)}, w,
-         false, {w}},
+        {"Escape then a key captures the key",
+         {released(sf::Keyboard::Escape), released(sf::Keyboard::W)},
+         w,
+         false,
+         {w}},
         {"a joystick button keeps the old key", {joystickButton(3)}, "a", false, {"a"}},
         {"mouse events are ignored", {mouse(sf::Event::MouseButtonPressed)}, "Press any key", true, {}},
     };

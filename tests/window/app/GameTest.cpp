@@ -35,10 +35,7 @@ int updates = 0;
 class CountingState : public State
 {
 public:
-    CountingState(StateStack& stack, Context context)
-        : State(stack, context)
-    {
-    }
+    CountingState(StateStack& stack, Context context) : State(stack, context) {}
     bool handleEvent(const sf::Event&) override { return true; }
     bool update(float) override
     {
@@ -130,7 +127,7 @@ TEST_F(GameTest, ResolutionChangeRecreatesTheWindow)
 TEST_F(GameTest, WindowIsCentredWheneverItIsMadeInAWindowMode)
 {
     const std::unique_ptr<Display, void (*)(Display*)> connection(GameProcess::openDisplay(),
-                                                                   GameProcess::closeDisplay);
+                                                                  GameProcess::closeDisplay);
     Display* display = connection.get();
     ASSERT_NE(display, nullptr);
     const auto expectCentred = [&](const char* when) {

@@ -39,7 +39,10 @@ void pause(int milliseconds)
 class HandClock
 {
 public:
-    HandClock() { SteadyClock::setSource([this] { return m_now; }); }
+    HandClock()
+    {
+        SteadyClock::setSource([this] { return m_now; });
+    }
     ~HandClock() { SteadyClock::setSource(nullptr); }
     void advanceMilliseconds(std::int64_t ms) { m_now += ms * 1000000; }
     void advanceFrame() { m_now += static_cast<std::int64_t>(StepAccumulator::Step * 1e9); }

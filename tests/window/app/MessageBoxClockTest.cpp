@@ -45,9 +45,9 @@ public:
         if (!record.asked)
         {
             record.asked = true;
-            record.answer = MessageBox::show("Close the application",
-                                             "Do you want to end the game and close the application ?",
-                                             MessageBoxButtons::YesNo, true);
+            record.answer =
+                MessageBox::show("Close the application", "Do you want to end the game and close the application ?",
+                                 MessageBoxButtons::YesNo, true);
         }
         else
             ++record.stepsSinceFrame;

@@ -55,8 +55,7 @@ TEST_F(ProgramTest, OpensItsWindowAndSavesSettingsWhenClosed)
     GameProcess::requestClose(display, window);
     EXPECT_EQ(GameProcess::waitForExit(pid, 20.0), 0);
 
-    EXPECT_EQ(readFile(root / "Data/default.con"),
-              "bind escape quit\nset_music_volume 40\nset_resolution 9999 9999\n");
+    EXPECT_EQ(readFile(root / "Data/default.con"), "bind escape quit\nset_music_volume 40\nset_resolution 9999 9999\n");
 }
 
 TEST_F(ProgramTest, StartsWithoutSettingsScript)

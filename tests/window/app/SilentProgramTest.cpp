@@ -60,8 +60,8 @@ TEST_F(SilentProgramTest, RoomPlaysSilentWithoutAStreamOfErrors)
     ASSERT_TRUE(waitForOutput("Loading room ", 5.0)) << "the room never came";
 
     // She runs and jumps: spawn, jump and landing sounds, and the room's music.
-    const std::string play = "xdotool windowfocus --sync " + std::to_string(window) +
-                             " keydown d sleep 1 keydown w sleep 0.3 keyup w sleep 1 keyup d >/dev/null 2>&1";
+    const std::string play = "xdotool windowfocus --sync " + std::to_string(window)
+                             + " keydown d sleep 1 keydown w sleep 0.3 keyup w sleep 1 keyup d >/dev/null 2>&1";
     ASSERT_EQ(std::system(play.c_str()), 0);
     ::usleep(2 * ScreenPause);
     EXPECT_EQ(closeAndWait(), 0);

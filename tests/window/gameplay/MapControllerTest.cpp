@@ -113,8 +113,8 @@ protected:
     }
 
     // A strip of frames of 16 x 16 pixels.
-    void animation(const std::string& folder, const std::string& file, const std::string& pictureName,
-                   int frames, sf::Color colour)
+    void animation(const std::string& folder, const std::string& file, const std::string& pictureName, int frames,
+                   sf::Color colour)
     {
         picture(folder + pictureName, sf::Vector2u(16u * frames, 16u), colour);
         std::ostringstream json;
@@ -128,9 +128,9 @@ protected:
     {
         const std::string base = image.substr(0, image.find("png"));
         text("map/rear_detail/" + base + "json",
-             "{\"meta\": {\"image\": \"" + image +
-                 "\"}, \"frames\": [{\"filename\": \"crate\", \"frame\": {\"x\": 4, \"y\": 2, \"w\": 16, \"h\": 8}},"
-                 " {\"filename\": \"pole\", \"frame\": {\"x\": 20, \"y\": 0, \"w\": 10, \"h\": 20}}]}");
+             "{\"meta\": {\"image\": \"" + image
+                 + "\"}, \"frames\": [{\"filename\": \"crate\", \"frame\": {\"x\": 4, \"y\": 2, \"w\": 16, \"h\": 8}},"
+                   " {\"filename\": \"pole\", \"frame\": {\"x\": 20, \"y\": 0, \"w\": 10, \"h\": 20}}]}");
         const std::string normal = MapController::LayerDrawable::detailNormalMapName(image);
         if (scrambled)
         {
@@ -153,7 +153,8 @@ protected:
         for (unsigned i = 0; i < 36; ++i)
             for (unsigned y = 0; y < 64; ++y)
                 for (unsigned x = 0; x < 64; ++x)
-                    looks.setPixel(64 * (i % 6) + x, 64 * (i / 6) + y, sf::Color(static_cast<sf::Uint8>(i * 7), 90, 40));
+                    looks.setPixel(64 * (i % 6) + x, 64 * (i / 6) + y,
+                                   sf::Color(static_cast<sf::Uint8>(i * 7), 90, 40));
         ASSERT_TRUE(looks.saveToFile(data("blocks/block_generic_diffuse.png").string()));
         picture("blocks/block_generic_normal.png", {384, 384}, sf::Color(128, 128, 255));
         animation("blocks/", "none.vqa", "none.png", 1, sf::Color::Magenta);
@@ -237,8 +238,8 @@ TEST_F(MapControllerTest, DrawablesOnRequest)
     EXPECT_EQ(mc.getDrawable(7), nullptr);
     const sf::Drawable* look = mc.getDrawable(2);
     const auto& looks = mc.getGenericBlocks();
-    EXPECT_TRUE(look >= static_cast<const sf::Drawable*>(&looks.front()) &&
-                look <= static_cast<const sf::Drawable*>(&looks.back()));
+    EXPECT_TRUE(look >= static_cast<const sf::Drawable*>(&looks.front())
+                && look <= static_cast<const sf::Drawable*>(&looks.back()));
 
     EXPECT_EQ(mc.getSprite(0, 39), &mc.getItemAnimations()[38]);
     EXPECT_EQ(mc.getSprite(0, 51), &mc.getItemAnimations()[50]);
@@ -317,10 +318,9 @@ TEST_F(MapControllerTest, RoomNodesGoToTheFactoryAndTheLayers)
     for (const Map::Node& node : spawned)
         kinds.push_back({node.type, node.subType});
     const std::vector<std::pair<std::uint32_t, std::int32_t>> expected = {
-        {Category::Item, 39},  {Category::Item, 39},  {Category::Item, 5},   {Category::Item, 5},
-        {Category::Solid, 1},  {Category::Solid, 1},  {Category::Solid, 4},  {Category::Solid, 14},
-        {Category::Block, 9},  {Category::Water, 2},  {Category::Light, 0},  {Category::Detail, 0},
-        {Category::Detail, 0}};
+        {Category::Item, 39}, {Category::Item, 39},  {Category::Item, 5},   {Category::Item, 5},  {Category::Solid, 1},
+        {Category::Solid, 1}, {Category::Solid, 4},  {Category::Solid, 14}, {Category::Block, 9}, {Category::Water, 2},
+        {Category::Light, 0}, {Category::Detail, 0}, {Category::Detail, 0}};
     EXPECT_EQ(kinds, expected);
     ASSERT_EQ(controller->getPowerUps().getEntries().size(), 2u);
     for (const auto& entry : controller->getPowerUps().getEntries())
@@ -343,7 +343,7 @@ TEST_F(MapControllerTest, RoomNodesGoToTheFactoryAndTheLayers)
     EXPECT_TRUE(std7.diffuse->isRepeated());
     EXPECT_TRUE(std7.normalMap->isRepeated());
     ASSERT_EQ(std7.quads.getVertexCount(), 8u);
-    const sf::Vector2f corners[] = {{0, 1040}, {640, 1040}, {640, 1080}, {0, 1080},
+    const sf::Vector2f corners[] = {{0, 1040},   {640, 1040},  {640, 1080},  {0, 1080},
                                     {640, 1040}, {1280, 1040}, {1280, 1080}, {640, 1080}};
     for (std::size_t i = 0; i < 8; ++i)
     {
@@ -351,7 +351,8 @@ TEST_F(MapControllerTest, RoomNodesGoToTheFactoryAndTheLayers)
         EXPECT_EQ(std7.quads[i].texCoords, corners[i]) << "room coordinates, " << i;
         EXPECT_EQ(std7.quads[i].color, sf::Color::Black);
     }
-    EXPECT_EQ(bricks.at("room_brick_floor_2.png").diffusePath, "../Data/textures/map/bricks_floor/room_brick_floor_2.png");
+    EXPECT_EQ(bricks.at("room_brick_floor_2.png").diffusePath,
+              "../Data/textures/map/bricks_floor/room_brick_floor_2.png");
 
     // Details: the rear layer takes layer RearDetail, the front one the rest.
     const auto& rearEntries = controller->getRearDetails().getEntries();
@@ -609,15 +610,14 @@ TEST_F(MapControllerTest, UpdateRunsPowerUpsAnimationsAndTheCleanedCheck)
 TEST_F(MapControllerTest, DrawsALitRoom)
 {
     const fs::path realTextures = fs::path(QW_SOURCE_DIR) / "Data" / "textures";
-    if (!fs::exists(realTextures / "map" / "bricks" / "room_brick_std_5.png") ||
-        !fs::exists(realTextures / "blocks" / "none.vqa") || !fs::exists(realTextures / "itemObjects" / "none.vqa"))
+    if (!fs::exists(realTextures / "map" / "bricks" / "room_brick_std_5.png")
+        || !fs::exists(realTextures / "blocks" / "none.vqa") || !fs::exists(realTextures / "itemObjects" / "none.vqa"))
         GTEST_SKIP() << "the data folder's pictures are not built";
     fs::rename(data(""), root / "own_textures");
     fs::create_directory_symlink(realTextures, root / "Data" / "textures");
 
     RoomWriter room;
-    room.keys = {"\"BackgroundTexture\": \"room_background_3.jpg\"",
-                 "\"PlatformTexture\": \"room_brick_std_5.png\"",
+    room.keys = {"\"BackgroundTexture\": \"room_background_3.jpg\"", "\"PlatformTexture\": \"room_brick_std_5.png\"",
                  "\"PlatformImageNameFloor1\": \"room_brick_floor_3.png\"",
                  "\"PlatformImageNameCeiling1\": \"room_brick_ceiling_2.png\"",
                  "\"PlatformImageNameColumn1\": \"room_brick_column_1.png\""};
@@ -637,7 +637,8 @@ TEST_F(MapControllerTest, DrawsALitRoom)
         d.spriteSheet = "rear_detail_ground.png";
         d.frameName = g.first;
     }
-    const std::pair<const char*, sf::Vector2f> roof[] = {{"chain_long", {400, 60}}, {"chandelier", {940, 60}}, {"cobweb_left", {80, 60}}};
+    const std::pair<const char*, sf::Vector2f> roof[] = {
+        {"chain_long", {400, 60}}, {"chandelier", {940, 60}}, {"cobweb_left", {80, 60}}};
     for (const auto& r : roof)
     {
         RoomWriter::Node& d = room.add("Detail", r.second);
@@ -668,9 +669,9 @@ TEST_F(MapControllerTest, DrawsALitRoom)
     target.draw(*controller->getDrawable(4));
     // Blocks and items as their nodes would place them.
     const std::pair<const sf::Drawable*, sf::Vector2f> things[] = {
-        {controller->getSprite(2, 9), {1000, 936}},     {controller->getDrawable(2), {1300, 436}},
-        {controller->getDrawable(2), {1364, 436}},      {controller->getSprite(0, 39), {600, 620}},
-        {controller->getSprite(0, 10), {200, 950}},     {controller->getSprite(0, 44), {1450, 420}}};
+        {controller->getSprite(2, 9), {1000, 936}}, {controller->getDrawable(2), {1300, 436}},
+        {controller->getDrawable(2), {1364, 436}},  {controller->getSprite(0, 39), {600, 620}},
+        {controller->getSprite(0, 10), {200, 950}}, {controller->getSprite(0, 44), {1450, 420}}};
     for (const auto& thing : things)
     {
         ASSERT_NE(thing.first, nullptr);

@@ -75,10 +75,7 @@ protected:
         node.notify(died);
     }
 
-    void advanceMs(int ms)
-    {
-        m_now += static_cast<std::int64_t>(ms) * 1000000;
-    }
+    void advanceMs(int ms) { m_now += static_cast<std::int64_t>(ms) * 1000000; }
 
     sf::Shader* shaderFor(std::int32_t kind)
     {
@@ -106,8 +103,7 @@ TEST_F(NpcSpriteTest, ANewSpriteIsTheRoomsEnemyPlayingInItsKindsLook)
     for (std::int32_t kind : {Kind::Normal, Kind::Immortal, Kind::Mutant})
     {
         const AnimatedSprite& sprite = spriteOf(enemy(kind));
-        EXPECT_EQ(sprite.getSprite().getTexture(), &textures.get("../Data/textures/characters/enemy_3.png"))
-            << kind;
+        EXPECT_EQ(sprite.getSprite().getTexture(), &textures.get("../Data/textures/characters/enemy_3.png")) << kind;
         EXPECT_EQ(sprite.getFrameCount(), 8) << kind;
         EXPECT_EQ(sprite.getFrameSize(), sf::Vector2u(43, 64)) << kind;
         EXPECT_TRUE(sprite.isPlaying()) << kind;
@@ -169,9 +165,7 @@ TEST_F(NpcSpriteTest, ARecycledSpriteLooksLikeItsNewEnemysKind)
 
 TEST_F(NpcSpriteTest, SpawnedEnemiesAnimateAndFollowTheirAnnouncements)
 {
-    npcs->setSpawnFunction([this](sf::Vector2f position, sf::Vector2f) {
-        enemy(Kind::Normal).setPosition(position);
-    });
+    npcs->setSpawnFunction([this](sf::Vector2f position, sf::Vector2f) { enemy(Kind::Normal).setPosition(position); });
     npcs->setPendingCount(2);
     advanceMs(1001);
     npcs->update(0.f);

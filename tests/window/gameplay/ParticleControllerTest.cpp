@@ -63,7 +63,14 @@ TEST_F(ParticleControllerTest, EachKindGetsItsPicturesProgramAndLook)
     const Case cases[] = {
         {ParticleSystem::DustPuff, "dust_puff.png", nullptr, 0, 1.f, {10, 10}, sf::BlendAdd, 12},
         {ParticleSystem::Spark, "particle2.png", "particle2_normal.png", 1, 2.f, {4, 4}, sf::BlendAdd, 11},
-        {ParticleSystem::WaterSplash, "water_splash.png", "water_splash_normal.png", 4, 1.2f, {4, 9}, sf::BlendAlpha, 7},
+        {ParticleSystem::WaterSplash,
+         "water_splash.png",
+         "water_splash_normal.png",
+         4,
+         1.2f,
+         {4, 9},
+         sf::BlendAlpha,
+         7},
         // The player's particle is as large as its (here: default 20 x 20) picture.
         {ParticleSystem::PlayerParticle, "player_one_particle.png", nullptr, 0, 3.f, {20, 20}, sf::BlendAdd, 0},
         {ParticleSystem::Sparkle, "sparkle.png", nullptr, 0, 0.5f, {10, 10}, sf::BlendAdd, 12},
@@ -94,8 +101,8 @@ TEST_F(ParticleControllerTest, EachKindMovesItsParticlesItsOwnWay)
     struct Case
     {
         ParticleSystem::Kind kind;
-        sf::Vector2f force; // per second
-        float spin;         // degrees per second
+        sf::Vector2f force;  // per second
+        float spin;          // degrees per second
         sf::Vector2f growth; // scale per second
     };
     const Case cases[] = {
@@ -123,8 +130,8 @@ TEST_F(ParticleControllerTest, EachKindMovesItsParticlesItsOwnWay)
         const Particle& later = system.getParticles().front();
         EXPECT_NEAR(later.velocity.x - first.velocity.x, c.force.x * Dt, 1e-3f) << c.kind;
         EXPECT_NEAR(later.velocity.y - first.velocity.y, c.force.y * Dt, 1e-3f) << c.kind;
-        EXPECT_NEAR(std::fmod(later.getRotation() - first.getRotation() + 360.f, 360.f),
-                    std::fmod(c.spin * Dt, 360.f), 1e-3f)
+        EXPECT_NEAR(std::fmod(later.getRotation() - first.getRotation() + 360.f, 360.f), std::fmod(c.spin * Dt, 360.f),
+                    1e-3f)
             << c.kind;
         EXPECT_NEAR(later.getScale().x - first.getScale().x, c.growth.x * Dt, 1e-4f) << c.kind;
         EXPECT_NEAR(later.getScale().y - first.getScale().y, c.growth.y * Dt, 1e-4f) << c.kind;

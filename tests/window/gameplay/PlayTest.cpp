@@ -37,8 +37,8 @@ protected:
     Node* blockAt(sf::Vector2f position)
     {
         for (Node* block : nodesOf(Scene::Dynamic, Category::Block))
-            if (std::abs(block->getPosition().x - position.x) < 1.f &&
-                std::abs(block->getPosition().y - position.y) < 1.f)
+            if (std::abs(block->getPosition().x - position.x) < 1.f
+                && std::abs(block->getPosition().y - position.y) < 1.f)
                 return block;
         return nullptr;
     }

@@ -30,9 +30,9 @@ TEST_F(RoomChangeTest, EdgesLeadToTheNeighboursAtTheRightPlace)
     };
     // The body is 40 x 64; its centre crosses the edge in the first step.
     const Case cases[] = {
-        {"room_10_10.vqm", {1885.f, 470.f}, "room_11_10.vqm", {50.f, 502.f - 5.f}},   // right
-        {"room_11_10.vqm", {-15.f, 470.f}, "room_10_10.vqm", {1850.f, 502.f - 5.f}},  // left
-        {"room_10_10.vqm", {1640.f, 1045.f}, "room_10_11.vqm", {1660.f, 35.f}},       // bottom
+        {"room_10_10.vqm", {1885.f, 470.f}, "room_11_10.vqm", {50.f, 502.f - 5.f}},     // right
+        {"room_11_10.vqm", {-15.f, 470.f}, "room_10_10.vqm", {1850.f, 502.f - 5.f}},    // left
+        {"room_10_10.vqm", {1640.f, 1045.f}, "room_10_11.vqm", {1660.f, 35.f}},         // bottom
         {"room_10_11.vqm", {1640.f, -40.f}, "room_10_10.vqm", {1660.f - 100.f, 970.f}}, // top
     };
     for (const Case& c : cases)

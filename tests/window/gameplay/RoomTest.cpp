@@ -210,10 +210,10 @@ TEST_F(RoomTest, RoomLooksTheSameFirstAndEnteredAgain)
     MapController::forgetSharedWork();
     const auto frameOf = [&](const std::string& roomFile) {
         // Everything picked at random is picked the same way both times.
-        for (void (*seed)(std::uint32_t) : {&MapController::seedRandom, &PowerUpRotation::seedRandom,
-                                            &NpcController::seedRandom, &Player::seedRandom, &ParticleSystem::seedRandom,
-                                            &WaterDrawable::seedRandom, &CollisionWorld::Body::seedRandom,
-                                            &NpcBehaviour::seedRandom, &Node::seedRandom})
+        for (void (*seed)(std::uint32_t) :
+             {&MapController::seedRandom, &PowerUpRotation::seedRandom, &NpcController::seedRandom, &Player::seedRandom,
+              &ParticleSystem::seedRandom, &WaterDrawable::seedRandom, &CollisionWorld::Body::seedRandom,
+              &NpcBehaviour::seedRandom, &Node::seedRandom})
             seed(7);
         enterRoom(roomFile);
         run(2); // the lights reach the programs in the first step
@@ -259,9 +259,9 @@ TEST_F(RoomTest, LitRoomLooksTheSameDrawnInStripsAndInOnePiece)
         float range;
     };
     const Lamp lamps[] = {
-        {{300.f, 700.f, 40.f}, {0.9f, 0.4f, 0.2f}, 420.f},  {{520.f, 760.f, 15.f}, {0.2f, 0.8f, 0.3f}, 260.f},
-        {{1500.f, 300.f, 60.f}, {0.3f, 0.3f, 1.f}, 700.f},  {{1000.f, 1000.f, 10.f}, {0.f, 0.f, 0.f}, 500.f},
-        {{1700.f, 900.f, 30.f}, {1.f, 1.f, 0.5f}, 150.f},   {{960.f, 540.f, 20.f}, {1.f, 1.f, 1.f}, 900.f},
+        {{300.f, 700.f, 40.f}, {0.9f, 0.4f, 0.2f}, 420.f}, {{520.f, 760.f, 15.f}, {0.2f, 0.8f, 0.3f}, 260.f},
+        {{1500.f, 300.f, 60.f}, {0.3f, 0.3f, 1.f}, 700.f}, {{1000.f, 1000.f, 10.f}, {0.f, 0.f, 0.f}, 500.f},
+        {{1700.f, 900.f, 30.f}, {1.f, 1.f, 0.5f}, 150.f},  {{960.f, 540.f, 20.f}, {1.f, 1.f, 1.f}, 900.f},
         {{100.f, 100.f, 12.f}, {0.6f, 0.6f, 0.6f}, 140.f},
     };
     const char* const resolutions[] = {nullptr, "set_resolution 1920 1080"};

@@ -133,15 +133,15 @@ TEST_F(ScoreBoardWindowTest, StripShowsTheRunValues)
     EXPECT_GT(countPixels(full, {170, 20, 190, 10}, green), 190 * 10 / 2);
     // The icons of the strip, the torch and battery slots, the level-up
     // banner and the room label at the bottom all show.
-    EXPECT_GT(countPixels(full, {10, 3, 45, 45}, changed), 200);     // lives icon
-    EXPECT_GT(countPixels(full, {450, 3, 45, 45}, changed), 200);    // points icon
-    EXPECT_GT(countPixels(full, {1870, 2, 44, 44}, changed), 200);   // torch icon
-    EXPECT_GT(countPixels(full, {1830, 2, 40, 44}, changed), 200);   // battery icon
-    EXPECT_EQ(countPixels(full, {1790, 2, 40, 44}, changed), 0);     // no jumper slot
-    EXPECT_GT(countPixels(full, {840, 14, 260, 30}, changed), 300);  // level-up label
+    EXPECT_GT(countPixels(full, {10, 3, 45, 45}, changed), 200);    // lives icon
+    EXPECT_GT(countPixels(full, {450, 3, 45, 45}, changed), 200);   // points icon
+    EXPECT_GT(countPixels(full, {1870, 2, 44, 44}, changed), 200);  // torch icon
+    EXPECT_GT(countPixels(full, {1830, 2, 40, 44}, changed), 200);  // battery icon
+    EXPECT_EQ(countPixels(full, {1790, 2, 40, 44}, changed), 0);    // no jumper slot
+    EXPECT_GT(countPixels(full, {840, 14, 260, 30}, changed), 300); // level-up label
     auto yellow = [](sf::Color c) { return c.r > 200 && c.g > 200 && c.b < 100; };
-    EXPECT_GT(countPixels(full, {5, 1050, 200, 30}, yellow), 50);    // "Room  12 : 7"
-    EXPECT_GT(countPixels(full, {700, 440, 520, 200}, yellow), 50);  // the two messages
+    EXPECT_GT(countPixels(full, {5, 1050, 200, 30}, yellow), 50);   // "Room  12 : 7"
+    EXPECT_GT(countPixels(full, {700, 440, 520, 200}, yellow), 50); // the two messages
 
     // Low health: a short bar in the picture's own colours.
     GameProgress::health = 15;

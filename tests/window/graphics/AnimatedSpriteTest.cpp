@@ -224,7 +224,8 @@ TEST_F(AnimationFileTest, FrameSizesThatDoNotFitTheTextureAreMadeToFit)
     for (const Case& c : cases)
     {
         AnimatedSprite sprite = load(std::string(R"({"FrameCount": 4, "FrameRate": 8, "Texture": "enemy.png",
-                                                    "FrameSize": ")") + c.frameSize + "\"}");
+                                                    "FrameSize": ")")
+                                     + c.frameSize + "\"}");
         EXPECT_EQ(errors, c.message) << c.frameSize;
         EXPECT_EQ(sprite.getFrameSize(), c.expected) << c.frameSize;
         // Whatever the file said, playing it is safe.

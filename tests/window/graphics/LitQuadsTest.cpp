@@ -30,10 +30,10 @@ sf::Image ramp(unsigned side, bool normals, bool opaque = false)
         for (unsigned x = 0; x < side; ++x)
         {
             const auto v = [&](unsigned n) { return static_cast<sf::Uint8>(n % 256); };
-            image.setPixel(x, y,
-                           normals ? sf::Color(v(96 + x * 2), v(96 + y * 2), 230)
-                                   : sf::Color(v(40 + x * 3), v(60 + y * 3), v(200 - x),
-                                               opaque ? 255 : v(120 + (x + y) * 2)));
+            image.setPixel(
+                x, y,
+                normals ? sf::Color(v(96 + x * 2), v(96 + y * 2), 230)
+                        : sf::Color(v(40 + x * 3), v(60 + y * 3), v(200 - x), opaque ? 255 : v(120 + (x + y) * 2)));
         }
     return image;
 }

@@ -105,7 +105,8 @@ protected:
         fs::create_directories(particles);
         fs::create_directories(root / "bin");
         softDot(32, sf::Color(255, 230, 160)).saveToFile((particles / "particle2.png").string());
-        normalsOf(32, 32, [](float x, float y) { return -std::hypot(x - 16.f, y - 16.f); }, 0.5f)
+        normalsOf(
+            32, 32, [](float x, float y) { return -std::hypot(x - 16.f, y - 16.f); }, 0.5f)
             .saveToFile((particles / "particle2_normal.png").string());
         softDot(32, sf::Color(200, 190, 170)).saveToFile((particles / "dust_puff.png").string());
         previous = fs::current_path();

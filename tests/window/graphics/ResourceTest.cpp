@@ -28,10 +28,7 @@ namespace fs = std::filesystem;
 class GlTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QW_SKIP_WITHOUT_DISPLAY();
-    }
+    void SetUp() override { QW_SKIP_WITHOUT_DISPLAY(); }
 };
 
 using ResourceTest = GlTest;
@@ -82,9 +79,9 @@ bool samePixels(const sf::Texture& a, const sf::Texture& b)
 {
     const sf::Image left = a.copyToImage();
     const sf::Image right = b.copyToImage();
-    return left.getSize() == right.getSize() &&
-           std::equal(left.getPixelsPtr(), left.getPixelsPtr() + left.getSize().x * left.getSize().y * 4,
-                      right.getPixelsPtr());
+    return left.getSize() == right.getSize()
+           && std::equal(left.getPixelsPtr(), left.getPixelsPtr() + left.getSize().x * left.getSize().y * 4,
+                         right.getPixelsPtr());
 }
 
 // Pictures decoded on other threads end up as the same textures as pictures
@@ -109,9 +106,12 @@ TEST_F(ResourceTest, PicturesDecodedOnOtherThreadsMatchPlainLoading)
         std::ofstream broken(folder / "broken.png", std::ios::binary);
         broken << whole.substr(0, 33) << "garbage";
     }
-    const std::vector<fs::path> paths = {ui / "player_damage_frame_blood.png", ui / "background_title.jpg",
-                                         ui / "hud_lives_symbol.png",         folder / "small.png",
-                                         folder / "notes.png",                 folder / "missing.png",
+    const std::vector<fs::path> paths = {ui / "player_damage_frame_blood.png",
+                                         ui / "background_title.jpg",
+                                         ui / "hud_lives_symbol.png",
+                                         folder / "small.png",
+                                         folder / "notes.png",
+                                         folder / "missing.png",
                                          folder};
 
     TextureResource plain;
@@ -427,7 +427,7 @@ TEST_F(ShaderTest, LitPicturesMatchTheFormulaForEverySlot)
 
     const std::vector<ReferenceLight> lights = {
         {{10.f, 10.f, 20.f}, {0.9f, 0.4f, 0.2f}, 90.f},  {{80.f, 20.f, 12.f}, {0.2f, 0.8f, 0.3f}, 60.f},
-        {{50.f, 50.f, 30.f}, {0.f, 0.f, 0.f}, 200.f},   {{30.f, 85.f, 15.f}, {0.3f, 0.3f, 1.f}, 70.f},
+        {{50.f, 50.f, 30.f}, {0.f, 0.f, 0.f}, 200.f},    {{30.f, 85.f, 15.f}, {0.3f, 0.3f, 1.f}, 70.f},
         {{90.f, 90.f, 40.f}, {0.6f, 0.6f, 0.6f}, 120.f}, {{48.f, 5.f, 8.f}, {1.f, 1.f, 0.5f}, 40.f},
         {{48.f, 48.f, 10.f}, {1.f, 1.f, 1.f}, 500.f}, // a seventh: not sent
     };

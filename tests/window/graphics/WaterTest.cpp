@@ -66,8 +66,12 @@ TEST_F(WaterTest, ColoursFollowTheLiquidsKind)
     const sf::Color white(255, 255, 255, 250);
     const sf::Color pale(230, 230, 230, 250);
     const Case cases[] = {
-        {1.f, {96, 172, 222, 190}, dark}, {2.f, {222, 85, 63, 190}, dark}, {3.f, {86, 172, 55, 190}, dark},
-        {4.f, white, pale},               {6.f, white, pale},              {0.f, {96, 172, 222, 190}, dark},
+        {1.f, {96, 172, 222, 190}, dark},
+        {2.f, {222, 85, 63, 190}, dark},
+        {3.f, {86, 172, 55, 190}, dark},
+        {4.f, white, pale},
+        {6.f, white, pale},
+        {0.f, {96, 172, 222, 190}, dark},
     };
     for (const Case& c : cases)
     {

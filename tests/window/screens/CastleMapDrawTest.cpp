@@ -76,7 +76,7 @@ protected:
     {
         page.handleEvent(testevents::mouseMoved(static_cast<int>(x), static_cast<int>(y)), {x, y});
         page.handleEvent(testevents::mouse(sf::Event::MouseButtonPressed, static_cast<int>(x), static_cast<int>(y)),
-            {x, y});
+                         {x, y});
     }
 
     static bool anyRouteMark()
@@ -102,9 +102,7 @@ protected:
 // A colour blended over an opaque one, as the default blend mode does.
 sf::Color over(sf::Color top, sf::Color below = sf::Color::White)
 {
-    auto mix = [&](sf::Uint8 t, sf::Uint8 b) {
-        return static_cast<sf::Uint8>((t * top.a + b * (255 - top.a)) / 255);
-    };
+    auto mix = [&](sf::Uint8 t, sf::Uint8 b) { return static_cast<sf::Uint8>((t * top.a + b * (255 - top.a)) / 255); };
     return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b)};
 }
 
@@ -157,10 +155,11 @@ TEST_F(CastleMapDrawTest, RoomsExitsCurrentOutlineAndRouteDots)
     EXPECT_GT(blocked.b, 215) << "blocked bar";
     EXPECT_LT(blocked.r, 60) << "blocked bar";
     EXPECT_LT(blocked.g, 60) << "blocked bar";
-    expectNear(drawnAt(image, room6, 7.f, 7.f), over(PauseColours::RouteDotFill, over(PauseColours::BoxFill)), "route dot");
+    expectNear(drawnAt(image, room6, 7.f, 7.f), over(PauseColours::RouteDotFill, over(PauseColours::BoxFill)),
+               "route dot");
     // An open exit's bar is box fill, over the outline it crosses.
     expectNear(drawnAt(image, room5, 54.f, 15.f), over(PauseColours::BoxFill, over(PauseColours::Current)),
-        "open exit bar");
+               "open exit bar");
     // No room, nothing drawn.
     expectNear(drawnAt(image, CastleMap::boxCorner(9, 8), 26.f, 15.f), sf::Color::White, "no room");
 
@@ -189,8 +188,8 @@ TEST_F(CastleMapDrawTest, WithNoObjectiveTheClearButtonStandsAlone)
 
 TEST_F(CastleMapDrawTest, TwelveObjectivesPutTheClearButtonAt790)
 {
-    corridor({{3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {10, 5}, {11, 5}, {12, 5}, {13, 5}, {14, 5},
-        {15, 5}});
+    corridor(
+        {{3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {10, 5}, {11, 5}, {12, 5}, {13, 5}, {14, 5}, {15, 5}});
     at({3, 5}).current = 1;
     for (int i = 0; i < 12; ++i)
     {

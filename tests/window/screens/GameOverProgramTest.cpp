@@ -177,8 +177,7 @@ protected:
                         left = x;
                     right = x;
                 }
-            if (left > EdgeMargin && right - left >= least &&
-                right < static_cast<int>(image.getSize().x) - TickerEntry)
+            if (left > EdgeMargin && right - left >= least && right < static_cast<int>(image.getSize().x) - TickerEntry)
                 return {left, right};
             ::usleep(PollWait);
         }
@@ -258,21 +257,21 @@ TEST_F(GameOverProgramTest, EveryLifeSpentEndsOnTheStatisticsAndContinueEntersTh
     const HighScoreList after = loadHighScores(scores().string());
     ASSERT_EQ(after.size(), before.size() + 1) << contents(scores());
     EXPECT_EQ(after[0].name, "Ann");
-    const auto entered = std::find_if(after.begin(), after.end(),
-                                      [](const HighScoreEntry& entry) { return entry.name == "Player"; });
+    const auto entered =
+        std::find_if(after.begin(), after.end(), [](const HighScoreEntry& entry) { return entry.name == "Player"; });
     ASSERT_NE(entered, after.end()) << contents(scores());
     EXPECT_GE(entered->score, 0);
 
     // Back on the menu, the ticker runs one text longer: the new entry.
     const std::pair<int, int> tickerAfter = wholeTicker("lives_menu_ticker_after.png", after);
     ASSERT_GE(tickerAfter.first, 0) << "the menu's ticker came into view";
-    const float grown = static_cast<float>((tickerAfter.second - tickerAfter.first) -
-                                           (tickerBefore.second - tickerBefore.first));
+    const float grown =
+        static_cast<float>((tickerAfter.second - tickerAfter.first) - (tickerBefore.second - tickerBefore.first));
     const float expected = tickerWidth(after) - tickerWidth(before);
     EXPECT_GT(expected, 20.f);
     EXPECT_NEAR(grown, expected, 6.f) << "the ticker shows the entered score; letters from " << tickerBefore.first
-                                      << " to " << tickerBefore.second << ", then from " << tickerAfter.first
-                                      << " to " << tickerAfter.second;
+                                      << " to " << tickerBefore.second << ", then from " << tickerAfter.first << " to "
+                                      << tickerAfter.second;
 }
 
 TEST_F(GameOverProgramTest, WalkingOutThroughTheExitEndsOnTheEscapeStatistics)
@@ -306,8 +305,8 @@ TEST_F(GameOverProgramTest, WalkingOutThroughTheExitEndsOnTheEscapeStatistics)
     ::usleep(RespawnWait);
     const HighScoreList after = loadHighScores(scores().string());
     ASSERT_EQ(after.size(), 3u) << contents(scores());
-    const auto entered = std::find_if(after.begin(), after.end(),
-                                      [](const HighScoreEntry& entry) { return entry.name == "Player"; });
+    const auto entered =
+        std::find_if(after.begin(), after.end(), [](const HighScoreEntry& entry) { return entry.name == "Player"; });
     ASSERT_NE(entered, after.end()) << contents(scores());
     EXPECT_GE(entered->score, 5000) << "the escape's points";
 }

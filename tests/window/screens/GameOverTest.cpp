@@ -182,8 +182,7 @@ TEST_F(GameOverTest, LastLifeShowsTheStatisticsSavesThePictureAndEntersTheScore)
     EXPECT_GT(meanDifference(saved, room), 15.0) << "not the room seen when the button was pressed";
     fs::create_directories(fs::path(QW_ARTEFACT_DIR) / "gameover");
     // Kept as PNG as well, for viewers without JPEG.
-    fs::copy_file(picture, fs::path(QW_ARTEFACT_DIR) / "gameover/died_stats.jpg",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(picture, fs::path(QW_ARTEFACT_DIR) / "gameover/died_stats.jpg", fs::copy_options::overwrite_existing);
     EXPECT_TRUE(saved.saveToFile((fs::path(QW_ARTEFACT_DIR) / "gameover/died_stats.png").string()));
     saveScreenshot("gameover/died.png");
 
@@ -209,8 +208,7 @@ TEST_F(GameOverTest, AScoreThatCannotBeSavedIsToldAndTheStatisticsStay)
         bool english;
     };
     std::vector<Told> told;
-    over->setAsk([&told](const std::string& title, const std::string& text, MessageBoxButtons buttons,
-                         bool english) {
+    over->setAsk([&told](const std::string& title, const std::string& text, MessageBoxButtons buttons, bool english) {
         EXPECT_EQ(buttons, MessageBoxButtons::Ok);
         told.push_back({title, text, english});
         return MessageBoxAnswer::Ok;
@@ -224,11 +222,11 @@ TEST_F(GameOverTest, AScoreThatCannotBeSavedIsToldAndTheStatisticsStay)
         ::testing::internal::CaptureStderr();
         click(continueCentre);
         run(1);
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("failed to write high score file"),
-                  std::string::npos);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("failed to write high score file"), std::string::npos);
     }
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].title, "R\xe9" "cord no guardado");
+    EXPECT_EQ(told[0].title, "R\xe9"
+                             "cord no guardado");
     EXPECT_NE(told[0].text.find("scores.vqs"), std::string::npos) << told[0].text;
     EXPECT_FALSE(told[0].english);
     ASSERT_EQ(screen(), over) << "the statistics stay";

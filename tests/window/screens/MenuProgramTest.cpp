@@ -160,8 +160,8 @@ TEST_F(MenuProgramTest, GenerateNewMapWithAFixedSeedEndsTheProgram)
         }
     }
     // A program still running after all that is killed and fails here.
-    const int code = ended ? (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status))
-                           : GameProcess::waitForExit(pid, 5.0);
+    const int code =
+        ended ? (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) : GameProcess::waitForExit(pid, 5.0);
     pid = 0;
     EXPECT_EQ(code, 0);
 

@@ -96,11 +96,11 @@ protected:
         stack.applyPendingChanges();
         MenuState* menu = dynamic_cast<MenuState*>(stack.getTop());
         EXPECT_NE(menu, nullptr);
-        menu->setAsk([this](const std::string& title, const std::string& text, MessageBoxButtons buttons,
-                            bool english) {
-            questions.push_back({title, text, buttons, english});
-            return answer;
-        });
+        menu->setAsk(
+            [this](const std::string& title, const std::string& text, MessageBoxButtons buttons, bool english) {
+                questions.push_back({title, text, buttons, english});
+                return answer;
+            });
         return *menu;
     }
 
@@ -280,8 +280,8 @@ TEST_F(MenuStateTest, AfterABoxTheMenuFollowsThePointerThatMovedWhileItStood)
     // Window pixels of the 1024 x 576 window (the view's 1920 x 1080 at
     // 8 / 15): "How to play" and "Generate new map".
     const auto pointer = [window](int x, int y, const char* then) {
-        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " +
-                                    std::to_string(x) + " " + std::to_string(y) + then + " >/dev/null 2>&1";
+        const std::string command = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x)
+                                    + " " + std::to_string(y) + then + " >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     };
     const auto steps = [this](int count) {
@@ -368,7 +368,7 @@ TEST_F(MenuStateTest, ButtonsLeadToTheHelpPageAndTheOptionsScreenAndBack)
 TEST_F(MenuStateTest, LanguageSwitchedOnTheOptionsScreenReachesOnlyTheBoxesUntilTheMenuIsBuiltAgain)
 {
     MenuState& menu = openMenu(); // pages built in English
-    release(sf::Keyboard::Down); // "Options"
+    release(sf::Keyboard::Down);  // "Options"
     const sf::Image before = drawn();
 
     release(sf::Keyboard::Return);
@@ -387,7 +387,8 @@ TEST_F(MenuStateTest, LanguageSwitchedOnTheOptionsScreenReachesOnlyTheBoxesUntil
     // picture, English texts and all.
     const sf::Image after = drawn();
     ASSERT_EQ(after.getSize(), before.getSize());
-    EXPECT_EQ(differingPixels(before, after, wholeImage(before)), 0) << "the pages keep the language they were built in";
+    EXPECT_EQ(differingPixels(before, after, wholeImage(before)), 0)
+        << "the pages keep the language they were built in";
 
     menu.startGame();
     ASSERT_EQ(questions.size(), 1u);
@@ -412,6 +413,7 @@ TEST_F(MenuStateTest, TickerListsTheHighScoresBestFirst)
         texts.push_back(text.getString().toAnsiString());
     EXPECT_EQ(texts, (std::vector<std::string>{"HighScores --> ", "1: 900 -- ", "2: 500 -- ", "3: 20 -- "}));
 
-    EXPECT_EQ(MenuState::tickerTexts({}, false), std::vector<std::string>{"R\xe9" "cords --> "});
+    EXPECT_EQ(MenuState::tickerTexts({}, false), std::vector<std::string>{"R\xe9"
+                                                                          "cords --> "});
 }
 } // namespace

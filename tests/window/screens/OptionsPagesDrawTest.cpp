@@ -95,8 +95,8 @@ TEST_F(OptionsPagesDrawTest, TheResolutionBoxLeavesItsLabelWhole)
 {
     for (const bool english : {true, false})
     {
-        OptionsPages pages(
-            font, [this](const std::string& path) -> const sf::Texture& { return texture(path); }, start(english), {});
+        OptionsPages pages(font, [this](const std::string& path) -> const sf::Texture& { return texture(path); },
+                           start(english), {});
         click(pages, NextButton);
         click(pages, NextButton);
         ASSERT_EQ(pages.getCurrentPage(), OptionsPages::VideoPage);
@@ -110,7 +110,8 @@ TEST_F(OptionsPagesDrawTest, TheResolutionBoxLeavesItsLabelWhole)
         const sf::Image shot = drawn(pages);
         EXPECT_GE(countPixels(shot, letter, white), 40) << (english ? "English" : "Spanish");
         fs::create_directories(fs::path(QW_ARTEFACT_DIR) / "options");
-        shot.saveToFile((fs::path(QW_ARTEFACT_DIR) / "options" / (english ? "video_english.png" : "video_spanish.png")).string());
+        shot.saveToFile(
+            (fs::path(QW_ARTEFACT_DIR) / "options" / (english ? "video_english.png" : "video_spanish.png")).string());
     }
 }
 } // namespace

@@ -24,8 +24,8 @@ constexpr int OptionsY = 253;
 // "Iniciar partida".
 const sf::IntRect FirstButtonText(430, 176, 170, 20);
 // The texts of all five buttons, each clear of its frame.
-const sf::IntRect ButtonTexts[] = {FirstButtonText, {430, 245, 170, 20}, {430, 314, 170, 20},
-                                   {430, 384, 170, 20}, {430, 453, 170, 20}};
+const sf::IntRect ButtonTexts[] = {
+    FirstButtonText, {430, 245, 170, 20}, {430, 314, 170, 20}, {430, 384, 170, 20}, {430, 453, 170, 20}};
 // The menu and the options screen take a little longer to come up.
 constexpr useconds_t SwitchPause = 800000;
 
@@ -42,8 +42,8 @@ int differingLetters(const sf::Image& a, const sf::Image& b, const sf::IntRect& 
     int found = 0;
     for (int y = area.top; y < area.top + area.height; ++y)
         for (int x = area.left; x < area.left + area.width; ++x)
-            found += letter(a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) !=
-                     letter(b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+            found += letter(a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))
+                     != letter(b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)));
     return found;
 }
 

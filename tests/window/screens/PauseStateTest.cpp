@@ -432,8 +432,7 @@ TEST_F(PauseStateTest, QuitAsksAndOnlyYesEndsTheProgram)
     answer = MessageBoxAnswer::Yes;
     pause.confirmQuit();
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1],
-              "Cerrar la aplicaci\xf3n|\xbf Quieres finalizar la partida y cerrar la aplicaci\xf3n ?|es");
+    EXPECT_EQ(asked[1], "Cerrar la aplicaci\xf3n|\xbf Quieres finalizar la partida y cerrar la aplicaci\xf3n ?|es");
     EXPECT_FALSE(m_game->getWindow().isOpen()) << "Yes quits";
 }
 

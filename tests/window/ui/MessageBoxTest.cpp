@@ -75,9 +75,9 @@ protected:
             if (!done)
                 GameProcess::requestClose(display, xWindow);
         });
-        const MessageBoxAnswer answer = MessageBox::show(
-            "Generate new game map", "Do you want to delete current game map and generate a new game map ?", buttons,
-            true);
+        const MessageBoxAnswer answer =
+            MessageBox::show("Generate new game map",
+                             "Do you want to delete current game map and generate a new game map ?", buttons, true);
         done = true;
         driver.join();
         return answer;
@@ -90,8 +90,8 @@ protected:
         int count = 0;
         sf::Event event;
         while (window->pollEvent(event))
-            if (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased ||
-                event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
+            if (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased
+                || event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
                 ++count;
         return count;
     }
@@ -100,8 +100,8 @@ protected:
     // the same window.
     MessageBox sameBox(MessageBoxButtons buttons)
     {
-        MessageBox box("Generate new game map",
-                       "Do you want to delete current game map and generate a new game map ?", buttons, true, font);
+        MessageBox box("Generate new game map", "Do you want to delete current game map and generate a new game map ?",
+                       buttons, true, font);
         box.layout(window->getSize());
         return box;
     }
@@ -169,12 +169,12 @@ TEST_F(MessageBoxTest, AnsweredByAClickOnItsButton)
 {
     MessageBox box = sameBox(MessageBoxButtons::YesNo);
     const sf::FloatRect yes = box.getButtonAreas()[0];
-    const std::string click = "xdotool mousemove --window " + std::to_string(xWindow) + " " +
-                              std::to_string(static_cast<int>(yes.left + yes.width / 2.f)) + " " +
-                              std::to_string(static_cast<int>(yes.top + yes.height / 2.f)) + " click 1 >/dev/null 2>&1";
-    const MessageBoxAnswer answer = answerWith(MessageBoxButtons::YesNo, [&] {
-        EXPECT_EQ(std::system(click.c_str()), 0);
-    });
+    const std::string click = "xdotool mousemove --window " + std::to_string(xWindow) + " "
+                              + std::to_string(static_cast<int>(yes.left + yes.width / 2.f)) + " "
+                              + std::to_string(static_cast<int>(yes.top + yes.height / 2.f))
+                              + " click 1 >/dev/null 2>&1";
+    const MessageBoxAnswer answer =
+        answerWith(MessageBoxButtons::YesNo, [&] { EXPECT_EQ(std::system(click.c_str()), 0); });
     EXPECT_EQ(answer, MessageBoxAnswer::Yes);
     EXPECT_EQ(leftOverInput(), 0);
 }

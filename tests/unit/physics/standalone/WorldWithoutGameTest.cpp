@@ -159,8 +159,8 @@ TEST(WorldHooks, BodiesAskTheHooksOfTheirOwnWorld)
     EveryoneProtected hooks;
     CollisionWorld guarded(hooks);
     CollisionWorld plain;
-    for (std::uint32_t type : {Body::Block, Body::Solid, Body::Player, Body::Npc, Body::Item, Body::Water,
-                               Body::FreeForm})
+    for (std::uint32_t type :
+         {Body::Block, Body::Solid, Body::Player, Body::Npc, Body::Item, Body::Water, Body::FreeForm})
     {
         guarded.addBody(type, {40.f, 40.f}, 0);
         plain.addBody(type, {40.f, 40.f}, 0);
