@@ -25,17 +25,17 @@ int main()
         return 1;
     }
 
-    // Without a sound device the game runs silent instead of failing at
-    // every sound.
-    const bool sound = AudioOutput::detect();
     // While the window opens: the title's picture and the built-in font
-    // decode, and the sound device opens for the music player (a resource
-    // of the audio library held until the game has its own).
+    // decode, and the game finds out whether there is a sound device (without
+    // one it runs silent instead of failing at every sound) and opens it for
+    // the music player (a resource of the audio library held until the game
+    // has its own). Nothing plays before the answer: it is awaited before the
+    // first step.
     PicturePrefetch::start(TitleState::BackgroundFile);
     std::future<const std::vector<unsigned char>&> defaultFont =
         std::async(std::launch::async, &FontResource::defaultFontData);
-    std::future<std::unique_ptr<sf::SoundBuffer>> soundDevice = std::async(std::launch::async, [sound] {
-        return sound ? std::unique_ptr<sf::SoundBuffer>(new sf::SoundBuffer()) : nullptr;
+    std::future<std::unique_ptr<sf::SoundBuffer>> soundDevice = std::async(std::launch::async, [] {
+        return AudioOutput::detect() ? std::unique_ptr<sf::SoundBuffer>(new sf::SoundBuffer()) : nullptr;
     });
 
     // There is no console window to hide on this platform.

@@ -7,10 +7,6 @@
 
 Music::Music() : m_volume(100.f)
 {
-    if (!AudioOutput::available())
-        return;
-    for (std::unique_ptr<sf::Music>& stream : m_streams)
-        stream = std::make_unique<sf::Music>();
 }
 
 Music::~Music()
@@ -21,6 +17,11 @@ Music::~Music()
 
 void Music::play(const std::string& path)
 {
+    // The streams come with the first tune, not with the player: the game
+    // makes its player while the start-up still asks for a sound device.
+    if (!m_streams[0] && AudioOutput::available())
+        for (std::unique_ptr<sf::Music>& stream : m_streams)
+            stream = std::make_unique<sf::Music>();
     if (!stream())
         return;
     // The stream about to open may still be stopping since the last play.

@@ -275,10 +275,10 @@ TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
         file.write(samples.data(), samples.size());
     }
     Music& music = game->getMusic();
-    ASSERT_NE(music.stream(), nullptr);
+    EXPECT_EQ(music.stream(), nullptr); // made with the first tune
     music.setVolume(30.f);
-    EXPECT_NEAR(music.stream()->getVolume(), 100.f, 0.01f); // stopped: nothing changes yet
     music.play(wav.string());
+    ASSERT_NE(music.stream(), nullptr);
     EXPECT_NEAR(music.stream()->getVolume(), 30.f, 0.01f);
     EXPECT_TRUE(music.stream()->getLoop());
     music.setVolume(70.f);
@@ -287,12 +287,14 @@ TEST_F(GameTest, MusicVolumeReachesPlayingAndPausedStreamsOnly)
     music.setVolume(20.f);
     EXPECT_NEAR(music.stream()->getVolume(), 20.f, 0.01f); // paused: at once too
     music.stop();
+    music.setVolume(25.f);
+    EXPECT_NEAR(music.stream()->getVolume(), 20.f, 0.01f); // stopped: nothing changes yet
 
     // A new file replaces a playing one; one that fails to open silences it.
     music.play(wav.string());
     music.play(wav.string());
     EXPECT_EQ(music.stream()->getStatus(), sf::SoundSource::Playing);
-    EXPECT_NEAR(music.stream()->getVolume(), 20.f, 0.01f);
+    EXPECT_NEAR(music.stream()->getVolume(), 25.f, 0.01f);
     testing::internal::CaptureStderr();
     music.play("/nonexistent/theme.ogg");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("failed to open /nonexistent/theme.ogg"), std::string::npos);
