@@ -7,6 +7,7 @@
 // moves and every change of the room's lighting.
 
 #include "LitCells.hpp"
+#include "NeedsDisplay.hpp"
 #include "Scene.hpp"
 #include "ShaderResource.hpp"
 
@@ -43,15 +44,29 @@ sf::Vertex corner(float x, float y, float u, float v)
     return sf::Vertex(sf::Vector2f(x, y), sf::Color::White, sf::Vector2f(u, v));
 }
 
-TEST(LitQuadsTest, CutPerLightSetLooksAsOneDrawWithEverySlot)
+// A lit scene of one normal-mapped program, dim ambient light and a blue sun;
+// made after the display check, as its programs need a window system.
+class LitQuadsTest : public testing::Test
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
-    ShaderResource shaders;
-    Scene scene;
-    scene.addShader(shaders.get(ShaderResource::NormalMapped));
-    scene.setAmbientColour({0.25f, 0.2f, 0.3f});
-    scene.getSun().setColour({0.1f, 0.1f, 0.3f});
+protected:
+    void SetUp() override
+    {
+        QW_SKIP_WITHOUT_DISPLAY();
+        m_shaders.reset(new ShaderResource());
+        m_scene.reset(new Scene());
+        m_scene->addShader(m_shaders->get(ShaderResource::NormalMapped));
+        m_scene->setAmbientColour({0.25f, 0.2f, 0.3f});
+        m_scene->getSun().setColour({0.1f, 0.1f, 0.3f});
+    }
+
+    std::unique_ptr<ShaderResource> m_shaders;
+    std::unique_ptr<Scene> m_scene;
+};
+
+TEST_F(LitQuadsTest, CutPerLightSetLooksAsOneDrawWithEverySlot)
+{
+    ShaderResource& shaders = *m_shaders;
+    Scene& scene = *m_scene;
     const struct
     {
         sf::Vector3f position, colour;
@@ -149,15 +164,10 @@ TEST(LitQuadsTest, CutPerLightSetLooksAsOneDrawWithEverySlot)
             EXPECT_GT(lit, 1000u) << "the lamps show";
         }
 }
-TEST(LitQuadsTest, StillPictureFollowsLightsThatMoveAndStay)
+TEST_F(LitQuadsTest, StillPictureFollowsLightsThatMoveAndStay)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X server";
-    ShaderResource shaders;
-    Scene scene;
-    scene.addShader(shaders.get(ShaderResource::NormalMapped));
-    scene.setAmbientColour({0.25f, 0.2f, 0.3f});
-    scene.getSun().setColour({0.1f, 0.1f, 0.3f});
+    ShaderResource& shaders = *m_shaders;
+    Scene& scene = *m_scene;
     Light* lamp = scene.addLight({1.f, 0.7f, 0.4f}, 300.f);
     Light* still = scene.addLight({0.3f, 0.9f, 0.5f}, 400.f);
     still->setPosition({1400.f, 700.f, 40.f});
