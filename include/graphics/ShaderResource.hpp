@@ -47,6 +47,10 @@ public:
         sf::Vector3f positions[LightSlots];
         sf::Vector3f colours[LightSlots];
         float inverseRanges[LightSlots] = {};
+
+        // The same colours and the same lights in the same slots; slots past
+        // lightCount do not count.
+        bool sameAs(const Lighting& other) const;
     };
 
     // The lighting program of a type (0 to 5) made for exactly

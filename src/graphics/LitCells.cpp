@@ -44,18 +44,6 @@ ShaderResource::Lighting lightingOf(const Scene& scene, unsigned mask)
     }
     return lighting;
 }
-
-bool sameLighting(const ShaderResource::Lighting& a, const ShaderResource::Lighting& b)
-{
-    if (a.ambient != b.ambient || a.sunDirection != b.sunDirection || a.sunColour != b.sunColour
-        || a.lightCount != b.lightCount)
-        return false;
-    for (std::size_t i = 0; i < a.lightCount; ++i)
-        if (a.positions[i] != b.positions[i] || a.colours[i] != b.colours[i]
-            || a.inverseRanges[i] != b.inverseRanges[i])
-            return false;
-    return true;
-}
 } // namespace
 
 namespace
@@ -169,9 +157,9 @@ void LitCells::chooseWays(const sf::RenderTarget& target, const Still& still, co
     for (unsigned i = 0; i < Cells; ++i)
     {
         const ShaderResource::Lighting& now = m_lights[i].lighting;
-        if (copy && copy->held[i].known && sameLighting(copy->held[i].lighting, now))
+        if (copy && copy->held[i].known && copy->held[i].lighting.sameAs(now))
             m_ways[i] = Way::FromCopy;
-        else if (m_shown[i].known && sameLighting(m_shown[i].lighting, now))
+        else if (m_shown[i].known && m_shown[i].lighting.sameAs(now))
         {
             // Its lights stayed as they were for a frame: worth a copy.
             m_ways[i] = Way::Relight;

@@ -295,18 +295,6 @@ sf::Glsl::Mat4 packRows(const sf::Vector3f* rows, std::size_t first, std::size_t
     return sf::Glsl::Mat4(sf::Transform(p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z));
 }
 
-bool sameLighting(const ShaderResource::Lighting& a, const ShaderResource::Lighting& b)
-{
-    if (a.ambient != b.ambient || a.sunDirection != b.sunDirection || a.sunColour != b.sunColour
-        || a.lightCount != b.lightCount)
-        return false;
-    for (std::size_t i = 0; i < a.lightCount; ++i)
-        if (a.positions[i] != b.positions[i] || a.colours[i] != b.colours[i]
-            || a.inverseRanges[i] != b.inverseRanges[i])
-            return false;
-    return true;
-}
-
 void writeLighting(sf::Shader& shader, const ShaderResource::Lighting& lighting)
 {
     static const std::string names[] = {
@@ -403,7 +391,7 @@ sf::Shader* ShaderResource::getLit(std::int32_t type, const Lighting& lighting)
         variant.shader.reset(new sf::Shader());
         buildVariant(type, lighting.lightCount, variant);
     }
-    if (!variant.written || !sameLighting(variant.lighting, lighting))
+    if (!variant.written || !variant.lighting.sameAs(lighting))
     {
         writeLighting(*variant.shader, lighting);
         variant.lighting = lighting;
@@ -459,4 +447,16 @@ void ShaderResource::setLighting(bool lit)
             build(program.first, *program.second);
     for (auto& variant : m_variants)
         buildVariant(variant.first / 8, static_cast<std::size_t>(variant.first % 8), variant.second);
+}
+
+bool ShaderResource::Lighting::sameAs(const Lighting& other) const
+{
+    if (ambient != other.ambient || sunDirection != other.sunDirection || sunColour != other.sunColour
+        || lightCount != other.lightCount)
+        return false;
+    for (std::size_t i = 0; i < lightCount; ++i)
+        if (positions[i] != other.positions[i] || colours[i] != other.colours[i]
+            || inverseRanges[i] != other.inverseRanges[i])
+            return false;
+    return true;
 }
