@@ -59,6 +59,17 @@ protected:
         m_scene->getSun().setColour({0.1f, 0.1f, 0.3f});
     }
 
+    // Names the quads' pictures on the program, as a layer does.
+    static LitCells::Prepare prepareWith(const sf::Texture& normals)
+    {
+        return [&normals](sf::Shader& program, std::size_t) {
+            program.setUniform("u_diffuseMap", sf::Shader::CurrentTexture);
+            program.setUniform("u_normalMap", normals);
+            program.setUniform("u_xNormMultiplier", 1.f);
+            program.setUniform("u_inverseWorldViewMatrix", sf::Glsl::Mat4(sf::Transform::Identity));
+        };
+    }
+
     std::unique_ptr<ShaderResource> m_shaders;
     std::unique_ptr<Scene> m_scene;
 };
@@ -106,13 +117,7 @@ TEST_F(LitQuadsTest, CutPerLightSetLooksAsOneDrawWithEverySlot)
                                 corner(1150.f, 1000.f, 64.f, 64.f), corner(650.f, 950.f, 0.f, 64.f)})
         slanted.push_back(v);
 
-    const sf::Glsl::Mat4 identity(sf::Transform::Identity);
-    const LitCells::Prepare prepare = [&](sf::Shader& program, std::size_t) {
-        program.setUniform("u_diffuseMap", sf::Shader::CurrentTexture);
-        program.setUniform("u_normalMap", normals);
-        program.setUniform("u_xNormMultiplier", 1.f);
-        program.setUniform("u_inverseWorldViewMatrix", identity);
-    };
+    const LitCells::Prepare prepare = prepareWith(normals);
     const auto render = [&](const std::vector<LitCells::Quads>& sets, const Scene* lit, sf::Vector2u size,
                             const LitCells::Still* still) {
         LitCells cells(shaders, ShaderResource::NormalMapped);
@@ -190,13 +195,7 @@ TEST_F(LitQuadsTest, StillPictureFollowsLightsThatMoveAndStay)
                                     corner(x + 220.f, 980.f, x + 220.f, 980.f), corner(x, 980.f, x, 980.f)})
             tiles.push_back(v);
 
-    const sf::Glsl::Mat4 identity(sf::Transform::Identity);
-    const LitCells::Prepare prepare = [&](sf::Shader& program, std::size_t) {
-        program.setUniform("u_diffuseMap", sf::Shader::CurrentTexture);
-        program.setUniform("u_normalMap", normals);
-        program.setUniform("u_xNormMultiplier", 1.f);
-        program.setUniform("u_inverseWorldViewMatrix", identity);
-    };
+    const LitCells::Prepare prepare = prepareWith(normals);
     const sf::Vector2u size(960, 540);
     const auto target = [&] {
         std::unique_ptr<sf::RenderTexture> made(new sf::RenderTexture());
