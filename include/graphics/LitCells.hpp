@@ -201,6 +201,7 @@ private:
     mutable std::vector<Strip> m_strips;
     mutable std::vector<std::vector<Rectangle>> m_rectangles; // per set
     mutable std::vector<sf::Vertex> m_drawn;
+    mutable std::vector<sf::Vertex> m_tiles; // a layer's tiles laid from the copy
 };
 
 #endif

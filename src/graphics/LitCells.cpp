@@ -607,19 +607,19 @@ void LitCells::layFromCopy(const QuadsPass& pass, const sf::Texture& copy, std::
         copied.texture = &copy;
         copied.shader = copyProgram();
         // All the sets' tiles in one draw: they share the copy.
-        std::vector<sf::Vertex> tiles;
+        m_tiles.clear();
         for (std::size_t i = 0; i < pass.sets.size(); ++i)
         {
             cutTo(pass, i, first, end);
-            tiles.insert(tiles.end(), m_drawn.begin(), m_drawn.end());
+            m_tiles.insert(m_tiles.end(), m_drawn.begin(), m_drawn.end());
         }
-        for (sf::Vertex& vertex : tiles)
+        for (sf::Vertex& vertex : m_tiles)
         {
             vertex.texCoords = pass.toPixels.transformPoint(vertex.position);
             vertex.color = sf::Color::White;
         }
-        if (!tiles.empty())
-            pass.target.draw(tiles.data(), tiles.size(), sf::Quads, copied);
+        if (!m_tiles.empty())
+            pass.target.draw(m_tiles.data(), m_tiles.size(), sf::Quads, copied);
         return;
     }
     // The picture lit once, pixel for pixel.
