@@ -33,7 +33,6 @@ public:
     void addRoomFile(unsigned x, unsigned y, const CastleCell& cell, const std::vector<RoomNode>& nodes);
     // Room files of a layout given up.
     void clearRoomFiles() { m_roomFiles.clear(); }
-    const RoomFiles& roomFiles() const { return m_roomFiles; }
 
     // Every room file, then GameMap.ini and SettingsMap.ini. False, with a
     // message on standard error, when one could not be written: the old

@@ -23,10 +23,10 @@ public:
 
     sf::Vector2u drawRoom();
     std::optional<sf::Vector2u> drawFreeRoom(RandomDraw::Budget& budget);
-    // A random free room; with checkNeighbours no neighbour has a blocked exit
-    // and neither it nor a neighbour is a dead end.
-    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours);
-    std::optional<sf::Vector2u> findBlockableRoom(bool checkNeighbours, RandomDraw::Budget& budget);
+    // A random free room no neighbour of which has a blocked exit, and
+    // neither it nor a neighbour is a dead end.
+    std::optional<sf::Vector2u> findBlockableRoom();
+    std::optional<sf::Vector2u> findBlockableRoom(RandomDraw::Budget& budget);
     // A blockable room and a side whose neighbour can take the other half of
     // the lock; room and side are redrawn together.
     std::optional<std::pair<sf::Vector2u, std::int32_t>> drawLockablePassage();

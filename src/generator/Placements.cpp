@@ -147,11 +147,9 @@ bool Placements::placeLock(std::int32_t lock, std::int32_t item, std::int32_t ex
     // directions: down, up, left, right.
     static constexpr std::int32_t Shapes[] = {Direction::Down, Direction::Top, Direction::Left, Direction::Right};
     RandomDraw::Budget budget;
-    while (budget.spend())
+    while (const std::optional<sf::Vector2u> free = m_picker.drawFreeRoom(budget))
     {
-        const sf::Vector2u r = m_picker.drawRoom();
-        if (!m_picker.isFreeRoom(r.x, r.y))
-            continue;
+        const sf::Vector2u r = *free;
         for (const std::int32_t toward : Shapes)
         {
             if (!isLockCorridor(r, toward))

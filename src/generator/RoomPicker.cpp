@@ -64,18 +64,18 @@ bool RoomPicker::isBlockable(unsigned x, unsigned y) const
     return true;
 }
 
-std::optional<sf::Vector2u> RoomPicker::findBlockableRoom(bool checkNeighbours)
+std::optional<sf::Vector2u> RoomPicker::findBlockableRoom()
 {
     RandomDraw::Budget budget;
-    return findBlockableRoom(checkNeighbours, budget);
+    return findBlockableRoom(budget);
 }
 
-std::optional<sf::Vector2u> RoomPicker::findBlockableRoom(bool checkNeighbours, RandomDraw::Budget& budget)
+std::optional<sf::Vector2u> RoomPicker::findBlockableRoom(RandomDraw::Budget& budget)
 {
     while (budget.spend())
     {
         const sf::Vector2u room = drawRoom();
-        if (checkNeighbours ? isBlockable(room.x, room.y) : isFreeRoom(room.x, room.y))
+        if (isBlockable(room.x, room.y))
             return room;
     }
     return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<std::pair<sf::Vector2u, std::int32_t>> RoomPicker::drawLockablePas
     RandomDraw::Budget budget;
     for (;;)
     {
-        const std::optional<sf::Vector2u> room = findBlockableRoom(true, budget);
+        const std::optional<sf::Vector2u> room = findBlockableRoom(budget);
         if (!room)
             return std::nullopt;
         const std::int32_t side = m_draw(Direction::Top, Direction::Left);

@@ -349,9 +349,7 @@ TEST_F(CastleGeneratorTest, EveryRuleGivesUpWhenNoRoomQualifies)
     KeyChainPlan plan;
     const Case cases[] = {
         {"blockable room",
-         [&](Placements&) {
-             return RoomPicker(castleGrid, engine, rooms.startRoom).findBlockableRoom(true).has_value();
-         }},
+         [&](Placements&) { return RoomPicker(castleGrid, engine, rooms.startRoom).findBlockableRoom().has_value(); }},
         {"start and rings", [](Placements& p) { return p.placeStartAndRings(); }},
         {"chain lock", [](Placements& p) { return p.placeLock(3, 4, 0); }},
         {"chain",
