@@ -42,7 +42,9 @@ int main()
     try
     {
         std::unique_ptr<Game> game(new Game(GameStates::registerAll));
-        soundDevice.get();
+        // Held while the game runs: the music player makes its streams only
+        // at the first tune, and the device must not close before then.
+        const std::unique_ptr<sf::SoundBuffer> heldDevice = soundDevice.get();
         game->run();
     }
     catch (const std::exception& error)
