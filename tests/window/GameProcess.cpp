@@ -20,6 +20,13 @@
 
 namespace fs = std::filesystem;
 
+namespace
+{
+// Window tests never need a sound card. Set once before any test runs, so
+// that a test asking for the same is no change of the environment.
+const bool nullAudio = (setenv("ALSOFT_DRIVERS", "null", 0), true);
+} // namespace
+
 namespace GameProcess
 {
 namespace

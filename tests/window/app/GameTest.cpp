@@ -312,9 +312,12 @@ TEST(GameWindow, WindowMadeAgainKeepsTheIcon)
     QW_SKIP_WITHOUT_DISPLAY();
     setenv("ALSOFT_DRIVERS", "null", 0);
     const fs::path root = GameProcess::makeGameRoot("icon");
-    const fs::path old = fs::current_path();
+    // Put back however the test ends, as the tests after it run from here.
+    const KeptWorkingFolder kept;
     fs::current_path(root / "bin");
-    Display* display = GameProcess::openDisplay();
+    const std::unique_ptr<Display, void (*)(Display*)> connection(GameProcess::openDisplay(),
+                                                                  GameProcess::closeDisplay);
+    Display* display = connection.get();
     ASSERT_NE(display, nullptr);
     {
         Game game(GameStates::registerAll);
@@ -331,8 +334,7 @@ TEST(GameWindow, WindowMadeAgainKeepsTheIcon)
             EXPECT_EQ(GameProcess::iconSize(display, again), std::make_pair(32, 32));
         }
     }
-    GameProcess::closeDisplay(display);
-    fs::current_path(old);
+    fs::current_path(root.parent_path());
     fs::remove_all(root);
 }
 
