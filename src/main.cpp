@@ -25,12 +25,12 @@ int main()
         return 1;
     }
 
-    // While the window opens: the title's picture and the built-in font
-    // decode, and the game finds out whether there is a sound device (without
-    // one it runs silent instead of failing at every sound) and opens it for
-    // the music player (a resource of the audio library held until the game
-    // has its own). Nothing plays before the answer: it is awaited before the
-    // first step.
+    // While the window opens: the title's picture decodes and becomes a
+    // texture, the built-in font decodes, and the game finds out whether
+    // there is a sound device (without one it runs silent instead of failing
+    // at every sound) and opens it for the music player (a resource of the
+    // audio library held until the game has its own). Nothing plays before
+    // the answer: it is awaited before the first step.
     PicturePrefetch::start(TitleState::BackgroundFile);
     std::future<const std::vector<unsigned char>&> defaultFont =
         std::async(std::launch::async, &FontResource::defaultFontData);

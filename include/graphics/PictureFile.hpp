@@ -24,6 +24,9 @@ bool admit(const std::string& path, const std::string& bytes, unsigned maxSide, 
 // The picture decoded into an image, when the file reads and passes. A file
 // that cannot be read is reported by the graphics library.
 bool loadImage(const std::string& path, sf::Image& image);
+// The longest side a texture may have: what the driver can hold, and never
+// more than a picture's header may give.
+unsigned largestTextureSide();
 } // namespace PictureFile
 
 #endif

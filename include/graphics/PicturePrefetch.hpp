@@ -1,21 +1,27 @@
 #ifndef QUARROWIND_PICTUREPREFETCH_HPP
 #define QUARROWIND_PICTUREPREFETCH_HPP
 
-#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <memory>
 #include <string>
 
-// Pictures decoded on threads of their own before anything asks for them:
-// the first screen's picture decodes while the window opens. The texture
-// cache takes a picture from here the first time it loads that path.
+// Pictures made textures on threads of their own before anything asks for
+// them: the first screen's picture decodes and uploads while the window
+// opens. Without a context of its own the thread borrows the graphics
+// library's shared one, whose textures every window's context sees. The
+// texture cache takes a picture from here the first time it loads that path.
 namespace PicturePrefetch
 {
 void start(const std::string& path);
-// Waits for the picture started for the path and hands it over once; null
-// when none was started or it could not be decoded (the caller then loads
-// the file itself, with the usual messages).
-std::unique_ptr<sf::Image> take(const std::string& path);
+
+struct Taken
+{
+    bool started = false;                 // start() was called for the path
+    std::unique_ptr<sf::Texture> texture; // null when it did not load (already said why)
+};
+// Waits for the picture started for the path and hands it over once.
+Taken take(const std::string& path);
 } // namespace PicturePrefetch
 
 #endif

@@ -44,10 +44,6 @@ protected:
 private:
     static constexpr unsigned DecodeThreads = 4;
 
-    // A picture with a longer side is refused: the driver could not hold
-    // it, or it is damage.
-    static unsigned largestSide();
-
     struct Decode
     {
         sf::Texture* texture = nullptr;

@@ -3,7 +3,9 @@
 #include "PictureHeader.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -47,5 +49,10 @@ bool loadImage(const std::string& path, sf::Image& image)
         return image.loadFromFile(path);
     sf::Vector2u size;
     return admit(path, bytes, PictureHeader::MaxSide, size) && image.loadFromMemory(bytes.data(), bytes.size());
+}
+
+unsigned largestTextureSide()
+{
+    return std::min(sf::Texture::getMaximumSize(), PictureHeader::MaxSide);
 }
 } // namespace PictureFile

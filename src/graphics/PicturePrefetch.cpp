@@ -1,6 +1,9 @@
 #include "PicturePrefetch.hpp"
 
 #include "PictureFile.hpp"
+#include "PictureHeader.hpp"
+
+#include <SFML/Graphics/Image.hpp>
 
 #include <future>
 #include <map>
@@ -8,7 +11,7 @@
 
 namespace
 {
-using Pending = std::future<std::unique_ptr<sf::Image>>;
+using Pending = std::future<std::unique_ptr<sf::Texture>>;
 
 std::mutex& registryMutex()
 {
@@ -21,6 +24,29 @@ std::map<std::string, Pending>& registry()
     static std::map<std::string, Pending> started;
     return started;
 }
+// The graphics library comes in only once the picture is decoded: until
+// then the opening window may hold its lock undisturbed.
+std::unique_ptr<sf::Texture> load(const std::string& path)
+{
+    std::string bytes;
+    sf::Vector2u size;
+    sf::Image image;
+    if (!PictureFile::read(path, bytes))
+    {
+        // Only for the library's word on why the file cannot be opened.
+        image.loadFromFile(path);
+        return nullptr;
+    }
+    if (!PictureFile::admit(path, bytes, PictureHeader::MaxSide, size)
+        || !image.loadFromMemory(bytes.data(), bytes.size()))
+        return nullptr;
+    if (!PictureFile::admit(path, bytes, PictureFile::largestTextureSide(), size))
+        return nullptr;
+    std::unique_ptr<sf::Texture> texture(new sf::Texture());
+    if (!texture->loadFromImage(image))
+        return nullptr;
+    return texture;
+}
 } // namespace
 
 void PicturePrefetch::start(const std::string& path)
@@ -28,24 +54,22 @@ void PicturePrefetch::start(const std::string& path)
     std::lock_guard<std::mutex> lock(registryMutex());
     if (registry().count(path))
         return;
-    registry().emplace(path, std::async(std::launch::async, [path] {
-                           std::unique_ptr<sf::Image> image(new sf::Image());
-                           if (!PictureFile::loadImage(path, *image))
-                               image.reset();
-                           return image;
-                       }));
+    registry().emplace(path, std::async(std::launch::async, [path] { return load(path); }));
 }
 
-std::unique_ptr<sf::Image> PicturePrefetch::take(const std::string& path)
+PicturePrefetch::Taken PicturePrefetch::take(const std::string& path)
 {
     Pending pending;
     {
         std::lock_guard<std::mutex> lock(registryMutex());
         const auto found = registry().find(path);
         if (found == registry().end())
-            return nullptr;
+            return {};
         pending = std::move(found->second);
         registry().erase(found);
     }
-    return pending.get();
+    Taken taken;
+    taken.started = true;
+    taken.texture = pending.get();
+    return taken;
 }

@@ -1,10 +1,7 @@
 #include "TextureResource.hpp"
 
 #include "PictureFile.hpp"
-#include "PictureHeader.hpp"
 #include "PicturePrefetch.hpp"
-
-#include <algorithm>
 
 const sf::Color TextureResource::DefaultColour(127, 127, 255, 255);
 
@@ -27,22 +24,23 @@ void TextureResource::startDecoding()
     m_deferring = true;
 }
 
-unsigned TextureResource::largestSide()
-{
-    return std::min(sf::Texture::getMaximumSize(), PictureHeader::MaxSide);
-}
-
 bool TextureResource::load(sf::Texture& texture, const std::string& path)
 {
-    if (const std::unique_ptr<sf::Image> early = PicturePrefetch::take(path))
-        return texture.loadFromImage(*early);
+    // A picture loaded ahead is not loaded again, nor its failure said twice.
+    PicturePrefetch::Taken early = PicturePrefetch::take(path);
+    if (early.started)
+    {
+        if (early.texture)
+            texture.swap(*early.texture);
+        return early.texture != nullptr;
+    }
     std::string bytes;
     // Nothing of it reaches the decoder: the library only says why it
     // cannot open the file.
     if (!PictureFile::read(path, bytes))
         return texture.loadFromFile(path);
     sf::Vector2u size;
-    if (!PictureFile::admit(path, bytes, largestSide(), size))
+    if (!PictureFile::admit(path, bytes, PictureFile::largestTextureSide(), size))
         return false;
     if (!m_deferring)
         return texture.loadFromMemory(bytes.data(), bytes.size());

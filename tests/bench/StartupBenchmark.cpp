@@ -3,7 +3,7 @@
 // (startup_probe: the window and one text). Both run from the same game
 // folder, started in turns, each watched from outside until its window first
 // shows anything but black. Run under an X server:
-//   build/tests/startup_benchmark [pairs]
+//   build/tests/startup_benchmark [pairs [game executable]]
 // It prints the medians and spreads of both and the median of the pairs'
 // ratios (game over probe), with the load average before and after.
 
@@ -12,9 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -80,10 +83,24 @@ bool showsSomething(Display* display, Window window)
                               AllPlanes, ZPixmap);
     if (!image)
         return false;
+    // Read straight from the rows where the layout allows: a pixel at a time
+    // through Xlib, a black window took milliseconds to look through.
     bool shown = false;
-    for (int y = 0; y < image->height && !shown; ++y)
-        for (int x = 0; x < image->width && !shown; ++x)
-            shown = (XGetPixel(image, x, y) & 0xffffff) != 0;
+    if (image->bits_per_pixel == 32)
+        for (int y = 0; y < image->height && !shown; ++y)
+        {
+            const char* const row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+            for (int x = 0; x < image->width && !shown; ++x)
+            {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, row + 4 * x, sizeof pixel);
+                shown = (pixel & 0xffffff) != 0;
+            }
+        }
+    else
+        for (int y = 0; y < image->height && !shown; ++y)
+            for (int x = 0; x < image->width && !shown; ++x)
+                shown = (XGetPixel(image, x, y) & 0xffffff) != 0;
     XDestroyImage(image);
     return shown;
 }
@@ -114,9 +131,12 @@ double timeToFirstPicture(Display* display, const fs::path& bin, const char* pro
     {
         if (!window)
             window = findByTitle(display, DefaultRootWindow(display), title, old);
+        // The picture was there when the server was asked, not only once the
+        // answer had been looked through.
+        const Clock::time_point asked = Clock::now();
         if (window && showsSomething(display, window))
         {
-            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            seconds = std::chrono::duration<double>(asked - start).count();
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -160,6 +180,9 @@ fs::path makeRoot()
 int main(int argc, char** argv)
 {
     const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultPairs;
+    // Another build of the game may stand in, to compare builds against the
+    // same probe.
+    const std::string gameProgram = argc > 2 ? fs::absolute(argv[2]).string() : QW_GAME_EXECUTABLE;
     XSetErrorHandler(ignoreXError);
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -198,13 +221,13 @@ int main(int argc, char** argv)
         double g = 0., p = 0.;
         if (i % 2 == 0)
         {
-            g = timeToFirstPicture(display, root / "bin", QW_GAME_EXECUTABLE, "Quarrowind");
+            g = timeToFirstPicture(display, root / "bin", gameProgram.c_str(), "Quarrowind");
             p = timeToFirstPicture(display, root / "bin", QW_PROBE_EXECUTABLE, "Startup probe");
         }
         else
         {
             p = timeToFirstPicture(display, root / "bin", QW_PROBE_EXECUTABLE, "Startup probe");
-            g = timeToFirstPicture(display, root / "bin", QW_GAME_EXECUTABLE, "Quarrowind");
+            g = timeToFirstPicture(display, root / "bin", gameProgram.c_str(), "Quarrowind");
         }
         if (g < 0. || p < 0.)
         {

@@ -173,26 +173,46 @@ TEST_F(ResourceTest, DamagedPicturesAreRefusedBeforeTheyDecode)
     }
 }
 
-// A picture decoded before the cache exists (the title's, while the window
-// opens) is the one the cache's first load of that path gives, taken once;
-// one that cannot be decoded leaves the cache to load the file as usual.
-TEST_F(ResourceTest, PictureDecodedAheadIsTheCachesFirstLoad)
+// A picture loaded before the cache exists (the title's, made a texture on
+// its own thread while the window opens) is the one the cache's first load
+// of that path gives, taken once, and drawn in any context; one that could
+// not be loaded is the default, its failure said once.
+TEST_F(ResourceTest, PictureLoadedAheadIsTheCachesFirstLoad)
 {
     const TempFolder scratch("qw_ahead");
     const fs::path& folder = scratch.path();
     sf::Image picture;
     picture.create(6, 4, sf::Color(10, 20, 30));
     picture.setPixel(5, 3, sf::Color::Green);
-    ASSERT_TRUE(picture.saveToFile((folder / "ahead.png").string()));
-    PicturePrefetch::start((folder / "ahead.png").string());
-    PicturePrefetch::start((folder / "missing.png").string());
+    const std::string ahead = (folder / "ahead.png").string();
+    ASSERT_TRUE(picture.saveToFile(ahead));
+    PicturePrefetch::start(ahead);
 
     TextureResource textures;
-    const sf::Texture& ahead = textures.get((folder / "ahead.png").string());
-    ASSERT_EQ(ahead.getSize(), sf::Vector2u(6, 4));
-    EXPECT_EQ(ahead.copyToImage().getPixel(5, 3), sf::Color::Green);
-    EXPECT_EQ(PicturePrefetch::take((folder / "ahead.png").string()), nullptr) << "handed over once";
-    EXPECT_EQ(textures.get((folder / "missing.png").string()).getSize(), sf::Vector2u(20, 20)) << "the default";
+    const sf::Texture& texture = textures.get(ahead);
+    ASSERT_EQ(texture.getSize(), sf::Vector2u(6, 4));
+    EXPECT_EQ(texture.copyToImage().getPixel(5, 3), sf::Color::Green);
+    EXPECT_FALSE(PicturePrefetch::take(ahead).started) << "handed over once";
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(6, 4));
+    target.clear();
+    target.draw(sf::Sprite(texture));
+    target.display();
+    EXPECT_EQ(target.getTexture().copyToImage().getPixel(5, 3), sf::Color::Green) << "drawn in a context of its own";
+
+    const fs::path seeds = fs::path(QW_SOURCE_DIR) / "tests/fuzz/seeds/picture_header";
+    for (const std::string& failing :
+         {(seeds / "depth_4_colour_type_6.png").string(), (folder / "missing.png").string()})
+    {
+        testing::internal::CaptureStderr();
+        PicturePrefetch::start(failing);
+        const sf::Vector2u size = textures.get(failing).getSize();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(size, sf::Vector2u(20, 20)) << failing << ": the default";
+        const std::size_t first = errors.find(failing);
+        EXPECT_NE(first, std::string::npos) << errors;
+        EXPECT_EQ(errors.find(failing, first + 1), std::string::npos) << "said once: " << errors;
+    }
 }
 
 TEST_F(ResourceTest, CentreOriginSnapsToWholePixels)
