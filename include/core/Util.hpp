@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <exception>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,34 @@ inline bool validLength(std::istream& stream)
     const std::streamoff length = stream.tellg();
     stream.seekg(0, std::ios::beg);
     return length >= 1;
+}
+
+// The whole of a stream opened in binary mode, read in one piece (through
+// stream iterators a picture of a few megabytes took milliseconds); false
+// when its length cannot be told or held, or it does not read whole.
+template <typename Bytes>
+bool readWhole(std::istream& stream, Bytes& bytes)
+{
+    stream.seekg(0, std::ios::end);
+    const std::streamoff length = stream.tellg();
+    stream.seekg(0, std::ios::beg);
+    if (!stream || length < 0)
+        return false;
+    // A folder opened as a file tells the largest length there is, and has
+    // no byte to give.
+    if (length > 0 && stream.peek() == std::char_traits<char>::eof())
+        return false;
+    try
+    {
+        bytes.resize(static_cast<std::size_t>(length));
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    if (length > 0)
+        stream.read(reinterpret_cast<char*>(&bytes[0]), static_cast<std::streamsize>(length));
+    return stream.gcount() == static_cast<std::streamsize>(length);
 }
 
 // The stream's lines joined without their line breaks (a CR before a break

@@ -4,13 +4,13 @@
 #include "AudioOutput.hpp"
 #include "Settings.hpp"
 #include "SoundIds.hpp"
+#include "Util.hpp"
 
 #include <SFML/Audio/Listener.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -84,8 +84,8 @@ void decode(sf::SoundBuffer& buffer, const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::vector<char> bytes;
-    if (file)
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file && !Util::File::readWhole(file, bytes))
+        bytes.clear();
     // From the file again when that fails, so the library names the path.
     if (bytes.empty() || !buffer.loadFromMemory(bytes.data(), bytes.size()))
         buffer.loadFromFile(path);

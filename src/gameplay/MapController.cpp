@@ -484,6 +484,9 @@ void MapController::forgetSharedWork()
 void MapController::loadRoom(const Map& map)
 {
     GAME_ASSERT(m_spawnNode);
+    // First, so that its pictures, the largest of the room, decode while
+    // the nodes are made.
+    loadBackground(map.backgroundTexture);
     roomSolidNodes.clear();
     for (const Map::Node& node : map.nodes)
     {
@@ -498,7 +501,6 @@ void MapController::loadRoom(const Map& map)
     }
     shufflePowerUps();
 
-    loadBackground(map.backgroundTexture);
     // Water surfaces mirror the background: their program reads the
     // same picture, and without it would sample whatever texture is bound.
     m_shaders.get(ShaderResource::Reflect)->setUniform("u_reflectMap", *m_background.getSprite().getTexture());

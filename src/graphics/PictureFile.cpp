@@ -1,6 +1,7 @@
 #include "PictureFile.hpp"
 
 #include "PictureHeader.hpp"
+#include "Util.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 namespace PictureFile
 {
@@ -22,8 +22,7 @@ bool read(const std::string& path, std::string& bytes)
     try
     {
         std::ifstream file(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        return static_cast<bool>(file);
+        return file && Util::File::readWhole(file, bytes);
     }
     catch (const std::exception&)
     {

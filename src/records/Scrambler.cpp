@@ -1,10 +1,11 @@
 #include "Scrambler.hpp"
 
+#include "Util.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 namespace
 {
@@ -65,8 +66,7 @@ bool readFile(const std::string& path, Scrambler::Bytes& bytes)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    return Util::File::readWhole(file, bytes);
 }
 
 bool writeFile(const std::string& path, const Scrambler::Bytes& bytes)

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -88,6 +90,53 @@ TEST(UtilFile, ValidLength)
     char c = 0;
     one.get(c);
     EXPECT_EQ(c, 'x'); // back at the start
+}
+
+// Pictures, sounds and scrambled backgrounds are read this way: every byte as
+// it is, whatever the container; a stream whose length cannot be told (a
+// pipe) or held (a folder) is refused.
+TEST(UtilFile, ReadWholeKeepsEveryByte)
+{
+    const TempFolder scratch("qw_readwhole_test");
+    std::string bytes;
+    for (int round = 0; round < 300; ++round)
+        for (int value = 0; value < 256; ++value)
+            bytes.push_back(static_cast<char>(value));
+    bytes += "\r\n\r\x1a";
+    const std::string full = (scratch.path() / "full.bin").string();
+    const std::string empty = (scratch.path() / "empty.bin").string();
+    std::ofstream(full, std::ios::binary) << bytes;
+    std::ofstream(empty, std::ios::binary).flush();
+
+    std::ifstream fullFile(full, std::ios::binary);
+    fullFile.get(); // read from the start however far it was read
+    std::string asText;
+    ASSERT_TRUE(Util::File::readWhole(fullFile, asText));
+    EXPECT_EQ(asText, bytes);
+    std::ifstream again(full, std::ios::binary);
+    std::vector<std::uint8_t> asBytes;
+    ASSERT_TRUE(Util::File::readWhole(again, asBytes));
+    EXPECT_EQ(asBytes, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+
+    std::ifstream emptyFile(empty, std::ios::binary);
+    std::string none = "left over";
+    ASSERT_TRUE(Util::File::readWhole(emptyFile, none));
+    EXPECT_TRUE(none.empty());
+
+    // A buffer that cannot seek, as a pipe's.
+    struct Unseekable : std::streambuf
+    {
+        char data[3] = {'a', 'b', 'c'};
+        Unseekable() { setg(data, data, data + 3); }
+    } unseekable;
+    std::istream pipe(&unseekable);
+    std::string fromPipe;
+    EXPECT_FALSE(Util::File::readWhole(pipe, fromPipe));
+
+    // A folder where a file should be opens, and tells the largest length.
+    std::ifstream folder(scratch.path().string(), std::ios::binary);
+    std::vector<char> fromFolder;
+    EXPECT_FALSE(Util::File::readWhole(folder, fromFolder));
 }
 
 TEST(UtilFile, JoinLinesDropsBreaks)
