@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class CommandQueue;
 class Node;
 class ShaderResource;
 class TextureResource;
@@ -40,7 +39,7 @@ public:
 
     static const sf::Vector2f EnemySize;
 
-    NpcController(CommandQueue& commandQueue, TextureResource& textures, ShaderResource& shaders);
+    NpcController(TextureResource& textures, ShaderResource& shaders);
     ~NpcController() override = default;
 
     // Advances every sprite, then makes the next enemy when one is due.
@@ -81,7 +80,6 @@ private:
     AnimatedSprite* ownSprite(const sf::Drawable* drawable);
     void onEnemyDied(const Node* enemyNode);
 
-    CommandQueue& m_commandQueue;
     SteadyClock m_spawnClock;
     bool m_spawning = true;
     std::uint8_t m_pending = 0;

@@ -29,9 +29,8 @@ const sf::Color MutantColour(255, 255, 0, 255);
 
 const sf::Vector2f NpcController::EnemySize(43.f, 64.f);
 
-NpcController::NpcController(CommandQueue& commandQueue, TextureResource& textures, ShaderResource& shaders)
-    : m_commandQueue(commandQueue)
-    , m_textures(textures)
+NpcController::NpcController(TextureResource& textures, ShaderResource& shaders)
+    : m_textures(textures)
     , m_shaders(shaders)
 {
 }

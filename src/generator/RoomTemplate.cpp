@@ -68,10 +68,10 @@ std::string liquidSubType(int code)
 bool readGrid(Reader& reader, std::vector<std::vector<int>>& grid)
 {
     const std::string& text = reader.text;
-    const std::size_t columns = static_cast<std::size_t>(RoomTemplate::Columns);
+    constexpr std::size_t columns = static_cast<std::size_t>(RoomTemplate::Columns);
     std::vector<int> values;
     std::vector<int> valuesOnLine(1, 0); // for a hint when the count is wrong
-    const auto place = [&values, columns]() {
+    const auto place = [&values]() {
         return std::make_pair(static_cast<int>(values.size() / columns) + 1,
                               static_cast<int>(values.size() % columns) + 1);
     };

@@ -1,7 +1,6 @@
 #include "NpcController.hpp"
 
 #include "Category.hpp"
-#include "CommandQueue.hpp"
 #include "Node.hpp"
 #include "ShaderResource.hpp"
 #include "Subject.hpp"
@@ -78,10 +77,9 @@ protected:
 
     test::FakeClock clock; // before the controller: its spawn clock starts on it
     int nowMs = 0;
-    CommandQueue commands;
     TextureResource textures;
     ShaderResource shaders;
-    NpcController npcs{commands, textures, shaders};
+    NpcController npcs{textures, shaders};
     std::vector<Spawn> spawns;
     std::vector<std::unique_ptr<Node>> enemies;
     test::NoDrawing picture;

@@ -5,7 +5,6 @@
 
 #include "BinDirectory.hpp"
 #include "Category.hpp"
-#include "CommandQueue.hpp"
 #include "NeedsDisplay.hpp"
 #include "Node.hpp"
 #include "ShaderResource.hpp"
@@ -40,7 +39,7 @@ protected:
         QW_SKIP_WITHOUT_DISPLAY();
         m_oldDirectory = enterBinDirectory();
         SteadyClock::setSource([this] { return m_now; });
-        npcs = std::make_unique<NpcController>(commands, textures, shaders);
+        npcs = std::make_unique<NpcController>(textures, shaders);
         npcs->setNpcCode(3);
     }
 
@@ -87,7 +86,6 @@ protected:
         return kind == Kind::Immortal ? Red : kind == Kind::Mutant ? Yellow : White;
     }
 
-    CommandQueue commands;
     TextureResource textures;
     ShaderResource shaders;
     std::unique_ptr<NpcController> npcs;
@@ -132,7 +130,7 @@ TEST_F(NpcSpriteTest, ARecycledSpriteLooksLikeItsNewEnemysKind)
     {
         SCOPED_TRACE(testing::Message() << "dead " << c.dead << ", next " << c.next);
         enemies.clear();
-        npcs = std::make_unique<NpcController>(commands, textures, shaders);
+        npcs = std::make_unique<NpcController>(textures, shaders);
         npcs->setNpcCode(3);
 
         // The first owner turns, jumps and is half-way through its strip.
