@@ -17,10 +17,10 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <exception>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <istream>

@@ -91,7 +91,7 @@ public:
                    const DrawWith& drawWith) const;
 
     // The copies' pictures are kept for the next room's; this drops them
-    // (measuring a first room).
+    // (measuring a first room), and forgets a size the driver refused.
     static void forgetSparePictures();
 
     // Whether a light at a position, with that inverse range, adds anything

@@ -58,8 +58,18 @@ std::vector<std::unique_ptr<sf::RenderTexture>>& sparePictures()
 
 constexpr std::size_t SparePicturesKept = 2;
 
+// A size the driver refused a picture of once is not asked for again: the
+// cells are lit directly instead of the driver being asked every frame.
+sf::Vector2u& refusedSize()
+{
+    static sf::Vector2u size;
+    return size;
+}
+
 std::unique_ptr<sf::RenderTexture> takePicture(sf::Vector2u size)
 {
+    if (size == refusedSize())
+        return nullptr;
     std::vector<std::unique_ptr<sf::RenderTexture>>& spare = sparePictures();
     for (auto it = spare.begin(); it != spare.end(); ++it)
         if ((*it)->getSize() == size)
@@ -70,7 +80,10 @@ std::unique_ptr<sf::RenderTexture> takePicture(sf::Vector2u size)
         }
     std::unique_ptr<sf::RenderTexture> picture(new sf::RenderTexture());
     if (!picture->create(size.x, size.y))
+    {
+        refusedSize() = size;
         return nullptr;
+    }
     return picture;
 }
 
@@ -122,6 +135,7 @@ LitCells::~LitCells() = default;
 void LitCells::forgetSparePictures()
 {
     sparePictures().clear();
+    refusedSize() = sf::Vector2u();
 }
 
 LitCells::Copy* LitCells::copyFor(const sf::RenderTarget& target, const Still& still) const

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,8 @@ TEST_F(LitQuadsTest, CutPerLightSetLooksAsOneDrawWithEverySlot)
         sf::RenderTexture target;
         EXPECT_TRUE(target.create(size.x, size.y));
         target.setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
-        // Twice: the second frame lays the tiles from the copy made in the first.
+        // Twice: the first frame lights the tiles directly, the second lights
+        // them into the copy and lays them from it.
         for (int frame = 0; frame < 2; ++frame)
         {
             target.clear(sf::Color(20, 30, 40));
@@ -259,5 +261,60 @@ TEST_F(LitQuadsTest, StillPictureFollowsLightsThatMoveAndStay)
             EXPECT_LE(largest, 1);
         }
     }
+}
+
+// A target the driver cannot give a copy of its size (here one wider than
+// its largest texture; on a player's machine a driver without the memory)
+// is lit directly, and the driver is asked once, not at every frame.
+TEST_F(LitQuadsTest, ACopyTheDriverRefusesIsAskedForOnce)
+{
+    // Reports a size above the driver's limit; draws into a small picture.
+    class OversizedTarget : public sf::RenderTarget
+    {
+    public:
+        OversizedTarget()
+        {
+            m_inner.create(64, 64);
+            initialize();
+        }
+        sf::Vector2u getSize() const override { return {sf::Texture::getMaximumSize() + 1, 64}; }
+        bool setActive(bool active = true) override { return m_inner.setActive(active); }
+
+    private:
+        sf::RenderTexture m_inner;
+    };
+
+    LitCells::forgetSparePictures();
+    sf::Texture picture, normals;
+    ASSERT_TRUE(picture.loadFromImage(ramp(64, false, true)));
+    ASSERT_TRUE(normals.loadFromImage(ramp(64, true)));
+    std::vector<sf::Vertex> tiles;
+    for (const sf::Vertex& v : {corner(0.f, 0.f, 0.f, 0.f), corner(400.f, 0.f, 400.f, 0.f),
+                                corner(400.f, 300.f, 400.f, 300.f), corner(0.f, 300.f, 0.f, 300.f)})
+        tiles.push_back(v);
+    LitCells::Still layer;
+    layer.diffuse = &tiles;
+    layer.blendMode = sf::BlendAlpha;
+    layer.layer = true;
+    const std::vector<LitCells::Quads> sets = {{tiles.data(), tiles.size(), &picture}};
+
+    LitCells cells(*m_shaders, ShaderResource::NormalMapped);
+    cells.setScene(m_scene.get());
+    OversizedTarget target;
+    target.setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
+    std::ostringstream complaints;
+    std::streambuf* const errors = sf::err().rdbuf(complaints.rdbuf());
+    // The lights stay as they are: from the second frame on, every frame
+    // would make the copy.
+    for (int frame = 0; frame < 4; ++frame)
+        cells.drawQuads(target, sf::RenderStates::Default, sets, prepareWith(normals), &layer);
+    sf::err().rdbuf(errors);
+    LitCells::forgetSparePictures();
+
+    const std::string said = complaints.str();
+    const std::string refusal = "Impossible to create render texture";
+    const std::size_t first = said.find(refusal);
+    ASSERT_NE(first, std::string::npos) << "the copy was asked for: " << said;
+    EXPECT_EQ(said.find(refusal, first + 1), std::string::npos) << "asked once: " << said;
 }
 } // namespace
